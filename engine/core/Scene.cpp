@@ -1,0 +1,66 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() { roots_.clear(); }
+
+Node* Scene::createRoot(std::string name) { return addRoot(std::make_unique<Node>(std::move(name))); }
+
+Node* Scene::addRoot(std::unique_ptr<Node> node) {
+    Node* raw = node.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(node));
+    raw->setSceneRecursive(this);
+    raw->markWorldDirty();
+    raw->refreshActivity();
+    return raw;
+}
+
+Node* Scene::find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name() != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Node* n = r->find(path.substr(slash + 1))) return n;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> Scene::takeRoot(Node* node) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [node](const auto& r) { return r.get() == node; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<Node> out = std::move(*it);
+    roots_.erase(it);
+    return out;
+}
+
+void Scene::goLive(Runtime& runtime) {
+    runtime_ = &runtime;
+    live_ = true;
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActivity();
+}
+
+void Scene::destroyAll() {
+    // Disable hooks run for the whole scene first; then each root runs its destroy hooks and
+    // is freed, last root first.
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->destroying_ = true;
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActivity();
+    while (!roots_.empty()) {
+        Node* last = roots_.back().get();
+        last->destroying_ = false;  // let destroyNow run its hooks
+        last->destroyNow();
+        if (!roots_.empty() && roots_.back().get() == last) roots_.pop_back();
+    }
+    live_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "tests/engine/core/Recorder.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct SceneLoadTest : ::testing::Test {
+    testing::Journal journal;
+    Runtime rt;
+    void SetUp() override {
+        for (const char* name : {"One", "Two"}) {
+            rt.registerScene(name, [this](std::string_view n) {
+                auto s = std::make_unique<Scene>(std::string(n));
+                Node* root = s->createRoot(std::string(n) + "Root");
+                testing::addRecorder(*root, journal, std::string(n));
+                return s;
+            });
+        }
+        rt.registerScene("Broken", [](std::string_view) { return std::unique_ptr<Scene>(); });
+    }
+};
+
+TEST_F(SceneLoadTest, BlockingLoadReplacesSceneAndKeepsSurvivors) {
+    ASSERT_TRUE(rt.loadScene("One"));
+    EXPECT_EQ(rt.activeSceneName(), "One");
+    Node* keeper = rt.activeScene()->createRoot("Keeper");
+    testing::addRecorder(*keeper, journal, "keeper");
+    rt.keepAcrossLoads(*keeper);
+    Ref<Node> oneRoot(rt.find("/OneRoot"));
+    journal.clear();
+
+    ASSERT_TRUE(rt.loadScene("Two"));
+    EXPECT_FALSE(oneRoot);
+    EXPECT_EQ(rt.activeSceneName(), "Two");
+    EXPECT_NE(rt.find("/Keeper"), nullptr);
+    // The new scene is built (reset hooks) before the old one goes; it goes live after.
+    EXPECT_EQ(journal, (testing::Journal{"Two.reset", "One.disable", "One.destroy", "Two.create", "Two.enable"}));
+}
+
+TEST_F(SceneLoadTest, UnregisteredOrBrokenSceneLeavesCurrentSceneRunning) {
+    rt.loadScene("One");
+    log::Capture capture;
+    EXPECT_FALSE(rt.loadScene("Nope"));
+    EXPECT_EQ(capture.countContaining(log::Level::Error, "'Nope'"), 1);
+    auto op = rt.loadSceneAsync("Nope");
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    auto broken = rt.loadSceneAsync("Broken");
+    rt.frame(kFrame);
+    EXPECT_TRUE(broken->failed());
+    EXPECT_EQ(rt.activeSceneName(), "One");
+    EXPECT_NE(rt.find("/OneRoot"), nullptr);
+}
+
+TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+    rt.loadScene("One");
+    auto op = rt.loadSceneAsync("Two");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) rt.frame(kFrame);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(rt.activeSceneName(), "One");
+    op->allowSceneActivation = true;
+    rt.frame(kFrame);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(rt.activeSceneName(), "Two");
+}
+
+struct LoaderOnUpdate : Component {
+    void update() override { runtime()->loadScene("Two"); }
+};
+
+TEST_F(SceneLoadTest, LoadRequestedInsideFrameHappensAtLoadingPoint) {
+    rt.registerScene("W", [this](std::string_view n) {
+        auto s = std::make_unique<Scene>(std::string(n));
+        Node* root = s->createRoot("WRoot");
+        testing::addRecorder(*root, journal, "W");
+        root->addComponent<LoaderOnUpdate>();
+        return s;
+    });
+    rt.loadScene("W");
+    journal.clear();
+    rt.frame(kFrame);
+    EXPECT_EQ(rt.activeSceneName(), "Two");
+    // The old scene finished its frame (update and afterUpdate) before being replaced.
+    auto at = [&](const char* e) { return std::find(journal.begin(), journal.end(), e) - journal.begin(); };
+    EXPECT_LT(at("W.update"), at("W.after"));
+    EXPECT_LT(at("W.after"), at("W.disable"));
+    EXPECT_LT(at("W.destroy"), at("Two.create"));
+    EXPECT_LT(at("Two.create"), static_cast<long>(journal.size()));
+}
+
+}  // namespace
+}  // namespace engine
