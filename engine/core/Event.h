@@ -62,21 +62,31 @@ private:
     Connection c_;
 };
 
+/// A call bound in a content file: an operation of a target object with an optional constant
+/// argument. `binding` is the content layer's description of it (so copies can be written out).
+struct PersistentCall {
+    ObjectId target;
+    std::shared_ptr<const void> binding;
+    void (*call)(Object& target, const void* binding) = nullptr;
+};
+
 template <class... Args>
 class Event {
 public:
     Event() = default;
     ~Event() { detachAnchor(); }
     /// Copies carry the listeners (as a template copy does); connections stay with the original.
-    Event(const Event& o) : listeners_(o.listeners_) { appendPending(o); }
+    Event(const Event& o) : persistent_(o.persistent_), listeners_(o.listeners_) { appendPending(o); }
     Event& operator=(const Event& o) {
         if (this != &o) {
+            persistent_ = o.persistent_;
             listeners_ = o.listeners_;
             appendPending(o);
         }
         return *this;
     }
-    Event(Event&& o) noexcept : listeners_(std::move(o.listeners_)), pending_(std::move(o.pending_)) {
+    Event(Event&& o) noexcept
+        : persistent_(std::move(o.persistent_)), listeners_(std::move(o.listeners_)), pending_(std::move(o.pending_)) {
         anchor_ = std::move(o.anchor_);
         if (anchor_) anchor_->event = this;
     }
@@ -138,9 +148,19 @@ public:
         return Connection(anchor_, l.id);
     }
 
+    /// Content bindings run before code listeners, in the order the file lists them.
+    void addPersistent(PersistentCall call) { persistent_.push_back(std::move(call)); }
+    const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
+    void clearPersistent() { persistent_.clear(); }
+
     /// Raises the event.
     void invoke(Args... args) {
         ++depth_;
+        const std::size_t np = persistent_.size();
+        for (std::size_t i = 0; i < np; ++i) {
+            const PersistentCall& p = persistent_[i];
+            if (Object* target = Object::resolve(p.target)) p.call(*target, p.binding.get());
+        }
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {
             const Listener& l = listeners_[i];
@@ -153,7 +173,7 @@ public:
 
     /// Listeners that would run on the next raise (dead targets included).
     std::size_t listenerCount() const {
-        std::size_t n = pending_.size();
+        std::size_t n = pending_.size() + persistent_.size();
         for (const auto& l : listeners_) n += !l.removed;
         return n;
     }
@@ -221,6 +241,7 @@ private:
         if (anchor_) anchor_->event = nullptr;
     }
 
+    std::vector<PersistentCall> persistent_;
     std::vector<Listener> listeners_;
     std::vector<Listener> pending_;
     std::shared_ptr<detail::EventAnchor> anchor_;

@@ -1,0 +1,217 @@
+#include "engine/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/content/NodeBuilder.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+ContentLibrary* g_current = nullptr;
+
+std::string stripPrefix(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) == prefix) name.remove_prefix(prefix.size());
+    return std::string(name);
+}
+
+bool safeName(std::string_view name) {
+    // Names come from content files and scripts: keep them inside the content folder.
+    return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
+           name.find('\\') == std::string_view::npos;
+}
+
+}  // namespace
+
+ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+
+ContentLibrary::~ContentLibrary() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::filesystem::path ContentLibrary::defaultRoot() {
+    if (const char* env = std::getenv("IRONSTRIDE_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (std::filesystem::path p = ec ? std::filesystem::path() : exe.parent_path(); !p.empty() && p != p.root_path();
+         p = p.parent_path()) {
+        if (std::filesystem::is_directory(p / "content" / "scenes")) return p / "content";
+    }
+    for (std::filesystem::path p = std::filesystem::current_path(); !p.empty() && p != p.root_path();
+         p = p.parent_path()) {
+        if (std::filesystem::is_directory(p / "content" / "scenes")) return p / "content";
+    }
+    return "content";
+}
+
+ContentLibrary* ContentLibrary::current() { return g_current; }
+void ContentLibrary::setCurrent(ContentLibrary* library) { g_current = library; }
+
+std::string ContentLibrary::displayName(std::string_view relative) const {
+    return "content/" + std::string(relative);
+}
+
+bool ContentLibrary::readJson(std::string_view relative, Json& out, std::string& error) const {
+    const std::filesystem::path file = root_ / std::string(relative);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = displayName(relative) + ": cannot be read (" + (std::filesystem::exists(file) ? "permission" : "no such file") + ")";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        out = Json::parse(buffer.str());
+    } catch (const Json::parse_error& e) {
+        error = displayName(relative) + ": invalid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+const Template* ContentLibrary::findTemplate(std::string_view rawName, std::string& error) {
+    std::string name = stripPrefix(rawName, "templates/");
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    if (!safeName(name)) {
+        error = "invalid template name \"" + std::string(rawName) + "\"";
+        return nullptr;
+    }
+    const std::string relative = "templates/" + name + ".json";
+    auto t = std::make_unique<Template>();
+    if (!readJson(relative, t->root, error)) {
+        if (!std::filesystem::exists(root_ / relative)) error = "no template \"" + name + "\" (" + displayName(relative) + ")";
+        return nullptr;
+    }
+    t->name = name;
+    t->file = displayName(relative);
+    return templates_.emplace(name, std::move(t)).first->second.get();
+}
+
+Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expected, std::string& error) {
+    const std::string name = stripPrefix(rawName, "assets/");
+    Asset* asset = nullptr;
+    if (auto it = assets_.find(name); it != assets_.end()) {
+        asset = it->second.get();
+    } else {
+        if (!safeName(name)) {
+            error = "invalid asset name \"" + std::string(rawName) + "\"";
+            return nullptr;
+        }
+        if (loadingAssets_.count(name)) {
+            error = "asset \"" + name + "\" refers to itself";
+            return nullptr;
+        }
+        const std::string relative = "assets/" + name + ".json";
+        Json j;
+        if (!readJson(relative, j, error)) {
+            if (!std::filesystem::exists(root_ / relative)) error = "no asset \"" + name + "\" (" + displayName(relative) + ")";
+            return nullptr;
+        }
+        ReadContext ctx(this, displayName(relative));
+        const TypeInfo* type = nullptr;
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string() ||
+            !(type = TypeRegistry::instance().find(j["type"].get<std::string>())) || type->kind != TypeKind::Asset) {
+            error = displayName(relative) + " /type: expected a registered asset type, got " +
+                    (j.is_object() && j.contains("type") ? describeJson(j["type"]) : std::string("nothing"));
+            return nullptr;
+        }
+        std::unique_ptr<Asset> created = type->createAsset();
+        created->assetName_ = name;
+        loadingAssets_.insert(name);
+        readFields(*type, type->fromAsset(created.get()), j, ctx, {"type"});
+        ctx.runDeferred();
+        loadingAssets_.erase(name);
+        if (ctx.failed()) {
+            error = ctx.errors().front();
+            return nullptr;
+        }
+        asset = assets_.emplace(name, std::move(created)).first->second.get();
+    }
+    if (expected) {
+        const TypeInfo* actual = TypeRegistry::instance().typeOfAsset(*asset);
+        if (actual != expected) {
+            error = "asset \"" + name + "\" is a " + (actual ? actual->name : "?") + ", expected a " + expected->name;
+            return nullptr;
+        }
+    }
+    return asset;
+}
+
+std::unique_ptr<Scene> ContentLibrary::buildScene(std::string_view name) {
+    std::vector<std::string> errors;
+    std::unique_ptr<Scene> scene = buildScene(name, errors);
+    for (const auto& e : errors) log::error("{}", e);
+    if (!scene) log::error("Scene '{}' was not loaded: {} error(s)", name, errors.size());
+    return scene;
+}
+
+std::unique_ptr<Scene> ContentLibrary::buildScene(std::string_view name, std::vector<std::string>& errors) {
+    const std::string relative = "scenes/" + std::string(name) + ".json";
+    Json j;
+    std::string error;
+    if (!safeName(name) || !readJson(relative, j, error)) {
+        errors.push_back(error.empty() ? "invalid scene name \"" + std::string(name) + "\"" : error);
+        return nullptr;
+    }
+    ReadContext ctx(this, displayName(relative));
+    std::vector<std::unique_ptr<Node>> roots;
+    if (!j.is_object() || !j.contains("nodes") || !j["nodes"].is_array()) {
+        ctx.error("expected an object with a \"nodes\" array");
+    } else {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() != "nodes") {
+                ReadContext::Step step(ctx, it.key());
+                ctx.error("unknown scene property '" + it.key() + "'");
+            }
+        }
+        NodeBuilder builder(this);
+        ReadContext::Step step(ctx, "nodes");
+        const Json& nodes = j["nodes"];
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            ReadContext::Step nodeStep(ctx, i);
+            roots.push_back(builder.build(nodes[i], ctx));
+            ctx.sceneRoots.push_back(roots.back().get());
+        }
+    }
+    ctx.runDeferred();
+    if (ctx.failed()) {
+        errors = ctx.errors();
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(std::string(name));
+    for (auto& r : roots) scene->addRoot(std::move(r));
+    return scene;
+}
+
+std::vector<std::string> ContentLibrary::listJson(std::string_view folder) const {
+    std::vector<std::string> names;
+    const std::filesystem::path dir = root_ / std::string(folder);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return names;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string rel = std::filesystem::relative(it->path(), dir).replace_extension().generic_string();
+        names.push_back(std::move(rel));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ContentLibrary::sceneNames() const { return listJson("scenes"); }
+std::vector<std::string> ContentLibrary::templateNames() const { return listJson("templates"); }
+std::vector<std::string> ContentLibrary::assetNames() const { return listJson("assets"); }
+
+void ContentLibrary::registerScenes(Runtime& runtime) {
+    for (const std::string& name : sceneNames()) {
+        runtime.registerScene(name, [this](std::string_view n) { return buildScene(n); });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Copies of templates and of live nodes. References inside the copy point into the copy;
+// references to objects outside it keep pointing at the same objects. The copy's create and
+// enable hooks run inside the call (after its pose is set), when it lands in a live scene.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+
+#include "engine/content/Template.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+/// Builds a copy of `tmpl` at a world pose, under `parent` or as a root of the active scene.
+/// Returns nullptr after logging when the template has errors.
+Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
+Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
+/// Copies a live node (its described fields, children and bindings) through reflection.
+Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
+/// Template of the copy a node was made from ("" for nodes not made from one).
+const std::string& templateNameOf(const Node& node);
+
+/// The live node tree written as content JSON (what a copy is built from).
+nlohmann::json writeNode(const Node& node);
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#pragma once
+// The builder a type's `static void describe(Schema<T>& s)` fills in:
+//
+//   static void describe(Schema<Vehicle>& s) {
+//       s.field("team", &Vehicle::team)
+//        .event("onDestroyed", &Vehicle::onDestroyed)
+//        .operation("Destroy", &Vehicle::Destroy);
+//   }
+//
+// Loading, copying, the QA scripts' `call` and event bindings all go through it.
+
+#include <memory>
+#include <type_traits>
+
+#include "engine/content/Codec.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+template <class T>
+class Schema {
+public:
+    using Adjust = T* (*)(void*);
+
+    explicit Schema(TypeInfo& info, std::function<T*(void*)> adjust = {})
+        : info_(info), adjust_(adjust ? std::move(adjust) : [](void* p) { return static_cast<T*>(p); }) {}
+
+    /// A field read from and written to content. Works for members of base classes too.
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    Schema& field(const char* name, M C::*member) {
+        FieldInfo f;
+        f.name = name;
+        auto adjust = adjust_;
+        f.read = [member, adjust](void* o, const Json& j, ReadContext& ctx) {
+            Codec<M>::read(j, static_cast<C*>(adjust(o))->*member, ctx);
+        };
+        f.write = [member, adjust](const void* o, WriteContext& ctx) {
+            return Codec<M>::write(static_cast<C*>(adjust(const_cast<void*>(o)))->*member, ctx);
+        };
+        put(std::move(f));
+        return *this;
+    }
+
+    /// An event field: content binds its calls to operations of other objects.
+    template <class C, class... A>
+        requires std::is_base_of_v<C, T>
+    Schema& event(const char* name, Event<A...> C::*member) {
+        return field(name, member);
+    }
+
+    /// An operation content may bind or a QA script may call, with no argument.
+    template <class R, class C>
+        requires std::is_base_of_v<C, T>
+    Schema& operation(const char* name, R (C::*fn)()) {
+        OperationInfo op;
+        op.name = name;
+        op.arity = 0;
+        std::string opName = name;
+        op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
+            if (arg && !arg->is_null()) {
+                ctx.error("operation '" + opName + "' takes no argument, got " + describeJson(*arg));
+                return nullptr;
+            }
+            return std::make_shared<int>(0);
+        };
+        auto adjust = adjust_;
+        op.call = [fn, adjust](void* o, const void*) { (static_cast<C*>(adjust(o))->*fn)(); };
+        putOp(std::move(op));
+        return *this;
+    }
+
+    /// An operation with one argument; content gives it as the binding's constant "arg".
+    template <class R, class C, class A>
+        requires std::is_base_of_v<C, T>
+    Schema& operation(const char* name, R (C::*fn)(A)) {
+        using D = std::remove_cvref_t<A>;
+        OperationInfo op;
+        op.name = name;
+        op.arity = 1;
+        std::string opName = name;
+        op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
+            if (!arg) {
+                ctx.error("operation '" + opName + "' needs an argument");
+                return nullptr;
+            }
+            auto value = std::make_shared<D>();
+            const std::size_t before = ctx.errors().size();
+            Codec<D>::read(*arg, *value, ctx);
+            if (ctx.errors().size() != before) return nullptr;
+            return value;
+        };
+        auto adjust = adjust_;
+        op.call = [fn, adjust](void* o, const void* arg) {
+            D copy = *static_cast<const D*>(arg);
+            (static_cast<C*>(adjust(o))->*fn)(copy);
+        };
+        putOp(std::move(op));
+        return *this;
+    }
+
+    /// Includes the fields and operations a base class describes.
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    Schema& base() {
+        auto adjust = adjust_;
+        Schema<B> s(info_, [adjust](void* o) -> B* { return static_cast<B*>(adjust(o)); });
+        B::describe(s);
+        return *this;
+    }
+
+private:
+    void put(FieldInfo f) {
+        for (auto& existing : info_.fields) {
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        }
+        info_.fields.push_back(std::move(f));
+    }
+    void putOp(OperationInfo op) {
+        for (auto& existing : info_.operations) {
+            if (existing.name == op.name) {
+                existing = std::move(op);
+                return;
+            }
+        }
+        info_.operations.push_back(std::move(op));
+    }
+
+    TypeInfo& info_;
+    std::function<T*(void*)> adjust_;
+};
+
+template <class T>
+const TypeInfo& TypeRegistry::registerComponent(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    if (const TypeInfo* existing = find(typeid(T))) return *existing;
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Component);
+    info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+    info.fromObject = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
+    info.matches = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+    Schema<T> s(info);
+    T::describe(s);
+    return info;
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::registerStruct(std::string name) {
+    if (const TypeInfo* existing = find(typeid(T))) return *existing;
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Struct);
+    Schema<T> s(info);
+    T::describe(s);
+    return info;
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::registerAsset(std::string name) {
+    static_assert(std::is_base_of_v<Asset, T>, "identity assets derive from engine::Asset");
+    if (const TypeInfo* existing = find(typeid(T))) return *existing;
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Asset);
+    info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
+    info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
+    Schema<T> s(info);
+    T::describe(s);
+    return info;
+}
+
+template <class E>
+void TypeRegistry::registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+    EnumInfo info;
+    info.name = std::move(name);
+    for (const auto& [n, v] : values) info.values.emplace_back(n, static_cast<long long>(v));
+    enums_[typeid(E)] = std::move(info);
+}
+
+template <class T>
+const TypeInfo* TypeRegistry::ensureStruct() {
+    if (const TypeInfo* existing = find(typeid(T))) return existing;
+    return &registerStruct<T>(typeid(T).name());
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// A stored node description from which copies are made at run time.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine {
+
+struct Template {
+    std::string name;   ///< path under content/ without extension, such as "templates/projectiles/bullet"
+    std::string file;   ///< content file it came from, for messages
+    nlohmann::json root;  ///< the root node, with nested template placements expanded at build time
+};
+
+/// A field that names a template: "template:projectiles/bullet" in content files.
+struct TemplateRef {
+    const Template* tmpl = nullptr;
+    explicit operator bool() const { return tmpl != nullptr; }
+    const std::string& name() const {
+        static const std::string none;
+        return tmpl ? tmpl->name : none;
+    }
+    friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.tmpl == b.tmpl; }
+};
+
+}  // namespace engine

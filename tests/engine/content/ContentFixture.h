@@ -1,0 +1,89 @@
+#pragma once
+// A throw-away content folder written from strings, and a few reflected test types.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/content/Asset.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Runtime.h"
+
+namespace engine::testing {
+
+struct Faction : Asset {
+    std::string displayName;
+    static void describe(Schema<Faction>& s) { s.field("displayName", &Faction::displayName); }
+};
+
+enum class Gait { Walk, Run, Fly };
+
+struct Stride {
+    float length = 1.0f;
+    Ref<Node> foot;
+    static void describe(Schema<Stride>& s) { s.field("length", &Stride::length).field("foot", &Stride::foot); }
+};
+
+struct Walker : Component {
+    float walkSpeed = 2.0f;
+    int legs = 2;
+    std::string label;
+    glm::vec3 offset{0.0f};
+    glm::vec4 tint{1.0f};
+    Gait gait = Gait::Walk;
+    Ref<Node> target;
+    Ref<Walker> buddy;
+    std::vector<Ref<Node>> waypoints;
+    std::vector<Stride> strides;
+    Faction* faction = nullptr;
+    TemplateRef projectile;
+    Event<> onArrived;
+    Event<float> onHit;
+    int boosts = 0;
+    float lastBoost = 0.0f;
+    bool targetResolvedAtCreate = false;
+
+    void Boost() { ++boosts; }
+    void BoostBy(float amount) { lastBoost = amount; }
+    void onCreate() override { targetResolvedAtCreate = bool(target); }
+
+    static void describe(Schema<Walker>& s) {
+        s.field("walkSpeed", &Walker::walkSpeed)
+            .field("legs", &Walker::legs)
+            .field("label", &Walker::label)
+            .field("offset", &Walker::offset)
+            .field("tint", &Walker::tint)
+            .field("gait", &Walker::gait)
+            .field("target", &Walker::target)
+            .field("buddy", &Walker::buddy)
+            .field("waypoints", &Walker::waypoints)
+            .field("strides", &Walker::strides)
+            .field("faction", &Walker::faction)
+            .field("projectile", &Walker::projectile)
+            .event("onArrived", &Walker::onArrived)
+            .event("onHit", &Walker::onHit)
+            .operation("Boost", &Walker::Boost)
+            .operation("BoostBy", &Walker::BoostBy);
+    }
+};
+
+/// Registers the test types once.
+void registerTestTypes();
+
+class ContentFixture : public ::testing::Test {
+protected:
+    ContentFixture();
+    ~ContentFixture() override;
+    /// Writes `text` to <content>/<relative>.
+    void write(const std::string& relative, const std::string& text);
+    /// Builds scenes/<name>.json and returns its errors.
+    std::vector<std::string> errorsOf(const std::string& name);
+
+    std::filesystem::path root_;
+    Runtime runtime_;
+    ContentLibrary library_;
+};
+
+}  // namespace engine::testing
