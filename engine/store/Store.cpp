@@ -1,0 +1,289 @@
+#include "engine/store/Store.h"
+
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/store/KeepAside.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+using store::Contents;
+using store::Database;
+using store::Kind;
+using store::StatementScope;
+
+namespace {
+
+Store* g_current = nullptr;
+
+// Waits briefly for a lock held by another process (a second game instance) instead of failing.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kSelectSql = "SELECT kind, value FROM entries WHERE key = ?1";
+constexpr const char* kUpsertSql =
+    "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kExistsSql = "SELECT 1 FROM entries WHERE key = ?1";
+constexpr const char* kEraseSql = "DELETE FROM entries WHERE key = ?1";
+constexpr const char* kEraseAllSql = "DELETE FROM entries";
+
+Database connect(const char* file, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file, &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    return db;
+}
+
+// Write-ahead log with NORMAL sync: a commit costs no fsync and survives a process crash.
+// Automatic checkpoints are off because each one stalls the write that triggers it.
+std::string useWriteAheadLog(sqlite3* db) {
+    int rc = SQLITE_OK;
+    store::Statement mode(db, "PRAGMA journal_mode = WAL", rc);
+    if (!mode) return sqlite3_errmsg(db);
+    StatementScope scope(mode.get());
+    if (sqlite3_step(mode.get()) != SQLITE_ROW) return sqlite3_errmsg(db);
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+    if (!name || std::string_view(name) != "wal") {
+        log::warn("Store: cannot use a write-ahead log (journal mode is {}); writes will be slower",
+                  name ? name : "unknown");
+    }
+    if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return sqlite3_errmsg(db);
+    }
+    sqlite3_wal_autocheckpoint(db, 0);
+    return {};
+}
+
+bool makeParentDirectory(const fs::path& file) {
+    const fs::path dir = file.parent_path();
+    if (dir.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        log::error("Store: cannot create directory '{}' for '{}': {}", dir.string(), file.string(),
+                   ec.message());
+    }
+    return !ec;
+}
+
+// Keeps the unreadable file aside and connects to a new, empty one in its place.
+Database replaceUnreadable(Database db, const fs::path& file, const std::string& target,
+                           const std::string& problem) {
+    // Closing would fold the log into the damaged file; keep both exactly as they were found.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.reset();
+    std::string error;
+    const fs::path kept = store::keepAside(file, error);
+    if (kept.empty()) {
+        log::error("Store: '{}' is not a readable store ({}) and {}", file.string(), problem, error);
+        return nullptr;
+    }
+    log::error("Store: '{}' is not a readable store ({}); kept it as '{}' and started a fresh store",
+               file.string(), problem, kept.string());
+    db = connect(target.c_str(), error);
+    if (!db) log::error("Store: cannot create '{}': {}", file.string(), error);
+    return db;
+}
+
+// Keys may hold any bytes; the log shows control and non-ASCII bytes as \xNN.
+std::string printable(std::string_view key) {
+    std::string out;
+    for (const unsigned char c : key) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("\\x{:02x}", c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::open(const fs::path& file) {
+    if (!makeParentDirectory(file)) return nullptr;
+    // Absolute, so that SQLite never takes the name for a URI ("file:...") or for ":memory:".
+    std::error_code ec;
+    const std::string target = fs::absolute(file, ec).string();
+    std::string error;
+    Database db = ec ? nullptr : connect(target.c_str(), error);
+    if (!db) {
+        log::error("Store: cannot open '{}': {}", file.string(), ec ? ec.message() : error);
+        return nullptr;
+    }
+    const store::Inspection found = store::inspect(db.get());
+    switch (found.contents) {
+        case Contents::Store:
+            return create(std::move(db), file, false);
+        case Contents::Empty:
+            return create(std::move(db), file, true);
+        case Contents::Inaccessible:
+            log::error("Store: cannot read '{}', left it untouched: {}", file.string(), found.problem);
+            return nullptr;
+        case Contents::Unreadable:
+            break;
+    }
+    db = replaceUnreadable(std::move(db), file, target, found.problem);
+    return db ? create(std::move(db), file, true) : nullptr;
+}
+
+std::unique_ptr<Store> Store::openInMemory() {
+    std::string error;
+    Database db = connect(":memory:", error);
+    if (!db) {
+        log::error("Store: cannot open an in-memory store: {}", error);
+        return nullptr;
+    }
+    return create(std::move(db), {}, true);
+}
+
+std::unique_ptr<Store> Store::create(Database db, fs::path path, bool fresh) {
+    std::string error;
+    // The log goes on before the table is created: switching writes the header page into the main
+    // file, and SQLite discards the log of a zero-length main file, which would lose the first writes.
+    if (!path.empty()) error = useWriteAheadLog(db.get());
+    if (error.empty() && fresh) error = store::createSchema(db.get());
+    if (!error.empty()) {
+        log::error("Store: cannot set up '{}': {}", path.empty() ? "(in memory)" : path.string(), error);
+        return nullptr;
+    }
+    std::unique_ptr<Store> store(new Store(std::move(db), std::move(path)));
+    if (!store->prepare()) return nullptr;
+    return store;
+}
+
+Store::Store(Database db, fs::path path) : db_(std::move(db)), path_(std::move(path)) {}
+
+Store::~Store() {
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Store::prepare() {
+    int rc = SQLITE_OK;
+    sqlite3* db = db_.get();
+    select_ = store::Statement(db, kSelectSql, rc);
+    if (rc == SQLITE_OK) upsert_ = store::Statement(db, kUpsertSql, rc);
+    if (rc == SQLITE_OK) exists_ = store::Statement(db, kExistsSql, rc);
+    if (rc == SQLITE_OK) erase_ = store::Statement(db, kEraseSql, rc);
+    if (rc == SQLITE_OK) eraseAll_ = store::Statement(db, kEraseAllSql, rc);
+    if (rc != SQLITE_OK)
+        log::error("Store: cannot prepare statements for '{}': {}", name(), sqlite3_errmsg(db));
+    return rc == SQLITE_OK;
+}
+
+// ---- reads
+
+bool Store::seek(std::string_view key, Kind kind) const {
+    sqlite3_stmt* stmt = select_.get();
+    int rc = store::bindBytes(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return sqlite3_column_int(stmt, 0) == static_cast<int>(kind);
+    if (rc != SQLITE_DONE) fail("read", key);
+    return false;
+}
+
+int Store::getInt(std::string_view key, int def) const {
+    StatementScope scope(select_.get());
+    return seek(key, Kind::Int) ? sqlite3_column_int(select_.get(), 1) : def;
+}
+
+float Store::getFloat(std::string_view key, float def) const {
+    StatementScope scope(select_.get());
+    if (!seek(key, Kind::Float)) return def;
+    // SQLite stores NaN as NULL.
+    if (sqlite3_column_type(select_.get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(select_.get(), 1));
+}
+
+std::string Store::getString(std::string_view key, std::string_view def) const {
+    StatementScope scope(select_.get());
+    if (!seek(key, Kind::String)) return std::string(def);
+    const void* bytes = sqlite3_column_blob(select_.get(), 1);
+    const int size = sqlite3_column_bytes(select_.get(), 1);
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string();
+}
+
+bool Store::has(std::string_view key) const {
+    sqlite3_stmt* stmt = exists_.get();
+    StatementScope scope(stmt);
+    int rc = store::bindBytes(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("read", key);
+    return rc == SQLITE_ROW;
+}
+
+// ---- writes
+
+void Store::setInt(std::string_view key, int value) {
+    upsert(key, Kind::Int, sqlite3_bind_int(upsert_.get(), 3, value));
+}
+
+void Store::setFloat(std::string_view key, float value) {
+    upsert(key, Kind::Float, sqlite3_bind_double(upsert_.get(), 3, value));
+}
+
+void Store::setString(std::string_view key, std::string_view value) {
+    upsert(key, Kind::String, store::bindBytes(upsert_.get(), 3, value));
+}
+
+void Store::upsert(std::string_view key, Kind kind, int valueBindRc) {
+    sqlite3_stmt* stmt = upsert_.get();
+    StatementScope scope(stmt);
+    int rc = valueBindRc;
+    if (rc == SQLITE_OK) rc = store::bindBytes(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) fail("write", key);
+}
+
+void Store::remove(std::string_view key) {
+    sqlite3_stmt* stmt = erase_.get();
+    StatementScope scope(stmt);
+    int rc = store::bindBytes(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) fail("remove", key);
+}
+
+void Store::removeAll() {
+    StatementScope scope(eraseAll_.get());
+    if (sqlite3_step(eraseAll_.get()) != SQLITE_DONE) {
+        log::error("Store: cannot remove all keys in '{}': {}", name(), sqlite3_errmsg(db_.get()));
+    }
+}
+
+void Store::checkpoint() {
+    if (path_.empty()) return;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) log::warn("Store: checkpoint of '{}' failed: {}", name(), sqlite3_errmsg(db_.get()));
+}
+
+// ---- helpers
+
+void Store::fail(const char* action, std::string_view key) const {
+    log::error("Store: cannot {} key '{}' in '{}': {}", action, printable(key), name(),
+               sqlite3_errmsg(db_.get()));
+}
+
+std::string Store::name() const {
+    return path_.empty() ? std::string("(in memory)") : path_.string();
+}
+
+Store* Store::current() {
+    return g_current;
+}
+
+void Store::setCurrent(Store* store) {
+    g_current = store;
+}
+
+}  // namespace engine
