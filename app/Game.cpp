@@ -1,0 +1,138 @@
+#include "app/Game.h"
+
+#include <iostream>
+
+#include "app/Registration.h"
+#include "engine/core/Interaction.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() {
+    runtime_.reset();
+    if (store_) store_->checkpoint();
+    engine::Store::setCurrent(nullptr);
+    engine::ContentLibrary::setCurrent(nullptr);
+}
+
+bool Game::openStore() {
+    const std::filesystem::path dir = options_.dataDir.empty() ? engine::defaultDataDirectory() : options_.dataDir;
+    store_ = engine::Store::open(dir / "player.db");
+    if (!store_) {
+        engine::log::error("Player data cannot be stored in {}; this run keeps it in memory only", dir.string());
+        store_ = engine::Store::openInMemory();
+    }
+    engine::Store::setCurrent(store_.get());
+    engine::log::info("Player data: {}", store_->path().string());
+    return true;
+}
+
+bool Game::start() {
+    engine::log::setLevel(options_.logLevel);
+    registerAllTypes();
+    content_ = std::make_unique<engine::ContentLibrary>(engine::ContentLibrary::defaultRoot());
+    engine::ContentLibrary::setCurrent(content_.get());
+    openStore();
+    runtime_ = std::make_unique<engine::Runtime>();
+    content_->registerScenes(*runtime_);
+
+    if (!options_.script.empty()) {
+        std::string error;
+        script_ = QaScript::load(options_.script, error);
+        if (!script_) {
+            std::cerr << "ironstride: " << error << "\n";
+            exitCode_ = 2;
+            return false;
+        }
+    }
+    const std::string scene = options_.scene.empty() ? "ZN_Splash" : options_.scene;
+    if (!runtime_->hasScene(scene)) {
+        std::cerr << "ironstride: --scene: no scene \"" << scene << "\" in " << content_->root().string() << "\n";
+        exitCode_ = 2;
+        return false;
+    }
+    if (!runtime_->loadScene(scene)) {
+        std::cerr << "ironstride: the scene \"" << scene << "\" has errors (see the log)\n";
+        exitCode_ = 1;
+        return false;
+    }
+    reportSceneChange();
+    return true;
+}
+
+void Game::reportSceneChange() {
+    if (runtime_->activeSceneName() == lastScene_) return;
+    lastScene_ = runtime_->activeSceneName();
+    engine::log::info("Active scene: {}", lastScene_);
+}
+
+bool Game::frame(float seconds) {
+    runtime_->frame(seconds);
+    reportSceneChange();
+    if (!script_) return true;
+    switch (script_->tick(*this, seconds)) {
+        case QaScript::Status::Running: return true;
+        case QaScript::Status::Finished:
+        case QaScript::Status::Quit: return false;
+        case QaScript::Status::Failed:
+            std::cerr << script_->failure() << "\n";
+            engine::log::error("{}", script_->failure());
+            exitCode_ = 1;
+            return false;
+    }
+    return false;
+}
+
+int Game::run() {
+    if (!options_.headless) {
+        std::cerr << "ironstride: the windowed build is not available yet; run with --headless\n";
+        return 2;
+    }
+    if (!start()) return exitCode_;
+    // A script's first commands run before the first frame.
+    if (script_) {
+        const QaScript::Status s = script_->tick(*this, 0.0f);
+        if (s == QaScript::Status::Failed) {
+            std::cerr << script_->failure() << "\n";
+            return 1;
+        }
+        if (s != QaScript::Status::Running) return 0;
+    }
+    const float dt = options_.frameTime;
+    double elapsed = 0.0;
+    for (long n = 0;; ++n) {
+        if (options_.frames && n >= *options_.frames) break;
+        if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
+        if (!options_.frames && !options_.seconds && !script_) break;  // nothing to run for
+        if (!frame(dt)) break;
+        elapsed += dt;
+    }
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!screenshot(options_.screenshot.string(), error)) {
+            std::cerr << "ironstride: --screenshot: " << error << "\n";
+            if (exitCode_ == 0) exitCode_ = 1;
+        }
+    }
+    return exitCode_;
+}
+
+bool Game::setKey(const std::string&, bool, std::string& error) {
+    error = "no input system in this build";
+    return false;
+}
+
+bool Game::setAxis(const std::string&, float, std::string& error) {
+    error = "no input system in this build";
+    return false;
+}
+
+bool Game::screenshot(const std::string& path, std::string& error) {
+    if (auto* source = runtime_->service<engine::ScreenshotSource>()) return source->saveScreenshot(path, error);
+    error = "no renderer to take a screenshot of " + path;
+    return false;
+}
+
+}  // namespace app

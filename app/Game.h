@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game: content, store, runtime and services, the start scene, the frame loop,
+// and an optional QA script driving it.
+
+#include <memory>
+#include <optional>
+
+#include "app/Options.h"
+#include "app/QaScript.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/Store.h"
+
+namespace app {
+
+class Game final : public QaHost {
+public:
+    explicit Game(Options options);
+    ~Game() override;
+
+    /// Runs until the stop condition, the script's end or a quit; returns the exit code.
+    int run();
+
+    engine::Runtime& runtime() override { return *runtime_; }
+    engine::Store& store() override { return *store_; }
+    bool setKey(const std::string& code, bool down, std::string& error) override;
+    bool setAxis(const std::string& name, float value, std::string& error) override;
+    bool screenshot(const std::string& path, std::string& error) override;
+
+private:
+    bool start();
+    bool openStore();
+    /// Runs one frame; returns false when the game should stop.
+    bool frame(float seconds);
+    void reportSceneChange();
+
+    Options options_;
+    std::unique_ptr<engine::ContentLibrary> content_;
+    std::unique_ptr<engine::Store> store_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::optional<QaScript> script_;
+    std::string lastScene_;
+    int exitCode_ = 0;
+};
+
+}  // namespace app

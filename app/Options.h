@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the game executable.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;      ///< stop after this many frames
+    std::optional<double> seconds;   ///< stop after this much real (frame) time
+    std::filesystem::path dataDir;   ///< empty: the user's data directory
+    std::string scene;               ///< start scene; empty: ZN_Splash
+    std::filesystem::path script;    ///< QA script to run
+    std::filesystem::path screenshot;  ///< PNG of the last frame, written at exit
+    engine::log::Level logLevel = engine::log::Level::Info;
+    float frameTime = 1.0f / 60.0f;  ///< headless fixed frame time
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+/// Parses argv. Returns the options, or an exit code (0 after --help/--version, 2 for bad usage)
+/// after printing what was wrong.
+struct ParseResult {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+ParseResult parseOptions(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "engine/testing/Harness.h"
+
+#include <random>
+
+#include "engine/core/Interaction.h"
+#include "engine/core/Log.h"
+
+namespace engine::testing {
+namespace {
+
+std::filesystem::path makeDataDir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ironstride-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+Harness::Harness() : Harness(Options{}) {}
+
+Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeDataDir()) {
+    store_ = Store::open(dataDir_ / "player.db");
+    previousStore_ = Store::current();
+    Store::setCurrent(store_.get());
+    content_ = std::make_unique<ContentLibrary>(options_.contentRoot.empty() ? ContentLibrary::defaultRoot()
+                                                                              : options_.contentRoot);
+    previousContent_ = ContentLibrary::current();
+    ContentLibrary::setCurrent(content_.get());
+    runtime_ = std::make_unique<Runtime>();
+    if (options_.registerScenes) content_->registerScenes(*runtime_);
+}
+
+Harness::~Harness() {
+    runtime_.reset();
+    ContentLibrary::setCurrent(previousContent_);
+    content_.reset();
+    Store::setCurrent(previousStore_);
+    store_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->frame(options_.frameTime);
+}
+
+void Harness::advance(float seconds) {
+    const int frames = static_cast<int>(seconds / options_.frameTime + 0.5f);
+    step(frames);
+}
+
+bool Harness::load(std::string_view scene) { return runtime_->loadScene(scene); }
+
+bool Harness::click(std::string_view path) {
+    Node* node = runtime_->find(path);
+    if (!node) {
+        log::warn("click: no node at \"{}\"", path);
+        return false;
+    }
+    for (const auto& c : node->components()) {
+        if (auto* clickable = dynamic_cast<Clickable*>(c.get())) return clickable->click();
+    }
+    log::warn("click: node \"{}\" has nothing to click", path);
+    return false;
+}
+
+std::string Harness::textAt(std::string_view path) const {
+    Node* node = runtime_->find(path);
+    if (!node) return {};
+    for (const auto& c : node->components()) {
+        if (auto* text = dynamic_cast<TextDisplay*>(c.get())) return text->displayedText();
+    }
+    return {};
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,42 @@
+#pragma once
+// Process-wide front of the player's wallet and progress. Holds no copy of any stored value:
+// every read goes to the store and every write goes straight to it. Writes of Coins and Gems
+// then raise their change notification synchronously, also when the value did not change.
+
+#include "engine/core/Event.h"
+
+class ZN_SaveData {
+public:
+    /// The single instance, created on first use and never replaced.
+    static ZN_SaveData& Instance();
+
+    /// Raised after every write of Coins / Gems (listeners read the property again).
+    static engine::Event<> allCashUpdate;
+    static engine::Event<> allGemsUpdate;
+
+    /// 0-based index of the level the gameplay scene activates; not stored.
+    int CurrentLevel = 1;
+
+    int Coins() const;
+    void setCoins(int value);
+    int Gems() const;
+    void setGems(int value);
+    /// Number of unlocked levels, from 1.
+    int Level() const;
+    void setLevel(int value);
+    /// The mode number last chosen (1 to 4); nothing reads it back.
+    int ModeID() const;
+    void setModeID(int value);
+    /// Index of the robot to field.
+    int finalPlayer() const;
+    void setfinalPlayer(int value);
+
+    /// The shell's interstitial entry point: shows one through the ad orchestrator when it
+    /// exists; does nothing without it.
+    void showAd();
+    /// Installed by the ad orchestrator while it lives; empty otherwise.
+    static void (*interstitialHook)();
+
+private:
+    ZN_SaveData() = default;
+};
