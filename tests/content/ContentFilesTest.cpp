@@ -1,0 +1,65 @@
+// Every scene, template and asset under content/ loads with every game type registered, with no
+// error and no warning.
+
+#include <gtest/gtest.h>
+
+#include "app/Registration.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/NodeBuilder.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Node.h"
+
+namespace {
+
+using namespace engine;
+
+struct ContentFiles : ::testing::Test {
+    ContentLibrary library{ContentLibrary::defaultRoot()};
+    void SetUp() override {
+        app::registerAllTypes();
+        ContentLibrary::setCurrent(&library);
+    }
+    void TearDown() override { ContentLibrary::setCurrent(nullptr); }
+};
+
+TEST_F(ContentFiles, EverySceneBuildsCleanly) {
+    const auto names = library.sceneNames();
+    ASSERT_FALSE(names.empty()) << "no scenes under " << library.root();
+    for (const auto& name : names) {
+        log::Capture capture;
+        Runtime rt;
+        std::vector<std::string> errors;
+        auto scene = library.buildScene(name, errors);
+        EXPECT_TRUE(scene) << name;
+        for (const auto& e : errors) ADD_FAILURE() << e;
+        // Going live runs the create and enable hooks, which must not complain either.
+        if (scene) rt.activate(std::move(scene));
+        EXPECT_EQ(capture.countAtLeast(log::Level::Warn), 0) << name << ": "
+            << (capture.records().empty() ? "" : capture.records().front().message);
+    }
+}
+
+TEST_F(ContentFiles, EveryTemplateBuildsCleanly) {
+    for (const auto& name : library.templateNames()) {
+        std::string error;
+        const Template* t = library.findTemplate(name, error);
+        ASSERT_TRUE(t) << error;
+        ReadContext ctx(&library, t->file);
+        NodeBuilder builder(&library);
+        std::unique_ptr<Node> node = builder.build(t->root, ctx);
+        ctx.root = node.get();
+        ctx.runDeferred();
+        for (const auto& e : ctx.errors()) ADD_FAILURE() << e;
+    }
+}
+
+TEST_F(ContentFiles, EveryAssetLoadsCleanly) {
+    for (const auto& name : library.assetNames()) {
+        std::string error;
+        EXPECT_TRUE(library.findAsset(name, nullptr, error)) << error;
+    }
+}
+
+}  // namespace
