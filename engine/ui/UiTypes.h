@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine::ui {
+/// Registers the UI components and their enums for content (once).
+void registerUiTypes();
+}  // namespace engine::ui
