@@ -1,0 +1,301 @@
+#include "engine/input/InputBindings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine::input {
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside the parser only; carries the JSON pointer and the message.
+struct BindingError {
+    std::string path;
+    std::string message;
+};
+
+std::string shown(const json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+[[noreturn]] void fail(const std::string& path, std::string_view expected, const json& value) {
+    throw BindingError{path, fmt::format("expected {}, got {}", expected, shown(value))};
+}
+
+void checkFields(const json& object, const std::string& path, std::initializer_list<std::string_view> known) {
+    if (!object.is_object()) fail(path, "an object", object);
+    for (const auto& [key, value] : object.items()) {
+        bool found = false;
+        for (std::string_view k : known)
+            found = found || k == key;
+        if (!found) throw BindingError{path + "/" + key, fmt::format("unknown field, got {}", shown(value))};
+    }
+}
+
+float readNumber(const json& value, const std::string& path, float min, float max,
+                 std::string_view expected) {
+    if (!value.is_number()) fail(path, expected, value);
+    const double v = value.get<double>();
+    if (v < min || v > max) fail(path, expected, value);
+    return static_cast<float>(v);
+}
+
+bool readBool(const json& value, const std::string& path) {
+    if (!value.is_boolean()) fail(path, "true or false", value);
+    return value.get<bool>();
+}
+
+std::string readString(const json& value, const std::string& path) {
+    if (!value.is_string() || value.get<std::string>().empty()) fail(path, "a non-empty string", value);
+    return value.get<std::string>();
+}
+
+KeyCode readKey(const json& value, const std::string& path) {
+    std::optional<KeyCode> key;
+    if (value.is_string()) key = keyFromName(value.get<std::string>());
+    if (value.is_number_integer()) key = keyFromValue(value.get<int>());
+    if (!key) fail(path, "a key name such as \"Space\" or a key code", value);
+    return *key;
+}
+
+std::vector<KeyCode> readKeys(const json& value, const std::string& path) {
+    if (!value.is_array()) return {readKey(value, path)};
+    std::vector<KeyCode> keys;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        keys.push_back(readKey(value[i], fmt::format("{}/{}", path, i)));
+    return keys;
+}
+
+ControllerAxis readControllerAxis(const json& value, const std::string& path) {
+    static const std::pair<std::string_view, ControllerAxis> names[] = {
+        {"None", ControllerAxis::None},
+        {"LeftX", ControllerAxis::LeftX},
+        {"LeftY", ControllerAxis::LeftY},
+        {"RightX", ControllerAxis::RightX},
+        {"RightY", ControllerAxis::RightY},
+        {"TriggerLeft", ControllerAxis::TriggerLeft},
+        {"TriggerRight", ControllerAxis::TriggerRight}};
+    if (value.is_string())
+        for (const auto& [name, axis] : names)
+            if (value.get<std::string>() == name) return axis;
+    fail(path, "one of None, LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight", value);
+}
+
+MouseAxis readMouseAxis(const json& value, const std::string& path) {
+    if (value == "None") return MouseAxis::None;
+    if (value == "X") return MouseAxis::X;
+    if (value == "Y") return MouseAxis::Y;
+    if (value == "Wheel") return MouseAxis::Wheel;
+    fail(path, "one of None, X, Y, Wheel", value);
+}
+
+glm::vec2 readPoint(const json& value, const std::string& path) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        fail(path, "[x, y] with numbers", value);
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+void readRect(const json& value, const std::string& path, glm::vec2& min, glm::vec2& size) {
+    if (!value.is_array() || value.size() != 4) fail(path, "[x, y, width, height]", value);
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!value[i].is_number()) fail(path, "[x, y, width, height] with numbers", value);
+    min = {value[0].get<float>(), value[1].get<float>()};
+    size = {value[2].get<float>(), value[3].get<float>()};
+    if (size.x <= 0.0f || size.y <= 0.0f) fail(path, "a positive width and height", value);
+}
+
+AxisBinding readAxis(const json& object, const std::string& path) {
+    checkFields(object, path,
+                {"name", "positive", "negative", "sensitivity", "gravity", "snap", "controllerAxis", "invert",
+                 "deadZone", "controllerScale", "mouseAxis", "mouseSensitivity", "clamp"});
+    if (!object.contains("name")) throw BindingError{path + "/name", "missing; every axis needs a name"};
+    AxisBinding axis;
+    axis.name = readString(object["name"], path + "/name");
+    constexpr float big = 1e6f;
+    for (const auto& [key, value] : object.items()) {
+        const std::string at = path + "/" + key;
+        if (key == "positive") axis.positiveKeys = readKeys(value, at);
+        if (key == "negative") axis.negativeKeys = readKeys(value, at);
+        if (key == "sensitivity") axis.sensitivity = readNumber(value, at, 0.0f, big, "a number >= 0");
+        if (key == "gravity") axis.gravity = readNumber(value, at, 0.0f, big, "a number >= 0");
+        if (key == "snap") axis.snap = readBool(value, at);
+        if (key == "controllerAxis") axis.controllerAxis = readControllerAxis(value, at);
+        if (key == "invert") axis.invert = readBool(value, at);
+        if (key == "deadZone") axis.deadZone = readNumber(value, at, 0.0f, 0.99f, "a number in [0, 0.99]");
+        if (key == "controllerScale") axis.controllerScale = readNumber(value, at, -big, big, "a number");
+        if (key == "mouseAxis") axis.mouseAxis = readMouseAxis(value, at);
+        if (key == "mouseSensitivity") axis.mouseSensitivity = readNumber(value, at, -big, big, "a number");
+        if (key == "clamp") axis.clamp = readBool(value, at);
+    }
+    return axis;
+}
+
+template <class Read>
+void readList(const json& object, const char* key, const std::string& path, Read read) {
+    if (!object.contains(key)) return;
+    const json& list = object[key];
+    const std::string at = path + "/" + key;
+    if (!list.is_array()) fail(at, "a list", list);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        read(list[i], fmt::format("{}/{}", at, i));
+}
+
+TouchLayout readTouchLayout(const json& object, const std::string& path) {
+    checkFields(object, path, {"sticks", "buttons", "pads"});
+    TouchLayout layout;
+    readList(object, "sticks", path, [&](const json& item, const std::string& at) {
+        checkFields(item, at, {"center", "radius", "horizontal", "vertical"});
+        TouchStick stick;
+        if (item.contains("center")) stick.center = readPoint(item["center"], at + "/center");
+        if (item.contains("radius"))
+            stick.radius = readNumber(item["radius"], at + "/radius", 1e-4f, 1.0f, "a number in (0, 1]");
+        if (item.contains("horizontal"))
+            stick.horizontalAxis = readString(item["horizontal"], at + "/horizontal");
+        if (item.contains("vertical")) stick.verticalAxis = readString(item["vertical"], at + "/vertical");
+        layout.sticks.push_back(stick);
+    });
+    readList(object, "buttons", path, [&](const json& item, const std::string& at) {
+        checkFields(item, at, {"rect", "key"});
+        TouchButton button;
+        if (!item.contains("key")) throw BindingError{at + "/key", "missing; every button needs a key"};
+        if (item.contains("rect")) readRect(item["rect"], at + "/rect", button.min, button.size);
+        button.key = readKey(item["key"], at + "/key");
+        layout.buttons.push_back(button);
+    });
+    readList(object, "pads", path, [&](const json& item, const std::string& at) {
+        checkFields(item, at, {"rect", "horizontal", "vertical", "sensitivity"});
+        TouchPad pad;
+        if (item.contains("rect")) readRect(item["rect"], at + "/rect", pad.min, pad.size);
+        if (item.contains("horizontal"))
+            pad.horizontalAxis = readString(item["horizontal"], at + "/horizontal");
+        if (item.contains("vertical")) pad.verticalAxis = readString(item["vertical"], at + "/vertical");
+        if (item.contains("sensitivity"))
+            pad.sensitivity = readNumber(item["sensitivity"], at + "/sensitivity", -1e6f, 1e6f, "a number");
+        layout.pads.push_back(pad);
+    });
+    return layout;
+}
+
+void mergeAxis(std::vector<AxisBinding>& axes, AxisBinding axis) {
+    for (AxisBinding& existing : axes)
+        if (existing.name == axis.name) {
+            existing = std::move(axis);
+            return;
+        }
+    axes.push_back(std::move(axis));
+}
+
+// Touch controls may only feed axes that exist, so a typo cannot silently do nothing.
+void checkTouchAxes(const InputBindings& bindings) {
+    auto check = [&](const std::string& name, const std::string& path) {
+        if (!bindings.findAxis(name))
+            throw BindingError{path, fmt::format("names no axis, got \"{}\"", name)};
+    };
+    for (std::size_t i = 0; i < bindings.touch.sticks.size(); ++i) {
+        check(bindings.touch.sticks[i].horizontalAxis, fmt::format("/touchControls/sticks/{}/horizontal", i));
+        check(bindings.touch.sticks[i].verticalAxis, fmt::format("/touchControls/sticks/{}/vertical", i));
+    }
+    for (std::size_t i = 0; i < bindings.touch.pads.size(); ++i) {
+        check(bindings.touch.pads[i].horizontalAxis, fmt::format("/touchControls/pads/{}/horizontal", i));
+        check(bindings.touch.pads[i].verticalAxis, fmt::format("/touchControls/pads/{}/vertical", i));
+    }
+}
+
+AxisBinding keyAxis(std::string name, std::vector<KeyCode> positive, std::vector<KeyCode> negative,
+                    ControllerAxis stick, bool invert) {
+    AxisBinding axis;
+    axis.name = std::move(name);
+    axis.positiveKeys = std::move(positive);
+    axis.negativeKeys = std::move(negative);
+    axis.controllerAxis = stick;
+    axis.invert = invert;
+    return axis;
+}
+
+AxisBinding deltaAxis(std::string name, MouseAxis mouse, ControllerAxis stick, bool invert) {
+    AxisBinding axis;
+    axis.name = std::move(name);
+    axis.mouseAxis = mouse;
+    axis.controllerAxis = stick;
+    axis.invert = invert;
+    axis.controllerScale = 10.0f;  // full stick deflection turns like a brisk mouse move
+    axis.clamp = false;
+    return axis;
+}
+
+}  // namespace
+
+InputBindings InputBindings::defaults() {
+    using K = KeyCode;
+    InputBindings b;
+    // SDL's controller y axes grow downwards; ours grow upwards.
+    b.axes.push_back(
+        keyAxis("Horizontal", {K::D, K::RightArrow}, {K::A, K::LeftArrow}, ControllerAxis::LeftX, false));
+    b.axes.push_back(
+        keyAxis("Vertical", {K::W, K::UpArrow}, {K::S, K::DownArrow}, ControllerAxis::LeftY, true));
+    b.axes.push_back(deltaAxis("Mouse X", MouseAxis::X, ControllerAxis::RightX, false));
+    b.axes.push_back(deltaAxis("Mouse Y", MouseAxis::Y, ControllerAxis::RightY, true));
+    AxisBinding wheel = deltaAxis("Mouse ScrollWheel", MouseAxis::Wheel, ControllerAxis::None, false);
+    wheel.controllerScale = 1.0f;
+    b.axes.push_back(wheel);
+
+    b.touch.sticks.push_back(TouchStick{{0.15f, 0.25f}, 0.18f, "Horizontal", "Vertical"});
+    b.touch.buttons.push_back(TouchButton{{0.86f, 0.06f}, {0.11f, 0.18f}, K::Space});
+    b.touch.buttons.push_back(TouchButton{{0.86f, 0.28f}, {0.11f, 0.18f}, K::Mouse0});
+    b.touch.buttons.push_back(TouchButton{{0.73f, 0.06f}, {0.11f, 0.18f}, K::Mouse1});
+    b.touch.buttons.push_back(TouchButton{{0.03f, 0.52f}, {0.09f, 0.14f}, K::LeftShift});
+    b.touch.pads.push_back(TouchPad{{0.4f, 0.0f}, {0.6f, 0.85f}, "Mouse X", "Mouse Y", 0.1f});
+    return b;
+}
+
+const AxisBinding* InputBindings::findAxis(std::string_view name) const {
+    for (const AxisBinding& axis : axes)
+        if (axis.name == name) return &axis;
+    return nullptr;
+}
+
+BindingsResult parseInputBindings(std::string_view text, std::string_view sourceName) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return {InputBindings::defaults(),
+                fmt::format("{}: not valid JSON (syntax error at byte {})", sourceName, e.byte)};
+    }
+    try {
+        checkFields(root, "", {"axes", "touchControls"});
+        InputBindings bindings = InputBindings::defaults();
+        readList(root, "axes", "", [&](const json& item, const std::string& at) {
+            mergeAxis(bindings.axes, readAxis(item, at));
+        });
+        if (root.contains("touchControls"))
+            bindings.touch = readTouchLayout(root["touchControls"], "/touchControls");
+        checkTouchAxes(bindings);
+        return {std::move(bindings), {}};
+    } catch (const BindingError& e) {
+        return {InputBindings::defaults(),
+                fmt::format("{} {}: {}", sourceName, e.path.empty() ? "/" : e.path, e.message)};
+    }
+}
+
+BindingsResult loadInputBindings(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {InputBindings::defaults(), {}};
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    BindingsResult result =
+        in ? parseInputBindings(text.str(), path.string())
+           : BindingsResult{InputBindings::defaults(), fmt::format("{}: cannot read", path.string())};
+    if (!result.ok()) log::error("input: {}; using the default bindings", result.error);
+    return result;
+}
+
+}  // namespace engine::input

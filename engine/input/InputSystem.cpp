@@ -1,0 +1,482 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/SdlKeyMap.h"
+
+namespace engine::input {
+namespace {
+
+constexpr float kTriggerHeld = 0.5f;
+
+std::uint16_t controllerSource(int slot) {
+    return static_cast<std::uint16_t>(kSourceController0 << slot);
+}
+
+float normaliseAxis(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
+float applyDeadZone(float value, float deadZone) {
+    const float magnitude = std::fabs(value);
+    if (magnitude < deadZone) return 0.0f;
+    return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
+}
+
+// Larger magnitude wins; on a tie the value already held stays.
+float louder(float current, float candidate) {
+    return std::fabs(candidate) > std::fabs(current) ? candidate : current;
+}
+
+float moveTowards(float value, float target, float step) {
+    if (value < target) return std::min(value + step, target);
+    return std::max(value - step, target);
+}
+
+int axisSlot(ControllerAxis axis) {
+    switch (axis) {
+        case ControllerAxis::LeftX:
+            return SDL_CONTROLLER_AXIS_LEFTX;
+        case ControllerAxis::LeftY:
+            return SDL_CONTROLLER_AXIS_LEFTY;
+        case ControllerAxis::RightX:
+            return SDL_CONTROLLER_AXIS_RIGHTX;
+        case ControllerAxis::RightY:
+            return SDL_CONTROLLER_AXIS_RIGHTY;
+        case ControllerAxis::TriggerLeft:
+            return SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        case ControllerAxis::TriggerRight:
+            return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        case ControllerAxis::None:
+            break;
+    }
+    return -1;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(InputBindings bindings) {
+    setBindings(std::move(bindings));
+}
+
+InputSystem::~InputSystem() {
+    for (Controller& c : controllers_)
+        if (c.handle) SDL_GameControllerClose(c.handle);
+}
+
+void InputSystem::setBindings(InputBindings bindings) {
+    releaseAllTouches();
+    bindings_ = std::move(bindings);
+    touch_ = TouchControls(bindings_.touch);
+    state_.axes_.clear();
+    for (const AxisBinding& axis : bindings_.axes)
+        state_.axes_.push_back({axis.name, 0.0f, 0.0f});
+    keySmoothed_.assign(bindings_.axes.size(), 0.0f);
+    touchValue_.assign(bindings_.axes.size(), 0.0f);
+    resolveAxisNames();
+}
+
+void InputSystem::resolveAxisNames() {
+    stickAxes_.clear();
+    padAxes_.clear();
+    for (const TouchStick& s : bindings_.touch.sticks)
+        stickAxes_.push_back({state_.axisIndex(s.horizontalAxis), state_.axisIndex(s.verticalAxis)});
+    for (const TouchPad& p : bindings_.touch.pads)
+        padAxes_.push_back({state_.axisIndex(p.horizontalAxis), state_.axisIndex(p.verticalAxis)});
+}
+
+void InputSystem::setScreenSize(int width, int height) {
+    state_.screenWidth_ = std::max(width, 1);
+    state_.screenHeight_ = std::max(height, 1);
+}
+
+void InputSystem::beginFrame() {
+    state_.clearEdges();
+    for (TouchSlot& slot : touches_) {
+        if (!slot.active) continue;
+        Touch& t = slot.touch;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            slot = TouchSlot{};
+            continue;
+        }
+        t.phase = TouchPhase::Stationary;
+        t.delta = glm::vec2(0.0f);
+    }
+    mouseDelta_ = glm::vec2(0.0f);
+    wheelDelta_ = 0.0f;
+}
+
+// ---- SDL events ---------------------------------------------------------------------------
+
+void InputSystem::handleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            onKey(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // touches drive the pointer themselves
+            state_.pointer_ = toPixels(event.motion.x, event.motion.y);
+            mouseDelta_ +=
+                glm::vec2(static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            onMouseButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) wheelDelta_ += event.wheel.preciseY;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;  // mouse-made touches: the mouse is handled
+            const glm::vec2 pixel(event.tfinger.x * state_.screenWidth_,
+                                  (1.0f - event.tfinger.y) * state_.screenHeight_);
+            if (event.type == SDL_FINGERDOWN) touchBegin(event.tfinger.fingerId, false, pixel);
+            if (event.type == SDL_FINGERMOTION) touchMove(event.tfinger.fingerId, false, pixel);
+            if (event.type == SDL_FINGERUP) touchEnd(event.tfinger.fingerId, false, false);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            onControllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            onControllerRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            onControllerButton(event.cbutton);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            onControllerAxis(event.caxis);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                setScreenSize(event.window.data1, event.window.data2);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::onKey(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    state_.setKeySource(keyFromSdl(e.keysym.sym), kSourceKeyboard, e.type == SDL_KEYDOWN);
+}
+
+void InputSystem::onMouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    state_.pointer_ = toPixels(e.x, e.y);
+    state_.setKeySource(keyFromSdlMouseButton(e.button), kSourceMouse, e.type == SDL_MOUSEBUTTONDOWN);
+}
+
+glm::vec2 InputSystem::toPixels(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(state_.screenHeight_ - 1 - y)};
+}
+
+// ---- Controllers --------------------------------------------------------------------------
+
+void InputSystem::openAttachedControllers() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) onControllerAdded(i);
+}
+
+int InputSystem::controllerCount() const {
+    return static_cast<int>(std::count_if(controllers_.begin(), controllers_.end(),
+                                          [](const Controller& c) { return c.handle != nullptr; }));
+}
+
+int InputSystem::controllerSlot(SDL_JoystickID id) const {
+    for (int i = 0; i < kMaxControllers; ++i)
+        if (controllers_[static_cast<std::size_t>(i)].handle &&
+            controllers_[static_cast<std::size_t>(i)].id == id)
+            return i;
+    return -1;
+}
+
+void InputSystem::onControllerAdded(int deviceIndex) {
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (!handle) {
+        log::warn("input: cannot open game controller {}: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    if (controllerSlot(id) >= 0) {
+        SDL_GameControllerClose(handle);  // already open (SDL counts opens)
+        return;
+    }
+    for (Controller& c : controllers_)
+        if (!c.handle) {
+            c = Controller{handle, id, {}};
+            return;
+        }
+    SDL_GameControllerClose(handle);
+    if (!warnedControllers_)
+        log::warn("input: more than {} game controllers; the extra ones are ignored", kMaxControllers);
+    warnedControllers_ = true;
+}
+
+void InputSystem::onControllerRemoved(SDL_JoystickID id) {
+    const int slot = controllerSlot(id);
+    if (slot < 0) return;
+    for (auto k = keyIndex(KeyCode::JoystickButton0); k <= keyIndex(KeyCode::JoystickButton19); ++k)
+        state_.setKeySource(static_cast<KeyCode>(k), controllerSource(slot), false);
+    Controller& c = controllers_[static_cast<std::size_t>(slot)];
+    SDL_GameControllerClose(c.handle);
+    c = Controller{};
+}
+
+void InputSystem::onControllerButton(const SDL_ControllerButtonEvent& e) {
+    const int slot = controllerSlot(e.which);
+    if (slot < 0) return;
+    state_.setKeySource(keyFromSdlControllerButton(e.button), controllerSource(slot),
+                        e.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+void InputSystem::onControllerAxis(const SDL_ControllerAxisEvent& e) {
+    const int slot = controllerSlot(e.which);
+    if (slot < 0 || e.axis >= SDL_CONTROLLER_AXIS_MAX) return;
+    const float value = normaliseAxis(e.value);
+    controllers_[static_cast<std::size_t>(slot)].axes[e.axis] = value;
+    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        state_.setKeySource(KeyCode::GamepadLeftTrigger, controllerSource(slot), value > kTriggerHeld);
+    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        state_.setKeySource(KeyCode::GamepadRightTrigger, controllerSource(slot), value > kTriggerHeld);
+}
+
+void InputSystem::rumble(float low, float high, float seconds) {
+    const auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    const auto ms = static_cast<Uint32>(std::max(seconds, 0.0f) * 1000.0f);
+    lastRumble_ = RumbleRequest{low, high, seconds, 0};
+    ++rumbleCount_;
+    for (Controller& c : controllers_)
+        if (c.handle && SDL_GameControllerRumble(c.handle, strength(low), strength(high), ms) == 0)
+            ++lastRumble_.controllersReached;
+}
+
+void InputSystem::setCursorLocked(bool locked) {
+    cursorLocked_ = locked;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+
+void InputSystem::setCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---- Touches ------------------------------------------------------------------------------
+
+InputSystem::TouchSlot* InputSystem::findTouch(std::int64_t finger, bool scripted) {
+    for (TouchSlot& slot : touches_)
+        if (slot.active && slot.finger == finger && slot.scripted == scripted &&
+            slot.touch.phase != TouchPhase::Ended && slot.touch.phase != TouchPhase::Canceled)
+            return &slot;
+    return nullptr;
+}
+
+void InputSystem::touchBegin(std::int64_t finger, bool scripted, glm::vec2 pixel) {
+    if (findTouch(finger, scripted)) return;
+    TouchSlot* free = nullptr;
+    int id = 0;
+    // Lowest id not in use, like a phone's finger ids.
+    while (std::any_of(touches_.begin(), touches_.end(),
+                       [&](const TouchSlot& s) { return s.active && s.touch.id == id; }))
+        ++id;
+    for (TouchSlot& slot : touches_)
+        if (!slot.active) {
+            free = &slot;
+            break;
+        }
+    if (!free) return;  // more fingers than we track
+    *free =
+        TouchSlot{true, scripted, finger, Touch{id, pixel, glm::vec2(0.0f), TouchPhase::Began}, {}, false};
+    free->owner = touch_.hitTest(pixel, glm::vec2(state_.screenWidth_, state_.screenHeight_));
+    if (free->owner.kind == TouchControlRef::Kind::Button) {
+        const KeyCode key = bindings_.touch.buttons[static_cast<std::size_t>(free->owner.index)].key;
+        if (inKeyRange(key) && touchButtonHolds_[keyIndex(key)]++ == 0)
+            state_.setKeySource(key, kSourceTouchButton, true);
+    } else if (free->owner.kind == TouchControlRef::Kind::None) {
+        const bool pointerTaken = std::any_of(touches_.begin(), touches_.end(),
+                                              [&](const TouchSlot& s) { return s.active && s.pointer; });
+        if (!pointerTaken) {
+            free->pointer = true;
+            state_.pointer_ = pixel;
+            state_.setKeySource(KeyCode::Mouse0, kSourcePointerTouch, true);
+        }
+    }
+}
+
+void InputSystem::touchMove(std::int64_t finger, bool scripted, glm::vec2 pixel) {
+    TouchSlot* slot = findTouch(finger, scripted);
+    if (!slot) return;
+    slot->touch.delta += pixel - slot->touch.position;
+    slot->touch.position = pixel;
+    if (slot->touch.phase != TouchPhase::Began) slot->touch.phase = TouchPhase::Moved;
+    if (slot->pointer) state_.pointer_ = pixel;
+}
+
+void InputSystem::touchEnd(std::int64_t finger, bool scripted, bool canceled) {
+    TouchSlot* slot = findTouch(finger, scripted);
+    if (!slot) return;
+    releaseTouchControl(*slot);
+    slot->touch.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+}
+
+void InputSystem::releaseTouchControl(TouchSlot& slot) {
+    if (slot.owner.kind == TouchControlRef::Kind::Button) {
+        const KeyCode key = bindings_.touch.buttons[static_cast<std::size_t>(slot.owner.index)].key;
+        if (inKeyRange(key) && --touchButtonHolds_[keyIndex(key)] == 0)
+            state_.setKeySource(key, kSourceTouchButton, false);
+    }
+    if (slot.pointer) state_.setKeySource(KeyCode::Mouse0, kSourcePointerTouch, false);
+    slot.owner = {};
+    slot.pointer = false;
+}
+
+void InputSystem::releaseAllTouches() {
+    for (TouchSlot& slot : touches_)
+        if (slot.active) {
+            releaseTouchControl(slot);
+            slot = TouchSlot{};
+        }
+}
+
+// ---- Per-frame computation ----------------------------------------------------------------
+
+void InputSystem::endPolling(float deltaSeconds) {
+    applyScripted();
+    computeTouchAxes();
+    computeAxes(std::max(deltaSeconds, 0.0f));
+    publishTouches();
+}
+
+void InputSystem::applyScripted() {
+    // Script fingers live in their own id space so they never collide with real ones.
+    for (const ScriptedInput::Op& op : scripted_.queue_) {
+        switch (op.kind) {
+            case ScriptedInput::Op::KeyDown:
+            case ScriptedInput::Op::KeyUp: {
+                const bool down = op.kind == ScriptedInput::Op::KeyDown;
+                if (op.key != KeyCode::None && inKeyRange(op.key)) scriptedHeld_[keyIndex(op.key)] = down;
+                state_.setKeySource(op.key, kSourceScripted, down);
+                break;
+            }
+            case ScriptedInput::Op::ReleaseAll:
+                for (std::size_t k = 0; k < kKeyCodeCount; ++k)
+                    if (scriptedHeld_[k])
+                        state_.setKeySource(static_cast<KeyCode>(k), kSourceScripted, false);
+                scriptedHeld_.reset();
+                break;
+            case ScriptedInput::Op::Pointer:
+                state_.pointer_ = op.point;
+                break;
+            case ScriptedInput::Op::MouseDelta:
+                mouseDelta_ += op.point;
+                break;
+            case ScriptedInput::Op::TouchBegin:
+                touchBegin(op.finger, true, op.point);
+                break;
+            case ScriptedInput::Op::TouchMove:
+                touchMove(op.finger, true, op.point);
+                break;
+            case ScriptedInput::Op::TouchEnd:
+                touchEnd(op.finger, true, false);
+                break;
+        }
+    }
+    scripted_.queue_.clear();
+}
+
+void InputSystem::computeTouchAxes() {
+    std::fill(touchValue_.begin(), touchValue_.end(), 0.0f);
+    const glm::vec2 screen(state_.screenWidth_, state_.screenHeight_);
+    auto feed = [&](int axis, float value) {
+        if (axis >= 0)
+            touchValue_[static_cast<std::size_t>(axis)] =
+                louder(touchValue_[static_cast<std::size_t>(axis)], value);
+    };
+    for (const TouchSlot& slot : touches_) {
+        if (!slot.active || slot.owner.kind == TouchControlRef::Kind::None) continue;
+        const auto index = static_cast<std::size_t>(slot.owner.index);
+        if (slot.owner.kind == TouchControlRef::Kind::Stick) {
+            const glm::vec2 d = touch_.stickDeflection(slot.owner.index, slot.touch.position, screen);
+            feed(stickAxes_[index].horizontal, d.x);
+            feed(stickAxes_[index].vertical, d.y);
+        } else if (slot.owner.kind == TouchControlRef::Kind::Pad) {
+            const float sensitivity = bindings_.touch.pads[index].sensitivity;
+            feed(padAxes_[index].horizontal, slot.touch.delta.x * sensitivity);
+            feed(padAxes_[index].vertical, slot.touch.delta.y * sensitivity);
+        }
+    }
+}
+
+float InputSystem::keyTarget(const AxisBinding& axis) const {
+    const auto anyHeld = [&](const std::vector<KeyCode>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](KeyCode k) { return state_.held(k); });
+    };
+    return (anyHeld(axis.positiveKeys) ? 1.0f : 0.0f) - (anyHeld(axis.negativeKeys) ? 1.0f : 0.0f);
+}
+
+float InputSystem::controllerValue(const AxisBinding& axis) const {
+    const int slot = axisSlot(axis.controllerAxis);
+    if (slot < 0) return 0.0f;
+    float value = 0.0f;
+    for (const Controller& c : controllers_)
+        if (c.handle)
+            value = louder(value, applyDeadZone(c.axes[static_cast<std::size_t>(slot)], axis.deadZone));
+    return value * (axis.invert ? -1.0f : 1.0f) * axis.controllerScale;
+}
+
+float InputSystem::mouseValue(const AxisBinding& axis) const {
+    switch (axis.mouseAxis) {
+        case MouseAxis::X:
+            return mouseDelta_.x * axis.mouseSensitivity;
+        case MouseAxis::Y:
+            return mouseDelta_.y * axis.mouseSensitivity;
+        case MouseAxis::Wheel:
+            return wheelDelta_ * axis.mouseSensitivity;
+        case MouseAxis::None:
+            break;
+    }
+    return 0.0f;
+}
+
+void InputSystem::computeAxes(float deltaSeconds) {
+    for (std::size_t i = 0; i < bindings_.axes.size(); ++i) {
+        const AxisBinding& axis = bindings_.axes[i];
+        const float target = keyTarget(axis);
+        float& smooth = keySmoothed_[i];
+        if (axis.snap && target != 0.0f && smooth * target < 0.0f) smooth = 0.0f;
+        smooth =
+            moveTowards(smooth, target, (target != 0.0f ? axis.sensitivity : axis.gravity) * deltaSeconds);
+
+        const float others = louder(louder(controllerValue(axis), mouseValue(axis)), touchValue_[i]);
+        float raw = louder(target, others);
+        float smoothed = louder(smooth, others);
+        for (const auto& [name, value] : scripted_.overrides_)
+            if (name == axis.name) raw = smoothed = value;
+        if (axis.clamp) {
+            raw = std::clamp(raw, -1.0f, 1.0f);
+            smoothed = std::clamp(smoothed, -1.0f, 1.0f);
+        }
+        state_.axes_[i].raw = raw;
+        state_.axes_[i].smoothed = smoothed;
+    }
+}
+
+void InputSystem::publishTouches() {
+    state_.touchCount_ = 0;
+    for (const TouchSlot& slot : touches_)
+        if (slot.active) state_.touches_[state_.touchCount_++] = slot.touch;
+    std::sort(state_.touches_.begin(),
+              state_.touches_.begin() + static_cast<std::ptrdiff_t>(state_.touchCount_),
+              [](const Touch& a, const Touch& b) { return a.id < b.id; });
+}
+
+}  // namespace engine::input

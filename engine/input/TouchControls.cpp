@@ -1,0 +1,49 @@
+#include "engine/input/TouchControls.h"
+
+#include <glm/geometric.hpp>
+
+namespace engine::input {
+namespace {
+
+bool insideRect(glm::vec2 point, glm::vec2 min, glm::vec2 size) {
+    return point.x >= min.x && point.y >= min.y && point.x <= min.x + size.x && point.y <= min.y + size.y;
+}
+
+glm::vec2 stickCenterPixels(const TouchStick& stick, glm::vec2 screen) {
+    return stick.center * screen;
+}
+float stickRadiusPixels(const TouchStick& stick, glm::vec2 screen) {
+    return stick.radius * screen.y;
+}
+
+}  // namespace
+
+TouchControlRef TouchControls::hitTest(glm::vec2 pixel, glm::vec2 screenSize) const {
+    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return {};
+    const glm::vec2 normalised = pixel / screenSize;
+    for (std::size_t i = 0; i < layout_.buttons.size(); ++i)
+        if (insideRect(normalised, layout_.buttons[i].min, layout_.buttons[i].size))
+            return {TouchControlRef::Kind::Button, static_cast<int>(i)};
+    for (std::size_t i = 0; i < layout_.sticks.size(); ++i) {
+        const TouchStick& stick = layout_.sticks[i];
+        if (glm::distance(pixel, stickCenterPixels(stick, screenSize)) <=
+            stickRadiusPixels(stick, screenSize))
+            return {TouchControlRef::Kind::Stick, static_cast<int>(i)};
+    }
+    for (std::size_t i = 0; i < layout_.pads.size(); ++i)
+        if (insideRect(normalised, layout_.pads[i].min, layout_.pads[i].size))
+            return {TouchControlRef::Kind::Pad, static_cast<int>(i)};
+    return {};
+}
+
+glm::vec2 TouchControls::stickDeflection(int stick, glm::vec2 pixel, glm::vec2 screenSize) const {
+    const TouchStick& s = layout_.sticks[static_cast<std::size_t>(stick)];
+    const float radius = stickRadiusPixels(s, screenSize);
+    if (radius <= 0.0f) return glm::vec2(0.0f);
+    glm::vec2 offset = (pixel - stickCenterPixels(s, screenSize)) / radius;
+    const float length = glm::length(offset);
+    if (length > 1.0f) offset /= length;
+    return offset;
+}
+
+}  // namespace engine::input

@@ -1,0 +1,77 @@
+#pragma once
+// On-screen touch controls: stick areas that turn a finger's offset into an axis pair, buttons
+// that hold a key code, and drag pads that turn finger movement into axis deltas.
+//
+// Layout coordinates are normalised to the screen with the origin at the bottom-left and y up:
+// x in [0, 1] across the width, y in [0, 1] up the height. Stick radii are fractions of the
+// screen HEIGHT, so sticks stay round on any aspect ratio.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/KeyCode.h"
+
+namespace engine::input {
+
+/// A round stick area. A touch that starts inside it deflects the stick by its offset from the
+/// centre divided by the radius, clamped to length 1, for as long as it lasts (even outside).
+struct TouchStick {
+    glm::vec2 center{0.15f, 0.25f};
+    float radius = 0.15f;
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+};
+
+/// A rectangle (min corner and size) that holds `key` while a touch that started in it lasts.
+struct TouchButton {
+    glm::vec2 min{0.0f};
+    glm::vec2 size{0.1f};
+    KeyCode key = KeyCode::None;
+};
+
+/// A rectangle where dragging a touch that started in it moves an axis pair by the touch's
+/// movement this frame in pixels times `sensitivity` (like a mouse).
+struct TouchPad {
+    glm::vec2 min{0.5f, 0.0f};
+    glm::vec2 size{0.5f, 1.0f};
+    std::string horizontalAxis = "Mouse X";
+    std::string verticalAxis = "Mouse Y";
+    float sensitivity = 0.1f;
+};
+
+struct TouchLayout {
+    std::vector<TouchStick> sticks;
+    std::vector<TouchButton> buttons;
+    std::vector<TouchPad> pads;
+};
+
+/// Which control a touch belongs to.
+struct TouchControlRef {
+    enum class Kind { None, Button, Stick, Pad };
+    Kind kind = Kind::None;
+    int index = -1;
+
+    bool operator==(const TouchControlRef&) const = default;
+};
+
+/// Hit tests and stick geometry for one layout. Pure functions of the layout and screen size.
+class TouchControls {
+public:
+    explicit TouchControls(TouchLayout layout = {}) : layout_(std::move(layout)) {}
+
+    const TouchLayout& layout() const { return layout_; }
+
+    /// The control a touch starting at `pixel` (origin bottom-left) belongs to. Buttons are
+    /// tested first, then sticks, then pads, each in list order; the first hit wins.
+    TouchControlRef hitTest(glm::vec2 pixel, glm::vec2 screenSize) const;
+
+    /// Deflection of `stick` by a touch at `pixel`, each component in [-1, 1], length <= 1.
+    glm::vec2 stickDeflection(int stick, glm::vec2 pixel, glm::vec2 screenSize) const;
+
+private:
+    TouchLayout layout_;
+};
+
+}  // namespace engine::input

@@ -1,0 +1,125 @@
+#include "engine/input/InputBindings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine::input {
+namespace {
+
+TEST(InputBindings, DefaultsCoverTheNamedAxesAndAPhoneLayout) {
+    const InputBindings b = InputBindings::defaults();
+    for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"})
+        EXPECT_NE(b.findAxis(name), nullptr) << name;
+    EXPECT_TRUE(b.findAxis("Horizontal")->clamp);
+    EXPECT_FALSE(b.findAxis("Mouse X")->clamp);
+    ASSERT_EQ(b.touch.sticks.size(), 1u);
+    EXPECT_FALSE(b.touch.buttons.empty());
+    EXPECT_TRUE(parseInputBindings("{}", "empty.json").ok());
+}
+
+TEST(InputBindings, FileReplacesAxesByNameAddsNewOnesAndReplacesTheLayout) {
+    const char* text = R"({
+      "axes": [
+        {"name": "Horizontal", "positive": "L", "negative": ["J", 276], "deadZone": 0.3, "snap": false},
+        {"name": "Throttle", "controllerAxis": "TriggerRight", "clamp": false}
+      ],
+      "touchControls": {
+        "buttons": [{"rect": [0.1, 0.1, 0.2, 0.2], "key": "GamepadA"}],
+        "sticks": [{"center": [0.5, 0.5], "radius": 0.1, "horizontal": "Throttle"}]
+      }
+    })";
+    const BindingsResult r = parseInputBindings(text, "input.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const AxisBinding* h = r.bindings.findAxis("Horizontal");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->positiveKeys, std::vector<KeyCode>{KeyCode::L});
+    EXPECT_EQ(h->negativeKeys, (std::vector<KeyCode>{KeyCode::J, KeyCode::LeftArrow}));
+    EXPECT_FLOAT_EQ(h->deadZone, 0.3f);
+    EXPECT_FALSE(h->snap);
+    EXPECT_EQ(h->controllerAxis, ControllerAxis::None);  // unlisted fields take the plain defaults
+    ASSERT_NE(r.bindings.findAxis("Throttle"), nullptr);
+    EXPECT_NE(r.bindings.findAxis("Vertical"), nullptr);  // untouched default stays
+    ASSERT_EQ(r.bindings.touch.buttons.size(), 1u);
+    EXPECT_EQ(r.bindings.touch.buttons[0].key, KeyCode::JoystickButton0);
+    EXPECT_TRUE(r.bindings.touch.pads.empty());
+    EXPECT_EQ(r.bindings.touch.sticks[0].verticalAxis, "Vertical");
+}
+
+TEST(InputBindings, ErrorsNameTheFilePathAndValueAndFallBackToDefaults) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "f.json /: expected an object, got [1,2]"},
+        {R"({"axis": []})", "f.json /axis: unknown field, got []"},
+        {R"({"axes": {}})", "f.json /axes: expected a list, got {}"},
+        {R"({"axes": [{"positive": "A"}]})", "f.json /axes/0/name: missing; every axis needs a name"},
+        {R"({"axes": [{"name": "H", "positive": ["A", "Spacebar"]}]})",
+         "f.json /axes/0/positive/1: expected a key name such as \"Space\" or a key code, got \"Spacebar\""},
+        {R"({"axes": [{"name": "H", "deadZone": "big"}]})",
+         "f.json /axes/0/deadZone: expected a number in [0, 0.99], got \"big\""},
+        {R"({"axes": [{"name": "H", "deadZone": 1.5}]})",
+         "f.json /axes/0/deadZone: expected a number in [0, 0.99], got 1.5"},
+        {R"({"axes": [{"name": "H", "gravity": -1}]})",
+         "f.json /axes/0/gravity: expected a number >= 0, got -1"},
+        {R"({"axes": [{"name": "H", "controllerAxis": "LeftZ"}]})",
+         "f.json /axes/0/controllerAxis: expected one of None, LeftX, LeftY, RightX, RightY, TriggerLeft, "
+         "TriggerRight, got \"LeftZ\""},
+        {R"({"axes": [{"name": "H", "snap": 1}]})", "f.json /axes/0/snap: expected true or false, got 1"},
+        {R"({"touchControls": {"buttons": [{"rect": [0, 0, 0.1], "key": "Space"}]}})",
+         "f.json /touchControls/buttons/0/rect: expected [x, y, width, height], got [0,0,0.1]"},
+        {R"({"touchControls": {"buttons": [{"rect": [0, 0, 0.1, 0.1]}]}})",
+         "f.json /touchControls/buttons/0/key: missing; every button needs a key"},
+        {R"({"touchControls": {"sticks": [{"horizontal": "Steer"}]}})",
+         "f.json /touchControls/sticks/0/horizontal: names no axis, got \"Steer\""},
+        {R"({"axes": [)", "f.json: not valid JSON (syntax error at byte 11)"},
+    };
+    for (const Case& c : cases) {
+        const BindingsResult r = parseInputBindings(c.text, "f.json");
+        EXPECT_EQ(r.error, c.error) << c.text;
+        // The defaults, untouched.
+        EXPECT_EQ(r.bindings.axes.size(), InputBindings::defaults().axes.size()) << c.text;
+        EXPECT_EQ(r.bindings.touch.sticks.size(), 1u) << c.text;
+    }
+}
+
+TEST(InputBindings, LoadingLogsOneErrorForABadFileAndNothingForAMissingOne) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto path = dir / ("ironstride_input_bad_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"axes": [{"name": "H", "sensitivity": "fast"}]})";
+    log::Capture capture;
+    const BindingsResult bad = loadInputBindings(path);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_EQ(capture.countAtLeast(log::Level::Error), 1);
+    EXPECT_EQ(capture.countContaining(log::Level::Error, path.string() + " /axes/0/sensitivity"), 1);
+
+    capture.clear();
+    const BindingsResult missing = loadInputBindings(dir / "ironstride_no_such_settings.json");
+    EXPECT_TRUE(missing.ok());
+    EXPECT_EQ(capture.records().size(), 0u);
+}
+
+TEST(InputBindings, LoadedBindingsDriveTheInputSystem) {
+    const BindingsResult r = parseInputBindings(
+        R"({"axes": [{"name": "Lift", "positive": "Q", "negative": "E", "sensitivity": 10}], "touchControls": {}})",
+        "lift.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    InputSystem input(r.bindings);
+    input.scripted().keyDown(KeyCode::E);
+    input.beginFrame();
+    input.endPolling(0.05f);
+    EXPECT_NEAR(input.state().axis("Lift"), -0.5f, 1e-5f);
+    EXPECT_EQ(input.state().axisRaw("Lift"), -1.0f);
+}
+
+}  // namespace
+}  // namespace engine::input

@@ -1,0 +1,19 @@
+#pragma once
+// The game's sound effects, each a pure function of fixed parameters and seeds.
+
+#include "tools/sfxgen/Signal.h"
+
+namespace tools::sfxgen {
+
+Signal uiClick();         ///< ~40 ms soft button tick.
+Signal gunShot();         ///< Cannon crack with a low thump.
+Signal explosion();       ///< Boom with rumble tail and crackle.
+Signal beamLoop();        ///< 1 s seamless energy-beam hum.
+Signal missileLaunch();   ///< Ignition pop and rising rocket roar.
+Signal footstep();        ///< Heavy mech foot: thud plus metal clank.
+Signal jetpackLoop();     ///< 1 s seamless thruster roar.
+Signal torsoServoLoop();  ///< 0.5 s seamless servo whine.
+Signal lockBeep();        ///< Short target-lock beep.
+Signal hit();             ///< Metallic impact on armour.
+
+}  // namespace tools::sfxgen
