@@ -3,7 +3,12 @@
 #include <iostream>
 
 #include "app/Registration.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
+#include "engine/input/InputService.h"
+#include "engine/ui/UiService.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -36,6 +41,7 @@ bool Game::start() {
     engine::ContentLibrary::setCurrent(content_.get());
     openStore();
     runtime_ = std::make_unique<engine::Runtime>();
+    addServices();
     content_->registerScenes(*runtime_);
 
     if (!options_.script.empty()) {
@@ -60,6 +66,18 @@ bool Game::start() {
     }
     reportSceneChange();
     return true;
+}
+
+void Game::addServices() {
+    input_ = runtime_->addService(std::make_unique<engine::input::InputService>());
+    runtime_->addService(std::make_unique<engine::ui::UiService>());
+    std::unique_ptr<engine::audio::AudioDevice> device;
+    if (options_.headless) {
+        device = std::make_unique<engine::audio::NullAudioDevice>();
+    } else {
+        device = engine::audio::openAudioOutput().device;
+    }
+    runtime_->addService(std::make_unique<engine::audio::AudioService>(std::move(device)));
 }
 
 void Game::reportSceneChange() {
@@ -119,14 +137,28 @@ int Game::run() {
     return exitCode_;
 }
 
-bool Game::setKey(const std::string&, bool, std::string& error) {
-    error = "no input system in this build";
-    return false;
+bool Game::setKey(const std::string& code, bool down, std::string& error) {
+    const std::optional<engine::input::KeyCode> parsed = engine::input::keyFromName(code);
+    if (!parsed) {
+        error = "unknown key code \"" + code + "\"";
+        return false;
+    }
+    const engine::input::KeyCode key = *parsed;
+    if (down) {
+        input_->system().scripted().keyDown(key);
+    } else {
+        input_->system().scripted().keyUp(key);
+    }
+    return true;
 }
 
-bool Game::setAxis(const std::string&, float, std::string& error) {
-    error = "no input system in this build";
-    return false;
+bool Game::setAxis(const std::string& name, float value, std::string& error) {
+    if (input_->system().bindings().findAxis(name) == nullptr) {
+        error = "unknown axis \"" + name + "\"";
+        return false;
+    }
+    input_->system().scripted().setAxis(name, value);
+    return true;
 }
 
 bool Game::screenshot(const std::string& path, std::string& error) {

@@ -11,6 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 
+namespace engine::input {
+class InputService;
+}
+
 namespace app {
 
 class Game final : public QaHost {
@@ -29,6 +33,7 @@ public:
 
 private:
     bool start();
+    void addServices();
     bool openStore();
     /// Runs one frame; returns false when the game should stop.
     bool frame(float seconds);
@@ -38,6 +43,7 @@ private:
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Runtime> runtime_;
+    engine::input::InputService* input_ = nullptr;
     std::optional<QaScript> script_;
     std::string lastScene_;
     int exitCode_ = 0;

@@ -1,11 +1,18 @@
 #include "app/Registration.h"
 
+#include "engine/audio/AudioService.h"
+#include "engine/ui/UiTypes.h"
+#include "shell/ShellTypes.h"
+
 namespace app {
 
 void registerAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::ui::registerUiTypes();
+    engine::audio::registerAudioTypes();
+    registerShellTypes();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "shell/ZN_SaveData.h"
 
 #include "engine/store/Store.h"
+#include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
 
 namespace {
@@ -17,7 +18,6 @@ engine::Store& store() {
 
 engine::Event<> ZN_SaveData::allCashUpdate;
 engine::Event<> ZN_SaveData::allGemsUpdate;
-void (*ZN_SaveData::interstitialHook)() = nullptr;
 
 ZN_SaveData& ZN_SaveData::Instance() {
     static ZN_SaveData instance;
@@ -46,5 +46,5 @@ int ZN_SaveData::finalPlayer() const { return store().getInt(keys::kSelectedPlay
 void ZN_SaveData::setfinalPlayer(int value) { store().setInt(keys::kSelectedPlayer, value); }
 
 void ZN_SaveData::showAd() {
-    if (interstitialHook) interstitialHook();
+    if (ShellServices::showInterstitial) ShellServices::showInterstitial();
 }

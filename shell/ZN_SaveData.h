@@ -32,10 +32,8 @@ public:
     void setfinalPlayer(int value);
 
     /// The shell's interstitial entry point: shows one through the ad orchestrator when it
-    /// exists; does nothing without it.
+    /// exists (ShellServices::showInterstitial); does nothing without it.
     void showAd();
-    /// Installed by the ad orchestrator while it lives; empty otherwise.
-    static void (*interstitialHook)();
 
 private:
     ZN_SaveData() = default;

@@ -99,7 +99,8 @@ void Runtime::startPending() {
         Component* c = pendingStart_[i].get();
         if (!c) continue;
         c->pendingStart_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        // A component whose node is already being destroyed never starts.
+        if (c->started_ || !c->isActiveAndEnabled() || c->node()->destroyPending()) continue;
         c->started_ = true;
         c->onStart();
         if (c->isActiveAndEnabled() && c->liveIndex_ < 0) {

@@ -2,7 +2,11 @@
 
 #include <random>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
+#include "engine/input/InputService.h"
+#include "engine/ui/UiService.h"
 #include "engine/core/Log.h"
 
 namespace engine::testing {
@@ -29,6 +33,11 @@ Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeD
     previousContent_ = ContentLibrary::current();
     ContentLibrary::setCurrent(content_.get());
     runtime_ = std::make_unique<Runtime>();
+    input_ = runtime_->addService(std::make_unique<input::InputService>());
+    runtime_->addService(std::make_unique<ui::UiService>());
+    auto audio = std::make_unique<audio::NullAudioDevice>();
+    audio_ = audio.get();
+    runtime_->addService(std::make_unique<audio::AudioService>(std::move(audio)));
     if (options_.registerScenes) content_->registerScenes(*runtime_);
 }
 
@@ -41,6 +50,8 @@ Harness::~Harness() {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }
+
+input::ScriptedInput& Harness::input() { return input_->system().scripted(); }
 
 void Harness::step(int frames) {
     for (int i = 0; i < frames; ++i) runtime_->frame(options_.frameTime);

@@ -16,6 +16,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 
+namespace engine::input {
+class InputService;
+class ScriptedInput;
+}  // namespace engine::input
+namespace engine::audio {
+class NullAudioDevice;
+}
+
 namespace engine::testing {
 
 class Harness {
@@ -38,6 +46,10 @@ public:
     Store& store() { return *store_; }
     ContentLibrary& content() { return *content_; }
     const std::filesystem::path& dataDirectory() const { return dataDir_; }
+    /// Scripted keys, axes, pointer and touches, applied at the next frame's polling.
+    input::ScriptedInput& input();
+    /// The null audio device: records every sound played.
+    audio::NullAudioDevice& audio() { return *audio_; }
     float frameTime() const { return options_.frameTime; }
 
     /// Runs `frames` frames of the fixed frame time.
@@ -69,6 +81,8 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<Runtime> runtime_;
+    input::InputService* input_ = nullptr;
+    audio::NullAudioDevice* audio_ = nullptr;
     Store* previousStore_ = nullptr;
     ContentLibrary* previousContent_ = nullptr;
 };

@@ -1,0 +1,46 @@
+#include "shell/ZN_SoundManager.h"
+
+#include "engine/core/Runtime.h"
+
+void ZN_SoundManager::onCreate() {
+    if (!instance) {
+        instance = this;
+    } else {
+        node()->destroy();
+    }
+    runtime()->keepAcrossLoads(*node());
+}
+
+void ZN_SoundManager::onStart() { playMainMenuSound(); }
+
+void ZN_SoundManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ZN_SoundManager::onButtonClickSound(const engine::audio::ClipRef& clip) {
+    if (soundSource) soundSource->PlayOneShot(clip);
+}
+
+void ZN_SoundManager::playMainMenuSound() {
+    if (mainMenuSound) mainMenuSound->setActive(true);
+    if (gamePlaySound) gamePlaySound->setActive(false);
+}
+
+void ZN_SoundManager::playGamePlaySound() {
+    if (mainMenuSound) mainMenuSound->setActive(false);
+    if (gamePlaySound) gamePlaySound->setActive(true);
+}
+
+void ZN_SoundManager::click() {
+    if (instance && instance->soundSource) instance->soundSource->PlayOneShot(instance->buttonMainSound);
+}
+
+void ZN_SoundManager::describe(engine::Schema<ZN_SoundManager>& s) {
+    s.field("buttonMainSound", &ZN_SoundManager::buttonMainSound)
+        .field("soundSource", &ZN_SoundManager::soundSource)
+        .field("mainMenuSound", &ZN_SoundManager::mainMenuSound)
+        .field("gamePlaySound", &ZN_SoundManager::gamePlaySound)
+        .operation("onButtonClickSound", &ZN_SoundManager::onButtonClickSound)
+        .operation("playMainMenuSound", &ZN_SoundManager::playMainMenuSound)
+        .operation("playGamePlaySound", &ZN_SoundManager::playGamePlaySound);
+}

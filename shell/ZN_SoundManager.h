@@ -1,0 +1,32 @@
+#pragma once
+// The run-wide sound manager: button clicks and the two looping music tracks (switched by
+// showing one carrier object and hiding the other). The first one created stays for the whole
+// run; later copies that arrive with scene loads destroy themselves.
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+
+class ZN_SoundManager : public engine::Component {
+public:
+    static inline ZN_SoundManager* instance = nullptr;
+
+    engine::audio::ClipRef buttonMainSound;
+    engine::Ref<engine::audio::AudioSource> soundSource;
+    engine::Ref<engine::Node> mainMenuSound;
+    engine::Ref<engine::Node> gamePlaySound;
+
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+    /// UI action: soundSource plays `clip` once.
+    void onButtonClickSound(const engine::audio::ClipRef& clip);
+    void playMainMenuSound();
+    void playGamePlaySound();
+
+    /// The click sound of every shell button: silent without a sound manager.
+    static void click();
+
+    static void describe(engine::Schema<ZN_SoundManager>& s);
+};
