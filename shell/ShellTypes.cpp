@@ -2,6 +2,7 @@
 
 #include "engine/content/Schema.h"
 #include "shell/LoadScene.h"
+#include "shell/ScreenNavigator.h"
 #include "shell/SplashPanel.h"
 #include "shell/ZN_CashUpdate.h"
 #include "shell/ZN_GameController.h"
@@ -22,4 +23,5 @@ void registerShellTypes() {
     r.registerComponent<ZN_SoundManager>("ZN_SoundManager");
     r.registerComponent<ZN_CashUpdate>("ZN_CashUpdate");
     r.registerComponent<ZN_GameController>("ZN_GameController");
+    r.registerComponent<ScreenNavigator>("ScreenNavigator");
 }

@@ -41,8 +41,13 @@ void Node::refreshActivity() {
     } else {
         deactivateComponents();
     }
-    // Hooks may add children or change activity again; walk by index and re-check each child.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivity();
+    // Hooks may add, move or remove children; walk by index and do not skip the child that
+    // slides into the place of one that moved away.
+    for (std::size_t i = 0; i < children_.size();) {
+        Node* child = children_[i].get();
+        child->refreshActivity();
+        if (i < children_.size() && children_[i].get() == child) ++i;
+    }
 }
 
 void Node::activateComponents() {

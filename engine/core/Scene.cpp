@@ -46,7 +46,12 @@ std::unique_ptr<Node> Scene::takeRoot(Node* node) {
 void Scene::goLive(Runtime& runtime) {
     runtime_ = &runtime;
     live_ = true;
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActivity();
+    // Create hooks may move roots away (to the nodes kept across loads); see Node::refreshActivity.
+    for (std::size_t i = 0; i < roots_.size();) {
+        Node* root = roots_[i].get();
+        root->refreshActivity();
+        if (i < roots_.size() && roots_[i].get() == root) ++i;
+    }
 }
 
 void Scene::destroyAll() {

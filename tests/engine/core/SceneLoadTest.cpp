@@ -98,3 +98,28 @@ TEST_F(SceneLoadTest, LoadRequestedInsideFrameHappensAtLoadingPoint) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+/// Moves its node to the kept nodes when created, as run-wide managers do.
+struct KeepsItself : Component {
+    void onCreate() override { runtime()->keepAcrossLoads(*node()); }
+};
+
+TEST(SceneActivation, RootMovedAwayByCreateHookDoesNotSkipTheNextRoot) {
+    Runtime rt;
+    rt.registerScene("S", [](std::string_view n) {
+        auto s = std::make_unique<Scene>(std::string(n));
+        s->createRoot("Manager")->addComponent<KeepsItself>();
+        s->createRoot("Canvas")->createChild("Button");
+        return s;
+    });
+    ASSERT_TRUE(rt.loadScene("S"));
+    ASSERT_NE(rt.find("/Canvas/Button"), nullptr);
+    EXPECT_TRUE(rt.find("/Canvas/Button")->activeInHierarchy());
+    EXPECT_EQ(rt.find("/Manager")->scene(), &rt.persistentScene());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Forward and back buttons of a screen: a click sound, then the screen's loading screen with
+// the target scene. The screens' own controllers take this over as they are built.
+
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+#include "shell/Scenes.h"
+
+class ScreenNavigator : public engine::Component {
+public:
+    Scenes NextScene = Scenes::ZN_MainMenu;
+    Scenes PreviousScene = Scenes::ZN_MainMenu;
+    engine::Ref<engine::Node> LoadingScreen;
+
+    void next();
+    void previous();
+    /// Shows the loading screen with `scene` as the loader's target.
+    void changeScene(Scenes scene);
+
+    static void describe(engine::Schema<ScreenNavigator>& s);
+};
