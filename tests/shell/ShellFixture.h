@@ -1,0 +1,42 @@
+#pragma once
+// A headless game on the real content, with the shell's process-wide state reset.
+
+#include <gtest/gtest.h>
+
+#include "app/Registration.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/testing/Harness.h"
+#include "shell/LoadScene.h"
+#include "shell/ShellServices.h"
+#include "shell/ZN_GameController.h"
+#include "shell/ZN_SaveData.h"
+
+class ShellFixture : public ::testing::Test {
+protected:
+    ShellFixture() {
+        app::registerAllTypes();
+        ShellServices::clear();
+        ZN_SaveData::Instance().CurrentLevel = 1;
+        LoadScene::SceneName.clear();
+        engine::Random::seed(7);
+    }
+    ~ShellFixture() override { ShellServices::clear(); }
+
+    engine::testing::Harness h;
+    ZN_SaveData& data = ZN_SaveData::Instance();
+
+    /// Loads the gameplay scene for `level` and runs its first frame.
+    ZN_GameController& playLevel(int level) {
+        data.CurrentLevel = level;
+        EXPECT_TRUE(h.load("ZN_Gameplay"));
+        h.step();
+        EXPECT_NE(ZN_GameController::instance, nullptr);
+        return *ZN_GameController::instance;
+    }
+    std::string timerText() { return h.textAt("/Canvas/HUD/TimeGroup/Timer/Text"); }
+    bool active(const char* path) {
+        engine::Node* n = h.find(path);
+        return n && n->activeInHierarchy();
+    }
+};
