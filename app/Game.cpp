@@ -8,7 +8,15 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
 #include "engine/input/InputService.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Window.h"
+#include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiService.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <fstream>
 #include "engine/core/Log.h"
 
 namespace app {
@@ -17,6 +25,7 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     runtime_.reset();
+    window_.reset();
     if (store_) store_->checkpoint();
     engine::Store::setCurrent(nullptr);
     engine::ContentLibrary::setCurrent(nullptr);
@@ -42,6 +51,14 @@ bool Game::start() {
     openStore();
     runtime_ = std::make_unique<engine::Runtime>();
     addServices();
+    if (needsPixels() && !openDisplay()) {
+        exitCode_ = 1;
+        return false;
+    }
+    if (window_ && !options_.headless) {
+        input_->system().openAttachedControllers();
+        input_->setPump([this](engine::input::InputSystem&) { pumpEvents(); });
+    }
     content_->registerScenes(*runtime_);
 
     if (!options_.script.empty()) {
@@ -68,6 +85,56 @@ bool Game::start() {
     return true;
 }
 
+bool Game::needsPixels() const {
+    if (!options_.headless || !options_.screenshot.empty()) return true;
+    if (options_.script.empty()) return false;
+    std::ifstream in(options_.script);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("screenshot", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool Game::openDisplay() {
+    engine::render::WindowSettings settings;
+    settings.width = options_.width;
+    settings.height = options_.height;
+    settings.fullscreen = options_.fullscreen;
+    if (options_.headless) {
+        // Pixels without a display: SDL's offscreen driver renders through EGL.
+        settings.hidden = true;
+        settings.videoDriver = "offscreen";
+        settings.vsync = false;
+    }
+    std::string error;
+    window_ = engine::render::Window::create(settings, error);
+    if (!window_) {
+        std::cerr << "ironstride: cannot open " << (options_.headless ? "an offscreen target" : "a window") << ": "
+                  << error << "\n";
+        return false;
+    }
+    auto device = engine::render::GlRenderDevice::create(*window_, error);
+    if (!device) {
+        std::cerr << "ironstride: cannot start OpenGL: " << error << "\n";
+        return false;
+    }
+    engine::log::info("Renderer: {}", window_->contextDescription());
+    runtime_->addService(std::make_unique<engine::render::RenderService>(std::move(device), window_.get()));
+    return true;
+}
+
+void Game::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        window_->handleEvent(e);
+        input_->system().handleSdlEvent(e);
+        if (e.type == SDL_QUIT) quitRequested_ = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_->toggleFullscreen();
+    }
+    if (window_->closeRequested()) quitRequested_ = true;
+}
+
 void Game::addServices() {
     input_ = runtime_->addService(std::make_unique<engine::input::InputService>());
     runtime_->addService(std::make_unique<engine::ui::UiService>());
@@ -78,6 +145,10 @@ void Game::addServices() {
         device = engine::audio::openAudioOutput().device;
     }
     runtime_->addService(std::make_unique<engine::audio::AudioService>(std::move(device)));
+    if (!needsPixels()) {
+        runtime_->addService(std::make_unique<engine::render::RenderService>(
+            std::make_unique<engine::render::NullRenderDevice>(), nullptr));
+    }
 }
 
 void Game::reportSceneChange() {
@@ -104,10 +175,6 @@ bool Game::frame(float seconds) {
 }
 
 int Game::run() {
-    if (!options_.headless) {
-        std::cerr << "ironstride: the windowed build is not available yet; run with --headless\n";
-        return 2;
-    }
     if (!start()) return exitCode_;
     // A script's first commands run before the first frame.
     if (script_) {
@@ -118,12 +185,21 @@ int Game::run() {
         }
         if (s != QaScript::Status::Running) return 0;
     }
-    const float dt = options_.frameTime;
+    // Headless runs use a fixed frame time, so every run is repeatable; the window uses real time.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     double elapsed = 0.0;
     for (long n = 0;; ++n) {
         if (options_.frames && n >= *options_.frames) break;
         if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
-        if (!options_.frames && !options_.seconds && !script_) break;  // nothing to run for
+        if (options_.headless && !options_.frames && !options_.seconds && !script_) break;  // nothing to run for
+        if (quitRequested_) break;
+        float dt = options_.frameTime;
+        if (!options_.headless) {
+            const auto now = Clock::now();
+            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+            last = now;
+        }
         if (!frame(dt)) break;
         elapsed += dt;
     }

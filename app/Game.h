@@ -14,6 +14,9 @@
 namespace engine::input {
 class InputService;
 }
+namespace engine::render {
+class Window;
+}
 
 namespace app {
 
@@ -34,6 +37,11 @@ public:
 private:
     bool start();
     void addServices();
+    /// Opens the window (or the offscreen target) and its renderer; false after reporting why.
+    bool openDisplay();
+    /// Whether this run draws real pixels: the window, or headless with a screenshot to take.
+    bool needsPixels() const;
+    void pumpEvents();
     bool openStore();
     /// Runs one frame; returns false when the game should stop.
     bool frame(float seconds);
@@ -44,6 +52,8 @@ private:
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Runtime> runtime_;
     engine::input::InputService* input_ = nullptr;
+    std::unique_ptr<engine::render::Window> window_;
+    bool quitRequested_ = false;
     std::optional<QaScript> script_;
     std::string lastScene_;
     int exitCode_ = 0;

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
 #include "shell/ShellTypes.h"
 
@@ -12,6 +13,7 @@ void registerAllTypes() {
     done = true;
     engine::ui::registerUiTypes();
     engine::audio::registerAudioTypes();
+    engine::render::registerRenderTypes();
     registerShellTypes();
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// Draws one of the procedural meshes at its node with a material.
+
+#include <glm/glm.hpp>
+
+#include "engine/render/scene/Material.h"
+#include "engine/core/Component.h"
+
+namespace engine::render {
+
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Cone, Plane };
+
+class MeshRenderer : public Component {
+public:
+    MeshShape mesh = MeshShape::Box;
+    /// Box size; sphere/cylinder/capsule/cone: x = radius*2, y = height; plane: x by z.
+    glm::vec3 size{1.0f};
+    MaterialSettings material;
+    bool castShadows = true;
+
+    static void describe(Schema<MeshRenderer>& s);
+};
+
+/// The sun: one directional light along the node's forward axis, with the scene's ambient light.
+class Light : public Component {
+public:
+    glm::vec3 color{1.0f, 0.96f, 0.9f};
+    float intensity = 1.0f;
+    bool shadows = true;
+    float shadowStrength = 0.8f;
+    glm::vec3 ambient{0.32f, 0.35f, 0.42f};
+
+    static void describe(Schema<Light>& s);
+};
+
+}  // namespace engine::render

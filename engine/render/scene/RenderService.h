@@ -1,0 +1,64 @@
+#pragma once
+// The runtime's rendering: once per frame, after scene loading, it describes the running scenes
+// to the render device (cameras by depth, the sun, mesh renderers, lines and trails, particles,
+// then every canvas's images and texts on top) and presents the frame to the window, if any.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Interaction.h"
+#include "engine/core/Service.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FrameDescription.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::render {
+
+class Window;
+
+class RenderService final : public Service, public ScreenshotSource {
+public:
+    /// `window` may be null (offscreen or headless); it is not owned.
+    RenderService(std::unique_ptr<RenderDevice> device, Window* window);
+    ~RenderService() override;
+
+    RenderDevice& device() { return *device_; }
+    const FrameDescription& lastFrame() const { return frame_; }
+
+    void present(Runtime& runtime) override;
+    bool saveScreenshot(const std::string& path, std::string& error) override;
+
+    /// Applies a quality preset (0..5) to the device; false for an index out of range.
+    bool setQuality(int index);
+    /// The service of the running game, or nullptr.
+    static RenderService* current();
+
+    /// Describes the running scenes into `frame` (what present draws).
+    void describe(Runtime& runtime, FrameDescription& frame);
+
+private:
+    MeshHandle meshFor(MeshShape shape);
+    TextureHandle textureFor(const std::string& path);
+    void describeWorld(Runtime& runtime, FrameDescription& frame);
+    void describeUi(Runtime& runtime, FrameDescription& frame);
+
+    std::unique_ptr<RenderDevice> device_;
+    Window* window_;
+    FrameDescription frame_;
+    std::map<MeshShape, MeshHandle> meshes_;
+    std::map<std::string, TextureHandle, std::less<>> textures_;
+    std::unique_ptr<FontAtlas> font_;
+    TextureHandle fontTexture_;
+    ui::UiSystem ui_;
+    std::vector<glm::vec3> scratchPoints_;
+    RenderService* previous_ = nullptr;
+};
+
+/// Registers the render components for content (once).
+void registerRenderTypes();
+
+}  // namespace engine::render
