@@ -5,6 +5,7 @@ Run by hand after changing it:  python3 tools/content/shell_scenes.py
 The scenes are committed; the content test checks that every one of them loads cleanly.
 """
 import json
+import random
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes"
@@ -142,16 +143,59 @@ LEVELS = [
 ]
 
 
+def mesh(shape, size, color, **material):
+    m = {"_Color": color}
+    m.update(material)
+    return {"type": "MeshRenderer", "mesh": shape, "size": list(size), "material": m}
+
+
+def city_block(index):
+    """Ground, a street cross and a ring of buildings, different for each level."""
+    rng = random.Random(1000 + index)
+    palette = ["#8A8F98", "#A39E93", "#6F7C8A", "#B7A58C", "#7E8B7A", "#9C8C9E"]
+    buildings = []
+    for i in range(16):
+        side = i % 4
+        along = -42 + (i // 4) * 26 + rng.uniform(-3, 3)
+        offset = rng.uniform(18, 40)
+        x, z = [(along, offset), (along, -offset), (offset, along), (-offset, along)][side]
+        w, d, h = rng.uniform(8, 14), rng.uniform(8, 14), rng.uniform(8, 34)
+        buildings.append(node(f"Building{i}", [mesh("Box", (w, h, d), rng.choice(palette))], position=[x, h / 2, z]))
+    streets = [node("StreetNS", [mesh("Box", (10, 0.05, 120), "#2B2D31")], position=[0, 0.03, 0]),
+               node("StreetEW", [mesh("Box", (120, 0.05, 10), "#2B2D31")], position=[0, 0.03, 0])]
+    for k in range(-5, 6):
+        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A", unlit=True)],
+                            position=[0, 0.04, k * 10]))
+    return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3])]),
+            node("Streets", children=streets), node("Buildings", children=buildings)]
+
+
 def level_block(index):
     return node(f"Level{index}", children=[
         node("SpawnPoint", position=[index * 2.0, 0, -10], rotation=[0, 15 * index, 0]),
-        node("Ground"), node("Streets"), node("Buildings"),
+        *city_block(index),
+    ], active=False)
+
+
+ROBOT_COLOURS = ["#D9822B", "#3B8ED9", "#8E44AD", "#27AE60"]
+
+
+def robot(index):
+    """A placeholder mech: legs, body, head and a gun arm."""
+    c = ROBOT_COLOURS[index % len(ROBOT_COLOURS)]
+    return node(f"Robot{index}", children=[
+        node("LegL", [mesh("Box", (0.6, 2.2, 0.8), "#3A3F45")], position=[-0.7, 1.1, 0]),
+        node("LegR", [mesh("Box", (0.6, 2.2, 0.8), "#3A3F45")], position=[0.7, 1.1, 0]),
+        node("Body", [mesh("Box", (2.4, 1.6, 1.6), c)], position=[0, 3.0, 0], children=[
+            node("Head", [mesh("Box", (1.0, 0.6, 1.0), "#E6E6E6")], position=[0, 1.1, 0.1]),
+            node("Gun", [mesh("Cylinder", (0.35, 1.8, 0.35), "#222222")], position=[1.5, 0, 0.6],
+                 rotation=[90, 0, 0])]),
     ], active=False)
 
 
 def gameplay():
     levels = [level_block(i) for i in range(len(LEVELS))]
-    robots = [node(f"Robot{i}", active=False) for i in range(4)]
+    robots = [robot(i) for i in range(4)]
     hud = node("HUD", [stretch()], [
         node("TimeGroup", [stretch()], [
             node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image("#00000080")],
@@ -222,7 +266,11 @@ def gameplay():
         "fail_panel": "/Canvas/FailPanel", "env": "/Env", "time_onOff": "/Canvas/HUD/TimeGroup",
         "star": "/Canvas/HUD/Star"}])
     return {"nodes": [
-        node("Env", children=[node("Sky"), node("Sun")]),
+        node("Env", children=[
+            node("MainCamera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 600,
+                                 "backgroundColor": "#8FB8DE"}, {"type": "AudioListener"}],
+                 tag="MainCamera", position=[2, 14, -32], rotation=[22, 0, 0]),
+            node("Sun", [{"type": "Light", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
         node("Levels", children=levels),
         node("Robots", children=robots),
         node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player")]),
