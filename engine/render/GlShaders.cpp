@@ -1,0 +1,228 @@
+#include "engine/render/GlShaders.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace engine::render::gl {
+
+namespace {
+
+// Mesh vertex shader: per-vertex position, normal, uv; per-instance model and normal matrices,
+// colour, emissive and specular.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec3 i_normal0;
+layout(location = 8) in vec3 i_normal1;
+layout(location = 9) in vec3 i_normal2;
+layout(location = 10) in vec4 i_colour;
+layout(location = 11) in vec4 i_emissive;
+layout(location = 12) in float i_shininess;
+
+uniform mat4 u_viewProjection;
+#ifdef SHADOWS
+uniform mat4 u_lightViewProjection;
+uniform float u_normalOffset;
+out vec4 v_lightPosition;
+#endif
+
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec4 v_emissive;
+out float v_shininess;
+
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_worldPosition = world.xyz;
+    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    v_uv = a_uv;
+    v_colour = i_colour;
+    v_emissive = i_emissive;
+    v_shininess = i_shininess;
+#ifdef SHADOWS
+    // Pushing the lookup point out along the normal keeps lit faces from shadowing themselves.
+    vec3 offset = normalize(v_normal) * u_normalOffset;
+    v_lightPosition = u_lightViewProjection * vec4(world.xyz + offset, 1.0);
+#endif
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_colour;
+in vec4 v_emissive;
+in float v_shininess;
+#ifdef SHADOWS
+in vec4 v_lightPosition;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowStrength;
+#endif
+
+uniform sampler2D u_texture;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+
+layout(location = 0) out vec4 o_colour;
+
+void main() {
+    vec4 base = v_colour * texture(u_texture, v_uv);
+#ifdef UNLIT
+    o_colour = vec4(base.rgb + v_emissive.rgb, base.a);
+#else
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, u_toLight), 0.0);
+    vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
+    vec3 halfway = normalize(u_toLight + toEye);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), v_shininess) * v_emissive.a : 0.0;
+    float light = 1.0;
+#ifdef SHADOWS
+    vec3 p = v_lightPosition.xyz / v_lightPosition.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        light = 1.0 - u_shadowStrength * (1.0 - texture(u_shadowMap, p));
+    }
+#endif
+    vec3 colour = base.rgb * (u_ambient + u_lightColour * (diffuse * light)) + u_lightColour * (specular * light);
+    o_colour = vec4(colour + v_emissive.rgb, base.a);
+#endif
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+uniform mat4 u_viewProjection;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    gl_Position = u_viewProjection * (model * vec4(a_position, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+    v_uv = a_uv;
+    v_colour = a_colour;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_colour;
+void main() {
+    o_colour = v_colour * texture(u_texture, v_uv);
+}
+)";
+
+GLuint compileStage(GLenum stage, std::string_view header, std::string_view defines, const char* body,
+                    std::string_view name, std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[3] = {header.data(), defines.data(), body};
+    const GLint lengths[3] = {static_cast<GLint>(header.size()), static_cast<GLint>(defines.size()), -1};
+    glShaderSource(shader, 3, parts, lengths);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    error = fmt::format("shader '{}' ({} stage) does not compile: {}", name,
+                        stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data());
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+std::string_view versionHeader(bool gles) {
+    if (gles)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    return "#version 330 core\n";
+}
+
+GLuint buildProgram(ShaderKind kind, bool gles, std::string& error) {
+    const char* vertex = kMeshVertex;
+    const char* fragment = kMeshFragment;
+    std::string_view defines = "\n";
+    std::string_view name;
+    switch (kind) {
+        case ShaderKind::Lit:
+            name = "lit";
+            break;
+        case ShaderKind::LitShadowed:
+            name = "lit-shadowed";
+            defines = "#define SHADOWS 1\n";
+            break;
+        case ShaderKind::Unlit:
+            name = "unlit";
+            defines = "#define UNLIT 1\n";
+            break;
+        case ShaderKind::Depth:
+            name = "depth";
+            vertex = kDepthVertex;
+            fragment = kDepthFragment;
+            break;
+        case ShaderKind::Sprite:
+            name = "sprite";
+            vertex = kSpriteVertex;
+            fragment = kSpriteFragment;
+            break;
+    }
+    const std::string_view header = versionHeader(gles);
+    const GLuint vs = compileStage(GL_VERTEX_SHADER, header, defines, vertex, name, error);
+    if (!vs) return 0;
+    const GLuint fs = compileStage(GL_FRAGMENT_SHADER, header, defines, fragment, name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    error = fmt::format("shader '{}' does not link: {}", name, log.data());
+    glDeleteProgram(program);
+    return 0;
+}
+
+}  // namespace engine::render::gl

@@ -1,0 +1,146 @@
+// The render service draws a scene built from components through the real OpenGL backend
+// (offscreen, no display needed) and the pixels land where the scene puts them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Window.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::render {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const Image& img, int x, int y) {
+    const std::uint8_t* p = img.pixel(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+struct RenderScene : ::testing::Test {
+    std::unique_ptr<Window> window;
+    Runtime rt;
+    RenderService* service = nullptr;
+
+    void SetUp() override {
+        WindowSettings settings;
+        settings.width = 320;
+        settings.height = 240;
+        settings.hidden = true;
+        settings.vsync = false;
+        settings.videoDriver = "offscreen";
+        std::string error;
+        window = Window::create(settings, error);
+        ASSERT_TRUE(window) << "offscreen OpenGL is required for this test: " << error;
+        auto device = GlRenderDevice::create(*window, error);
+        ASSERT_TRUE(device) << error;
+        service = rt.addService(std::make_unique<RenderService>(std::move(device), nullptr));
+        rt.activate(std::make_unique<Scene>("Render"));
+    }
+    void TearDown() override { Screen::setSize(1280, 720); }
+
+    Image draw() {
+        rt.frame(1.0f / 60.0f);
+        service->device().render(service->lastFrame());
+        Image img;
+        EXPECT_TRUE(service->device().readPixels(img));
+        return img;
+    }
+};
+
+TEST_F(RenderScene, ClearColourLitBoxAndUiImageLandWhereExpected) {
+    Scene& s = *rt.activeScene();
+    Node* cam = s.createRoot("Camera");
+    auto* camera = cam->addComponent<Camera>();
+    camera->backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    cam->setPosition({0, 0, -5});
+    Node* sun = s.createRoot("Sun");
+    auto* light = sun->addComponent<Light>();
+    light->shadows = false;
+    light->ambient = glm::vec3(0.2f);
+    sun->setRotation(lookRotation({0, 0, 1}));  // light travels along +z: lights the face towards the camera
+    Node* boxNode = s.createRoot("Box");
+    auto* box = boxNode->addComponent<MeshRenderer>();
+    box->material.setColor({1.0f, 0.0f, 0.0f, 1.0f});
+    box->material.SetFloat("_Glossiness", 0.0f);
+
+    Node* canvasNode = s.createRoot("Canvas");
+    canvasNode->addComponent<ui::Canvas>()->referenceResolution = {320, 240};
+    Node* imgNode = canvasNode->createChild("Image");
+    auto* r = imgNode->addComponent<ui::RectTransform>();
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->pivot = {0, 0};
+    r->anchoredPosition = {10, 10};
+    r->sizeDelta = {40, 30};
+    imgNode->addComponent<ui::Image>()->color = {0.0f, 1.0f, 0.0f, 1.0f};
+
+    const Image img = draw();
+    ASSERT_EQ(img.width, 320);
+    expectNear(at(img, 300, 220), {0, 0, 255}, 2, "clear colour at the top-right corner");
+    const Rgb centre = at(img, 160, 120);
+    EXPECT_GT(centre.r, 200) << "the lit face of the red box fills the centre";
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(centre.b, 30);
+    expectNear(at(img, 25, 20), {0, 255, 0}, 2, "the UI image in the lower-left corner");
+    expectNear(at(img, 55, 45), {0, 0, 255}, 2, "just outside the UI image");
+
+    // The same box turned away from the light is only lit by the ambient light.
+    sun->setRotation(lookRotation({0, 0, -1}));
+    const Rgb dark = at(draw(), 160, 120);
+    EXPECT_LT(dark.r, centre.r / 2);
+    EXPECT_GT(dark.r, 20);
+}
+
+TEST_F(RenderScene, FilledImageShowsOnlyItsFilledPart) {
+    Scene& s = *rt.activeScene();
+    s.createRoot("Camera")->addComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    Node* canvasNode = s.createRoot("Canvas");
+    canvasNode->addComponent<ui::Canvas>()->referenceResolution = {320, 240};
+    Node* bar = canvasNode->createChild("Bar");
+    auto* r = bar->addComponent<ui::RectTransform>();
+    r->sizeDelta = {200, 20};  // centred: x from 60 to 260
+    auto* image = bar->addComponent<ui::Image>();
+    image->type = ui::Image::Type::Filled;
+    image->fillMethod = ui::Image::FillMethod::Horizontal;
+    image->fillAmount = 0.25f;  // x from 60 to 110
+    const Image img = draw();
+    expectNear(at(img, 80, 120), {255, 255, 255}, 2, "inside the filled quarter");
+    expectNear(at(img, 150, 120), {0, 0, 0}, 2, "in the empty part of the bar");
+}
+
+TEST(RenderServiceHeadless, DescribesTheSceneWithTheNullDevice) {
+    Runtime rt;
+    auto* service = rt.addService(std::make_unique<RenderService>(std::make_unique<NullRenderDevice>(), nullptr));
+    Scene& s = rt.activate(std::make_unique<Scene>("Null"));
+    s.createRoot("Camera")->addComponent<Camera>();
+    for (int i = 0; i < 3; ++i) s.createRoot("Box")->addComponent<MeshRenderer>();
+    Node* hidden = s.createRoot("Hidden");
+    hidden->addComponent<MeshRenderer>();
+    hidden->setActive(false);
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(service->lastFrame().cameras.size(), 1u);
+    EXPECT_EQ(service->lastFrame().items.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine::render
