@@ -76,7 +76,8 @@ void RectTransform::stretch() {
 
 ScreenQuad RectTransform::screenQuad() const {
     // Collect the rect chain up to the canvas, then compose from the canvas down.
-    std::vector<const RectTransform*> chain;
+    static std::vector<const RectTransform*> chain;  // reused: layout runs every frame
+    chain.clear();
     const Canvas* canvas = nullptr;
     for (const Node* n = node(); n; n = n->parent()) {
         if (auto* rt = n->getComponent<RectTransform>()) chain.push_back(rt);

@@ -29,8 +29,13 @@ void collectUnder(Node& node, std::vector<Graphic*>& out) {
 const std::vector<Graphic*>& UiSystem::collectGraphics(Runtime& runtime) {
     canvases_.clear();
     runtime.findAll(canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable insertion sort: canvases are few, and std::stable_sort would allocate every frame.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
     graphics_.clear();
     for (Canvas* c : canvases_) {
         if (c->isActiveAndEnabled()) collectUnder(*c->node(), graphics_);

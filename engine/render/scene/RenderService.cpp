@@ -135,7 +135,13 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
     auto& cameras = scratch<Camera>();
     runtime.findAll(cameras);
     std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Stable insertion sort by depth (std::stable_sort would allocate every frame).
+    for (std::size_t i = 1; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && cameras[j - 1]->depth > c->depth; --j) cameras[j] = cameras[j - 1];
+        cameras[j] = c;
+    }
     for (Camera* c : cameras) {
         CameraView v;
         v.view = c->view();
