@@ -31,8 +31,12 @@ Game::~Game() {
     engine::ContentLibrary::setCurrent(nullptr);
 }
 
+std::filesystem::path Game::dataDirectory() const {
+    return options_.dataDir.empty() ? engine::defaultDataDirectory() : options_.dataDir;
+}
+
 bool Game::openStore() {
-    const std::filesystem::path dir = options_.dataDir.empty() ? engine::defaultDataDirectory() : options_.dataDir;
+    const std::filesystem::path dir = dataDirectory();
     store_ = engine::Store::open(dir / "player.db");
     if (!store_) {
         engine::log::error("Player data cannot be stored in {}; this run keeps it in memory only", dir.string());
@@ -136,7 +140,9 @@ void Game::pumpEvents() {
 }
 
 void Game::addServices() {
-    input_ = runtime_->addService(std::make_unique<engine::input::InputService>());
+    // Key, controller and touch bindings: the player's own file in the data directory, else defaults.
+    engine::input::BindingsResult bindings = engine::input::loadInputBindings(dataDirectory() / "input.json");
+    input_ = runtime_->addService(std::make_unique<engine::input::InputService>(std::move(bindings.bindings)));
     runtime_->addService(std::make_unique<engine::ui::UiService>());
     std::unique_ptr<engine::audio::AudioDevice> device;
     if (options_.headless) {

@@ -43,6 +43,7 @@ private:
     bool needsPixels() const;
     void pumpEvents();
     bool openStore();
+    std::filesystem::path dataDirectory() const;
     /// Runs one frame; returns false when the game should stop.
     bool frame(float seconds);
     void reportSceneChange();
