@@ -123,3 +123,37 @@ TEST(SceneActivation, RootMovedAwayByCreateHookDoesNotSkipTheNextRoot) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+/// Notes when its await of a background load resumes.
+struct AwaitingLoader : Component {
+    std::vector<std::string>* log = nullptr;
+    Sequence waitForOther(std::shared_ptr<SceneLoadOperation> op) {
+        co_await *op;
+        log->push_back("resumed after " + op->sceneName());
+    }
+};
+
+TEST(SceneAwait, SequenceAwaitsABackgroundLoad) {
+    std::vector<std::string> log;
+    Runtime rt;
+    rt.registerScene("Two", [](std::string_view n) { return std::make_unique<Scene>(std::string(n)); });
+    Scene& s = rt.activate(std::make_unique<Scene>("One"));
+    // A node kept across the load awaits it and resumes once it is done.
+    Node* keeper = s.createRoot("Keeper");
+    rt.keepAcrossLoads(*keeper);
+    auto* waiter = keeper->addComponent<AwaitingLoader>();
+    waiter->log = &log;
+    auto op = rt.loadSceneAsync("Two");
+    waiter->startSequence(waiter->waitForOther(op));
+    for (int i = 0; i < 5 && !op->isDone(); ++i) rt.frame(1.0f / 60.0f);
+    ASSERT_TRUE(op->isDone());
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"resumed after Two"}));
+    EXPECT_EQ(rt.activeSceneName(), "Two");
+}
+
+}  // namespace
+}  // namespace engine
