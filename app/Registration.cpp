@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "combat/CombatTypes.h"
 #include "engine/audio/AudioService.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
@@ -15,6 +16,7 @@ void registerAllTypes() {
     engine::audio::registerAudioTypes();
     engine::render::registerRenderTypes();
     registerShellTypes();
+    Halden::Skirmish::registerCombatTypes();
 }
 
 }  // namespace app

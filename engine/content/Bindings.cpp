@@ -13,11 +13,12 @@ struct Binding {
     const OperationInfo* op = nullptr;
     std::shared_ptr<const void> argument;
     Json argumentJson;  ///< null when the binding has no argument
+    bool useEventArgument = false;  ///< pass the event's first argument instead of a constant
 };
 
-void callBinding(Object& target, const void* data) {
+void callBinding(Object& target, const void* data, const void* const* eventArgs) {
     const auto* b = static_cast<const Binding*>(data);
-    b->op->call(b->type->fromObject(&target), b->argument.get());
+    b->op->call(b->type->fromObject(&target), b->useEventArgument ? eventArgs[0] : b->argument.get());
 }
 
 struct Target {
@@ -81,7 +82,8 @@ Object* resolveReference(ReadContext& ctx, const std::string& text, bool (*match
     return nullptr;
 }
 
-void readBindings(const Json& j, ReadContext& ctx, std::function<void(PersistentCall)> add) {
+void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument,
+                  std::function<void(PersistentCall)> add) {
     if (!j.is_array()) return ctx.error("expected an array of bindings, got " + describeJson(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
         ReadContext::Step step(ctx, i);
@@ -99,7 +101,7 @@ void readBindings(const Json& j, ReadContext& ctx, std::function<void(Persistent
             }
         }
         // Targets may come later in the file: resolve once the tree exists, in file order.
-        ctx.defer([b, add](ReadContext& c) {
+        ctx.defer([b, add, firstArgument](ReadContext& c) {
             Target t = resolveTarget(c, b["target"].get<std::string>());
             if (!t.object) return;
             const std::string opName = b["call"].get<std::string>();
@@ -112,6 +114,11 @@ void readBindings(const Json& j, ReadContext& ctx, std::function<void(Persistent
             binding->type = t.type;
             binding->op = op;
             const Json* arg = b.contains("arg") ? &b["arg"] : nullptr;
+            if (!arg && op->arity == 1 && firstArgument != typeid(void) && op->argumentType == firstArgument) {
+                binding->useEventArgument = true;  // the event hands over its own first argument
+                add(PersistentCall{t.object->id(), binding, &callBinding});
+                return;
+            }
             if (arg) binding->argumentJson = *arg;
             binding->argument = op->prepare(arg, c);
             if (!binding->argument) return;

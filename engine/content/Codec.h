@@ -13,7 +13,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/content/Asset.h"
@@ -39,7 +41,10 @@ inline constexpr bool kAlwaysFalse = false;
 /// `matches` (for component references) tells whether a component has the field's type.
 Object* resolveReference(ReadContext& ctx, const std::string& text, bool (*matches)(Object*), bool wantNode);
 /// Reads the bindings of an event field and adds them as persistent calls.
-void readBindings(const Json& j, ReadContext& ctx, std::function<void(PersistentCall)> add);
+/// `firstArgument` is the type of the event's first argument (void for none): a binding with no
+/// "arg" to a one-argument operation of that type receives it when the event is raised.
+void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument,
+                  std::function<void(PersistentCall)> add);
 Json writeBindings(const std::vector<PersistentCall>& calls, WriteContext& ctx);
 /// Loads an asset through the context's library, checking its type.
 Asset* readAsset(const Json& j, ReadContext& ctx, const TypeInfo* expected);
@@ -247,10 +252,18 @@ template <class... A>
 struct Codec<Event<A...>> {
     static void read(const Json& j, Event<A...>& out, ReadContext& ctx) {
         out.clearPersistent();
-        detail::readBindings(j, ctx, [&out](PersistentCall call) { out.addPersistent(std::move(call)); });
+        detail::readBindings(j, ctx, firstArgument(),
+                             [&out](PersistentCall call) { out.addPersistent(std::move(call)); });
     }
     static Json write(const Event<A...>& v, WriteContext& ctx) {
         return detail::writeBindings(v.persistentCalls(), ctx);
+    }
+    static std::type_index firstArgument() {
+        if constexpr (sizeof...(A) == 0) {
+            return typeid(void);
+        } else {
+            return typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>);
+        }
     }
 };
 

@@ -103,10 +103,6 @@ Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expec
             error = "invalid asset name \"" + std::string(rawName) + "\"";
             return nullptr;
         }
-        if (loadingAssets_.count(name)) {
-            error = "asset \"" + name + "\" refers to itself";
-            return nullptr;
-        }
         const std::string relative = "assets/" + name + ".json";
         Json j;
         if (!readJson(relative, j, error)) {
@@ -121,17 +117,17 @@ Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expec
                     (j.is_object() && j.contains("type") ? describeJson(j["type"]) : std::string("nothing"));
             return nullptr;
         }
-        std::unique_ptr<Asset> created = type->createAsset();
-        created->assetName_ = name;
-        loadingAssets_.insert(name);
-        readFields(*type, type->fromAsset(created.get()), j, ctx, {"type"});
+        // Stored before its fields are read, so assets may name each other (two teams hostile to
+        // each other); taken out again when it has errors.
+        asset = assets_.emplace(name, type->createAsset()).first->second.get();
+        asset->assetName_ = name;
+        readFields(*type, type->fromAsset(asset), j, ctx, {"type"});
         ctx.runDeferred();
-        loadingAssets_.erase(name);
         if (ctx.failed()) {
             error = ctx.errors().front();
+            assets_.erase(name);
             return nullptr;
         }
-        asset = assets_.emplace(name, std::move(created)).first->second.get();
     }
     if (expected) {
         const TypeInfo* actual = TypeRegistry::instance().typeOfAsset(*asset);

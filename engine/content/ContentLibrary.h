@@ -64,7 +64,6 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
-    std::set<std::string, std::less<>> loadingAssets_;
     std::set<std::string, std::less<>> expandingTemplates_;
     friend class NodeBuilder;
 };

@@ -79,6 +79,7 @@ public:
         OperationInfo op;
         op.name = name;
         op.arity = 1;
+        op.argumentType = typeid(D);
         std::string opName = name;
         op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
             if (!arg) {

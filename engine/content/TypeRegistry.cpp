@@ -12,6 +12,7 @@ void describeNode(TypeInfo& info) {
     OperationInfo setActive;
     setActive.name = "setActive";
     setActive.arity = 1;
+    setActive.argumentType = typeid(bool);
     setActive.prepare = [](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
         if (!arg || !arg->is_boolean()) {
             ctx.error("operation 'setActive' needs true or false, got " + (arg ? describeJson(*arg) : "nothing"));

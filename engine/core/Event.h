@@ -62,12 +62,13 @@ private:
     Connection c_;
 };
 
-/// A call bound in a content file: an operation of a target object with an optional constant
-/// argument. `binding` is the content layer's description of it (so copies can be written out).
+/// A call bound in a content file: an operation of a target object with a constant argument, the
+/// event's own first argument, or none. `binding` is the content layer's description of it (so
+/// copies can be written out); `eventArgs` points at the raised event's arguments.
 struct PersistentCall {
     ObjectId target;
     std::shared_ptr<const void> binding;
-    void (*call)(Object& target, const void* binding) = nullptr;
+    void (*call)(Object& target, const void* binding, const void* const* eventArgs) = nullptr;
 };
 
 template <class... Args>
@@ -157,9 +158,12 @@ public:
     void invoke(Args... args) {
         ++depth_;
         const std::size_t np = persistent_.size();
-        for (std::size_t i = 0; i < np; ++i) {
-            const PersistentCall& p = persistent_[i];
-            if (Object* target = Object::resolve(p.target)) p.call(*target, p.binding.get());
+        if (np > 0) {
+            const void* const eventArgs[sizeof...(Args) + 1] = {static_cast<const void*>(&args)..., nullptr};
+            for (std::size_t i = 0; i < np; ++i) {
+                const PersistentCall& p = persistent_[i];
+                if (Object* target = Object::resolve(p.target)) p.call(*target, p.binding.get(), eventArgs);
+            }
         }
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {

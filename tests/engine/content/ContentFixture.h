@@ -15,7 +15,10 @@ namespace engine::testing {
 
 struct Faction : Asset {
     std::string displayName;
-    static void describe(Schema<Faction>& s) { s.field("displayName", &Faction::displayName); }
+    std::vector<Faction*> rivals;
+    static void describe(Schema<Faction>& s) {
+        s.field("displayName", &Faction::displayName).field("rivals", &Faction::rivals);
+    }
 };
 
 enum class Gait { Walk, Run, Fly };

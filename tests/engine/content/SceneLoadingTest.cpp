@@ -66,6 +66,27 @@ TEST_F(SceneLoadingTest, FieldsReferencesAssetsAndBindingsLoad) {
     EXPECT_FALSE(callOperation(runtime_, "/Other#Walker.BoostBy", "\"fast\"", error));
 }
 
+TEST_F(SceneLoadingTest, BindingWithoutConstantPassesTheEventArgument) {
+    write("scenes/Relay.json", R"({"nodes": [{"name": "A", "components": [{"type": "Walker",
+        "onHit": [{"target": "/B#Walker", "call": "BoostBy"}]}]}, {"name": "B", "components": [{"type": "Walker"}]}]})");
+    library_.registerScenes(runtime_);
+    ASSERT_TRUE(runtime_.loadScene("Relay"));
+    runtime_.find("/A")->getComponent<Walker>()->onHit.invoke(2.25f);
+    EXPECT_FLOAT_EQ(runtime_.find("/B")->getComponent<Walker>()->lastBoost, 2.25f);
+}
+
+TEST_F(SceneLoadingTest, AssetsMayNameEachOther) {
+    write("assets/factions/red.json", R"({"type": "Faction", "rivals": ["asset:factions/blue"]})");
+    write("assets/factions/blue.json", R"({"type": "Faction", "rivals": ["asset:factions/red"]})");
+    std::string error;
+    auto* red = dynamic_cast<Faction*>(library_.findAsset("factions/red", nullptr, error));
+    ASSERT_NE(red, nullptr) << error;
+    ASSERT_EQ(red->rivals.size(), 1u);
+    Faction* blue = red->rivals[0];
+    ASSERT_EQ(blue->rivals.size(), 1u);
+    EXPECT_EQ(blue->rivals[0], red);
+}
+
 TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
     write("assets/factions/red.json", R"({"type": "Faction"})");
     struct Case {

@@ -1,0 +1,187 @@
+// Combat core figures: one hit through a receiver into a pool with three listeners, area damage
+// over 200 receivers, and per-type health sums over 50 pools, with heap allocations per call.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/common/AllocationCounter.h"
+#include "combat/CombatTypes.h"
+#include "combat/DamageReceiver.h"
+#include "combat/DamageReceiverScanner.h"
+#include "combat/Damageable.h"
+#include "combat/Health.h"
+#include "combat/HealthModifier.h"
+#include "combat/HealthModifierType.h"
+#include "combat/HealthType.h"
+#include "combat/HitRecord.h"
+#include "combat/PhysicsBridge.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+using namespace Halden::Skirmish;
+
+/// A sphere collider seen through the physics bridge.
+struct SphereCollider : engine::Component {
+    float radius = 0.5f;
+};
+
+void installSpheres() {
+    PhysicsBridge b;
+    b.collidersOn = [](const engine::Node& n, std::vector<engine::Component*>& out) {
+        if (auto* c = n.getComponent<SphereCollider>()) out.push_back(c);
+    };
+    b.closestPoint = [](const engine::Component& c, const glm::vec3& p) {
+        const glm::vec3 centre = c.node()->position();
+        const float r = static_cast<const SphereCollider&>(c).radius;
+        const glm::vec3 d = p - centre;
+        const float len = glm::length(d);
+        return len <= r ? p : centre + d * (r / len);
+    };
+    b.sphere = [](const engine::Component& c, glm::vec3& centre, float& radius) {
+        centre = c.node()->position();
+        radius = static_cast<const SphereCollider&>(c).radius;
+        return true;
+    };
+    PhysicsBridge::install(b);
+}
+
+/// A hit-effect listener (what a HUD, a sound or a particle burst would do with a hit).
+struct HitListener : engine::Component {
+    float total = 0.0f;
+    void onHit(float amount, glm::vec3 point, HealthModifierType*, engine::Node*) {
+        total += amount + point.x;
+    }
+};
+
+struct World {
+    engine::Runtime runtime;
+    engine::Scene& scene = runtime.activate(std::make_unique<engine::Scene>("Bench"));
+    World() {
+        registerCombatTypes();
+        installSpheres();
+    }
+    ~World() { PhysicsBridge::restoreDefaults(); }
+    void start() {
+        for (int i = 0; i < 3; ++i)
+            runtime.frame(1.0f / 60.0f);
+    }
+    DamageReceiver* target(glm::vec3 position, HealthType* type) {
+        engine::Node* n = scene.createRoot("Target");
+        n->setPosition(position);
+        n->addComponent<SphereCollider>();
+        auto* pool = n->addComponent<Damageable>();
+        pool->healthType = type;
+        pool->healthCapacity = 1e9f;  // never destroyed while measured
+        auto* r = n->addComponent<DamageReceiver>();
+        r->damageable = engine::Ref<Damageable>(pool);
+        return r;
+    }
+};
+
+void perCallCounters(benchmark::State& state, std::uint64_t allocationsBefore) {
+    state.counters["allocs_per_call"] =
+        double(bench::allocationCount() - allocationsBefore) / double(state.iterations());
+}
+
+void BM_HitThroughReceiver(benchmark::State& state) {
+    World w;
+    HealthType armor;
+    HealthModifierType bullet;
+    DamageReceiver* r = w.target({0, 0, 10}, &armor);
+    auto* pool = r->damageable.get();
+    for (int i = 0; i < 3; ++i) {
+        pool->onDamaged.add(w.scene.createRoot("Listener")->addComponent<HitListener>(), &HitListener::onHit);
+    }
+    engine::Node* shooter = w.scene.createRoot("Shooter");
+    w.start();
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        r->Damage(1.0f, {0, 0, 9.5f}, &bullet, shooter);
+        benchmark::DoNotOptimize(pool->currentHealth);
+    }
+    perCallCounters(state, before);
+}
+BENCHMARK(BM_HitThroughReceiver);
+
+void BM_RaycastHitThroughModifier(benchmark::State& state) {
+    World w;
+    HealthType armor, shield;
+    HealthModifierType bullet;
+    DamageReceiver* r = w.target({0, 0, 10}, &armor);
+    for (int i = 0; i < 3; ++i) {
+        r->damageable->onDamaged.add(w.scene.createRoot("Listener")->addComponent<HitListener>(),
+                                     &HitListener::onHit);
+    }
+    auto* modifier = w.scene.createRoot("Gun")->addComponent<HealthModifier>();
+    modifier->healthModifierType = &bullet;
+    modifier->damageOverrideValues = {{&shield, 5.0f}, {&armor, 20.0f}};
+    w.start();
+    const HitRecord hit{r->node()->getComponent<SphereCollider>(), {0, 0, 9.5f}};
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        modifier->RaycastHitDamage(hit);
+    perCallCounters(state, before);
+}
+BENCHMARK(BM_RaycastHitThroughModifier);
+
+void BM_AreaDamageOver200Receivers(benchmark::State& state) {
+    World w;
+    HealthType armor, shield;
+    HealthModifierType blast;
+    engine::Node* centre = w.scene.createRoot("Blast");
+    centre->addComponent<SphereCollider>()->radius = 40.0f;
+    auto* scanner = centre->addComponent<DamageReceiverScanner>();
+    auto* modifier = centre->addComponent<HealthModifier>();
+    modifier->healthModifierType = &blast;
+    modifier->areaDamageReceiverScanner = engine::Ref<DamageReceiverScanner>(scanner);
+    modifier->damageOverrideValues = {{&armor, 80.0f}};
+    modifier->damageFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 0.1f);
+    std::vector<DamageReceiver*> receivers;
+    for (int i = 0; i < 200; ++i) {
+        const float a = float(i) * 0.7f;
+        const float d = 1.0f + float(i % 30);
+        receivers.push_back(
+            w.target({d * std::cos(a), float(i % 5), d * std::sin(a)}, i % 4 ? &armor : &shield));
+    }
+    w.start();
+    for (DamageReceiver* r : receivers)
+        scanner->colliderEntered(*r->node()->getComponent<SphereCollider>());
+    if (scanner->DamageReceiversInRange().size() != 200)
+        state.SkipWithError("not every receiver is in range");
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        modifier->EmitDamage();
+    perCallCounters(state, before);
+}
+BENCHMARK(BM_AreaDamageOver200Receivers)->Unit(benchmark::kMicrosecond);
+
+void BM_HealthSumsOver50Pools(benchmark::State& state) {
+    World w;
+    HealthType types[3];
+    engine::Node* mech = w.scene.createRoot("Mech");
+    auto* health = mech->addComponent<Health>();
+    for (int i = 0; i < 50; ++i) {
+        auto* pool = mech->createChild("Part")->addComponent<Damageable>();
+        pool->healthType = &types[i % 3];
+        pool->healthCapacity = 10.0f + float(i);
+    }
+    w.start();
+    if (health->Damageables().size() != 50) state.SkipWithError("pools not collected");
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (HealthType& t : types) {
+            sum += health->GetMaxHealthByType(&t) + health->GetCurrentHealthByType(&t) +
+                   health->GetCurrentHealthFractionByType(&t);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    perCallCounters(state, before);
+    state.counters["queries_per_iteration"] = 9;
+}
+BENCHMARK(BM_HealthSumsOver50Pools);
+
+}  // namespace
+
+BENCHMARK_MAIN();

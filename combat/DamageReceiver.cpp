@@ -1,0 +1,141 @@
+#include "combat/DamageReceiver.h"
+
+#include "combat/CollisionRecord.h"
+#include "combat/Damageable.h"
+#include "combat/HealthModifierType.h"
+#include "combat/HealthType.h"
+#include "combat/PhysicsBridge.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+
+namespace Halden::Skirmish {
+
+Skirmish::HealthType* DamageReceiver::HealthType() const {
+    const Damageable* d = damageable.get();
+    return d ? d->HealthType() : nullptr;
+}
+
+void DamageReceiver::reset() {
+    damageable.reset();
+    disableCollidersOnDamageableDestroyed = true;
+}
+
+void DamageReceiver::onStart() {
+    const PhysicsBridge& physics = PhysicsBridge::current();
+    std::vector<engine::Component*> found;
+    physics.collidersOn(*node(), found);
+    colliders.assign(found.begin(), found.end());
+    if (!found.empty()) {
+        if (engine::Node* body = physics.attachedBodyNode(*found.front()))
+            rootTransform = engine::Ref<engine::Node>(body);
+    }
+    if (!rootTransform) {
+        engine::Node* top = node();
+        while (top->parent())
+            top = top->parent();
+        rootTransform = engine::Ref<engine::Node>(top);
+    }
+    if (damageable) SetDamageable(damageable.get());
+}
+
+void DamageReceiver::SetDamageable(Damageable* d) {
+    unlink();
+    damageable = engine::Ref<Damageable>(d);
+    if (d) link(*d);
+}
+
+void DamageReceiver::link(Damageable& d) {
+    linked_ = engine::Ref<Damageable>(&d);
+    linkedAddress_ = &d;
+    onDamaged.add(&d, &Damageable::Damage);
+    onHealed.add(&d, &Damageable::Heal);
+    onCollision.add(&d, &Damageable::OnCollision);
+    if (disableCollidersOnDamageableDestroyed) {
+        d.onDestroyed.add(this, &DamageReceiver::onBoundDestroyed);
+        d.onRestored.add(this, &DamageReceiver::onBoundRestored);
+    }
+}
+
+void DamageReceiver::unlink() {
+    if (!linkedAddress_) return;
+    // Listeners are removed by address, which works even when the old pool is gone; its own
+    // events exist only while it does.
+    Damageable* old = linkedAddress_;
+    onDamaged.remove(old, &Damageable::Damage);
+    onHealed.remove(old, &Damageable::Heal);
+    onCollision.remove(old, &Damageable::OnCollision);
+    if (Damageable* alive = linked_.get()) {
+        alive->onDestroyed.remove(this, &DamageReceiver::onBoundDestroyed);
+        alive->onRestored.remove(this, &DamageReceiver::onBoundRestored);
+    }
+    linked_.reset();
+    linkedAddress_ = nullptr;
+}
+
+void DamageReceiver::OnCollision(const CollisionRecord& collision) {
+    for (const ContactRecord& contact : collision.contacts) {
+        for (const auto& collider : colliders) {
+            if (contact.collider && collider.get() == contact.collider) {
+                onCollision.invoke(collision);
+                return;
+            }
+        }
+    }
+}
+
+void DamageReceiver::Damage(float damage, glm::vec3 hitPoint, HealthModifierType* healthModifierType,
+                            engine::Node* damageSourceRootTransform) {
+    onDamaged.invoke(damage, hitPoint, healthModifierType, damageSourceRootTransform);
+}
+
+void DamageReceiver::Heal(float healing, glm::vec3 hitPoint, HealthModifierType* healthModifierType,
+                          engine::Node* damageSourceRootTransform) {
+    onHealed.invoke(healing, hitPoint, healthModifierType, damageSourceRootTransform);
+}
+
+void DamageReceiver::SetActivation(bool activated) {
+    const PhysicsBridge& physics = PhysicsBridge::current();
+    for (const auto& ref : colliders) {
+        if (engine::Component* c = ref.get()) physics.setColliderEnabled(*c, activated);
+    }
+    if (activated) {
+        onActivated.invoke();
+    } else {
+        onDeactivated.invoke();
+    }
+}
+
+glm::vec3 DamageReceiver::GetClosestPoint(const glm::vec3& position) const {
+    const PhysicsBridge& physics = PhysicsBridge::current();
+    bool any = false;
+    glm::vec3 best{0.0f};
+    float bestDistance = 0.0f;
+    for (const auto& ref : colliders) {
+        const engine::Component* c = ref.get();
+        if (!c) continue;
+        const glm::vec3 p = physics.closestPoint(*c, position);
+        const float d = glm::distance(p, position);
+        if (!any || d < bestDistance) {
+            any = true;
+            best = p;
+            bestDistance = d;
+        }
+    }
+    return any ? best : node()->position();
+}
+
+void DamageReceiver::describe(engine::Schema<DamageReceiver>& s) {
+    s.field("colliders", &DamageReceiver::colliders)
+        .field("damageable", &DamageReceiver::damageable)
+        .field("disableCollidersOnDamageableDestroyed",
+               &DamageReceiver::disableCollidersOnDamageableDestroyed)
+        .field("rootTransform", &DamageReceiver::rootTransform)
+        .event("onDamaged", &DamageReceiver::onDamaged)
+        .event("onHealed", &DamageReceiver::onHealed)
+        .event("onCollision", &DamageReceiver::onCollision)
+        .event("onActivated", &DamageReceiver::onActivated)
+        .event("onDeactivated", &DamageReceiver::onDeactivated)
+        .operation("SetActivation", &DamageReceiver::SetActivation);
+}
+
+}  // namespace Halden::Skirmish

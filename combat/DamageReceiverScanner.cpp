@@ -1,0 +1,84 @@
+#include "combat/DamageReceiverScanner.h"
+
+#include <algorithm>
+
+#include "combat/DamageReceiver.h"
+#include "combat/PhysicsBridge.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+
+namespace Halden::Skirmish {
+
+engine::Component* DamageReceiverScanner::findSphereOnNode() const {
+    const PhysicsBridge& physics = PhysicsBridge::current();
+    std::vector<engine::Component*> found;
+    physics.collidersOn(*node(), found);
+    glm::vec3 centre;
+    float radius = 0.0f;
+    for (engine::Component* c : found) {
+        if (physics.sphere(*c, centre, radius)) return c;
+    }
+    return nullptr;
+}
+
+bool DamageReceiverScanner::Sphere(glm::vec3& centre, float& radius) {
+    // The collider may have been added after this component; look again while none is known.
+    if (!scannerTriggerCollider) scannerTriggerCollider = engine::Ref<engine::Component>(findSphereOnNode());
+    const engine::Component* sphere = scannerTriggerCollider.get();
+    return sphere && PhysicsBridge::current().sphere(*sphere, centre, radius);
+}
+
+float DamageReceiverScanner::Radius() {
+    glm::vec3 centre;
+    float radius = 0.0f;
+    return Sphere(centre, radius) ? radius : 0.0f;
+}
+
+void DamageReceiverScanner::reset() {
+    scannerTriggerCollider = engine::Ref<engine::Component>(findSphereOnNode());
+}
+
+void DamageReceiverScanner::onTriggerEnter(engine::Collider& collider) {
+    if (engine::Component* c = PhysicsBridge::current().colliderComponent(collider)) colliderEntered(*c);
+}
+
+void DamageReceiverScanner::onTriggerExit(engine::Collider& collider) {
+    if (engine::Component* c = PhysicsBridge::current().colliderComponent(collider)) colliderExited(*c);
+}
+
+void DamageReceiverScanner::colliderEntered(engine::Component& collider) {
+    DamageReceiver* r = collider.node()->getComponent<DamageReceiver>();
+    glm::vec3 centre;
+    float radius = 0.0f;
+    if (!r || !Sphere(centre, radius)) return;
+    if (glm::distance(r->GetClosestPoint(centre), centre) >= radius) return;
+    const engine::Ref<DamageReceiver> ref(r);
+    if (std::find(damageReceiversInRange.begin(), damageReceiversInRange.end(), ref) !=
+        damageReceiversInRange.end()) {
+        return;
+    }
+    damageReceiversInRange.push_back(ref);
+    onDamageReceiverDetected.invoke(r);
+}
+
+void DamageReceiverScanner::colliderExited(engine::Component& collider) {
+    DamageReceiver* r = collider.node()->getComponent<DamageReceiver>();
+    glm::vec3 centre;
+    float radius = 0.0f;
+    if (!r || !Sphere(centre, radius)) return;
+    if (glm::distance(r->GetClosestPoint(centre), centre) <= radius) return;
+    const auto it = std::find(damageReceiversInRange.begin(), damageReceiversInRange.end(),
+                              engine::Ref<DamageReceiver>(r));
+    if (it == damageReceiversInRange.end()) return;
+    damageReceiversInRange.erase(it);
+    onDamageReceiverUndetected.invoke(r);
+}
+
+void DamageReceiverScanner::describe(engine::Schema<DamageReceiverScanner>& s) {
+    s.field("scannerTriggerCollider", &DamageReceiverScanner::scannerTriggerCollider)
+        .field("damageReceiversInRange", &DamageReceiverScanner::damageReceiversInRange)
+        .event("onDamageReceiverDetected", &DamageReceiverScanner::onDamageReceiverDetected)
+        .event("onDamageReceiverUndetected", &DamageReceiverScanner::onDamageReceiverUndetected);
+}
+
+}  // namespace Halden::Skirmish

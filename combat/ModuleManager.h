@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+template <class T>
+class Schema;
+}  // namespace engine
+
+namespace Halden::Skirmish {
+
+class Module;
+class ModuleMount;
+
+/// Base of every component that needs to know which modules a vehicle shows right now (health,
+/// triggerables, radar, weapon displays). It listens to every mount of its subtree and is told
+/// whenever a module is mounted or unmounted; the vehicle adds and removes mounts and activates
+/// the managers while it has occupants.
+class ModuleManager : public engine::Component {
+public:
+    /// When true, modules already in the subtree at start are reported as mounted (modules that
+    /// are part of the vehicle itself count as mounted).
+    bool loadUnmountedModules = true;
+
+    /// Start (first frame): makes the active mounts below load their candidates, listens to
+    /// each of them, then reports the modules of the active subtree when asked to.
+    void onStart() override;
+    /// Reports the mount's module as mounted (if it shows one), then listens to the mount.
+    virtual void OnModuleMountAdded(ModuleMount* moduleMount);
+    /// Reports the mount's module as unmounted (if it shows one), then stops listening.
+    virtual void OnModuleMountRemoved(ModuleMount* moduleMount);
+    /// A module was mounted on one of the mounts (or was found at start). Base: nothing.
+    virtual void OnModuleMounted(Module* module);
+    /// A module was unmounted from one of the mounts. Base: nothing.
+    virtual void OnModuleUnmounted(Module* module);
+    /// The vehicle got its first occupant (again). Base: nothing.
+    virtual void ActivateModuleManager();
+    /// The vehicle's last occupant left. Base: nothing.
+    virtual void DeactivateModuleManager();
+
+    static void describe(engine::Schema<ModuleManager>& s);
+
+private:
+    void listenTo(ModuleMount& mount);
+    void stopListeningTo(ModuleMount& mount);
+};
+
+}  // namespace Halden::Skirmish

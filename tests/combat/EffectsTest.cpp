@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "combat/Curve.h"
+#include "combat/Damageable.h"
+#include "combat/DamageableEffects.h"
+#include "combat/EnergyShieldController.h"
+#include "combat/MaterialBridge.h"
+#include "engine/content/ReadContext.h"
+#include "engine/core/Time.h"
+#include "tests/combat/CombatFixture.h"
+
+namespace Halden::Skirmish::testing {
+namespace {
+
+class FakeRenderer : public engine::Component {
+public:
+    std::map<std::string, glm::vec4, std::less<>> colors;
+    std::map<std::string, glm::vec4, std::less<>> vectors;
+};
+
+class FakeMaterials {
+public:
+    FakeMaterials() {
+        MaterialBridge b;
+        b.rendererOn = [](const engine::Node& n) -> engine::Component* {
+            return n.getComponent<FakeRenderer>();
+        };
+        b.getColor = [](engine::Component& r, std::string_view name) {
+            auto& colors = static_cast<FakeRenderer&>(r).colors;
+            const auto it = colors.find(name);
+            return it == colors.end() ? glm::vec4(0.0f) : it->second;
+        };
+        b.setColor = [](engine::Component& r, std::string_view name, const glm::vec4& v) {
+            static_cast<FakeRenderer&>(r).colors[std::string(name)] = v;
+        };
+        b.setVector = [](engine::Component& r, std::string_view name, const glm::vec4& v) {
+            static_cast<FakeRenderer&>(r).vectors[std::string(name)] = v;
+        };
+        MaterialBridge::install(b);
+    }
+    ~FakeMaterials() { MaterialBridge::restoreDefaults(); }
+};
+
+using EffectsTest = CombatFixture;
+
+TEST_F(EffectsTest, VisualsSwitchOnBelowTheirThresholdAndStayOn) {
+    engine::Node* n = root("Tank");
+    auto* pool = n->addComponent<Damageable>();
+    auto* effects = n->addComponent<DamageableEffects>();  // finds the pool on its object
+    engine::Node* smoke = n->createChild("Smoke");
+    engine::Node* fire = n->createChild("Fire");
+    smoke->setActive(false);
+    fire->setActive(false);
+    effects->damageEnabledObjects = {{engine::Ref<engine::Node>(smoke), 0.5f},
+                                     {engine::Ref<engine::Node>(fire), 0.25f}};
+    frame();
+    pool->Damage(40, {}, nullptr, nullptr);  // 0.6
+    EXPECT_FALSE(smoke->activeSelf());
+    pool->Damage(20, {}, nullptr, nullptr);  // 0.4
+    EXPECT_TRUE(smoke->activeSelf());
+    EXPECT_FALSE(fire->activeSelf());
+    pool->Heal(100, {}, nullptr, nullptr);
+    pool->Restore(true);
+    EXPECT_TRUE(smoke->activeSelf());
+    pool->Damage(80, {}, nullptr, nullptr);  // 0.2
+    EXPECT_TRUE(fire->activeSelf());
+}
+
+class ShieldTest : public CombatFixture {
+protected:
+    ShieldTest() {
+        engine::Node* n = root("Shield");
+        n->setPosition({0, 0, 10});
+        renderer_ = n->addComponent<FakeRenderer>();
+        shield_ = n->addComponent<EnergyShieldController>();
+        shield_->mergeEffectDistance = 0.5f;
+        pool_ = n->addComponent<Damageable>();
+        pool_->onDamaged.add(shield_, &EnergyShieldController::OnDamaged);
+        pool_->onHealed.add(shield_, &EnergyShieldController::OnHealed);
+        frame();
+    }
+    glm::vec4 color(int slot) { return renderer_->colors["_EffectColor" + std::to_string(slot)]; }
+
+    FakeMaterials materials_;
+    FakeRenderer* renderer_ = nullptr;
+    EnergyShieldController* shield_ = nullptr;
+    Damageable* pool_ = nullptr;
+};
+
+TEST_F(ShieldTest, HitsTakeSlotsMergeNearbyAndBlendColours) {
+    ASSERT_EQ(shield_->EnergyShieldMeshRenderer(), renderer_);
+    ASSERT_EQ(shield_->effectPositions.size(), 10u);
+    pool_->Damage(20, {1, 0, 10}, nullptr, nullptr);  // strength 2 in slot 0, local (1, 0, 0)
+    EXPECT_EQ(shield_->effectPositions[0], glm::vec4(1, 0, 0, 2));
+    EXPECT_EQ(color(0), shield_->damageEffectColor);
+
+    pool_->Heal(10, {1.2f, 0, 10}, nullptr, nullptr);  // strength 1, near slot 0: reinforces it
+    const glm::vec4 blended =
+        shield_->damageEffectColor * (2.0f / 3.0f) + shield_->healEffectColor * (1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(shield_->effectPositions[0].w, 3.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(color(0)[i], blended[i]);
+
+    pool_->Damage(10, {0, 3, 10}, nullptr, nullptr);  // far from slot 0: the first faded slot
+    EXPECT_EQ(shield_->effectPositions[1], glm::vec4(0, 3, 0, 1));
+
+    // Every slot lit and nothing near: the hit is dropped.
+    for (auto& slot : shield_->effectPositions)
+        slot.w = 1.0f;
+    const auto before = shield_->effectPositions;
+    pool_->Damage(10, {0, -5, 10}, nullptr, nullptr);
+    EXPECT_EQ(shield_->effectPositions, before);
+}
+
+TEST_F(ShieldTest, EveryFrameWritesTheSlotsAndFadesThem) {
+    shield_->effectFadeSpeed = 6.0f;
+    pool_->Damage(20, {1, 0, 10}, nullptr, nullptr);
+    frame();
+    const float dt = engine::Time::deltaTime();
+    EXPECT_EQ(renderer_->vectors["_EffectPosition0"], glm::vec4(1, 0, 0, 2));  // written before the fade
+    EXPECT_EQ(renderer_->vectors.size(), 10u);
+    EXPECT_FLOAT_EQ(shield_->effectPositions[0].w, 2.0f * (1.0f - 6.0f * dt));
+}
+
+TEST_F(ShieldTest, FewerSlotsThanTheMaterialHasAreSafe) {
+    shield_->numEffectSlots = 3;
+    shield_->onStart();  // as if it had started with three slots
+    renderer_->vectors.clear();
+    shield_->UpdateEffects();
+    EXPECT_EQ(renderer_->vectors.size(), 3u);
+    shield_->SetEnergyShieldMeshRenderer(nullptr);
+    pool_->Damage(10, {1, 0, 10}, nullptr, nullptr);  // no renderer: nothing
+    EXPECT_EQ(shield_->effectPositions[0].w, 0.0f);
+}
+
+TEST(CurveTest, EvaluatesPiecewiseLinearAndClamps) {
+    const Curve c({{0, 1}, {0.5f, 0}, {1, 0.5f}});
+    struct Case {
+        float t, expected;
+    };
+    for (const Case k : {Case{-1, 1}, Case{0, 1}, Case{0.25f, 0.5f}, Case{0.5f, 0}, Case{0.75f, 0.25f},
+                         Case{1, 0.5f}, Case{7, 0.5f}}) {
+        EXPECT_FLOAT_EQ(c.Evaluate(k.t), k.expected) << k.t;
+    }
+    EXPECT_EQ(Curve().Evaluate(0.3f), 0.0f);
+    EXPECT_EQ(Curve({{2, 4}}).Evaluate(0.0f), 4.0f);
+}
+
+TEST(CurveTest, ContentRejectsKeysOutOfOrderNamingTheKey) {
+    engine::ReadContext ctx(nullptr, "content/templates/x.json");
+    Curve c;
+    engine::Codec<Curve>::read(engine::Json::parse("[[0, 1], [1, 0.5]]"), c, ctx);
+    EXPECT_FALSE(ctx.failed());
+    EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 0.75f);
+    engine::Codec<Curve>::read(engine::Json::parse("[[0, 1], [1, 0.5], [0.5, 2]]"), c, ctx);
+    ASSERT_TRUE(ctx.failed());
+    EXPECT_NE(ctx.errors()[0].find("/2: curve keys must be in increasing time order"), std::string::npos)
+        << ctx.errors()[0];
+    engine::Codec<Curve>::read(engine::Json::parse("{\"keys\": 3}"), c, ctx);
+    EXPECT_NE(ctx.errors().back().find("expected a curve"), std::string::npos) << ctx.errors().back();
+}
+
+}  // namespace
+}  // namespace Halden::Skirmish::testing
