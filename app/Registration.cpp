@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "combat/CombatTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
@@ -14,6 +15,7 @@ void registerAllTypes() {
     done = true;
     engine::ui::registerUiTypes();
     engine::audio::registerAudioTypes();
+    engine::anim::registerAnimTypes();
     engine::render::registerRenderTypes();
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
