@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Registration.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/TypeRegistry.h"
@@ -59,6 +61,29 @@ TEST_F(ContentFiles, EveryAssetLoadsCleanly) {
     for (const auto& name : library.assetNames()) {
         std::string error;
         EXPECT_TRUE(library.findAsset(name, nullptr, error)) << error;
+    }
+}
+
+TEST_F(ContentFiles, EverySoundDecodes) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(library.root() / "audio")) {
+        if (!entry.is_regular_file()) continue;
+        const engine::audio::ClipResult r = engine::audio::loadAudioClip(entry.path());
+        EXPECT_TRUE(r) << r.error;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(ContentFiles, EveryAnimatorControllerCompiles) {
+    const auto dir = library.root() / "anim";
+    if (!std::filesystem::exists(dir)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string name = std::filesystem::relative(entry.path(), dir).replace_extension().generic_string();
+        std::vector<std::string> errors;
+        EXPECT_TRUE(engine::anim::AnimatorController::load(name, library, errors)) << name;
+        for (const auto& e : errors) ADD_FAILURE() << e;
     }
 }
 
