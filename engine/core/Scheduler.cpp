@@ -23,31 +23,25 @@ SequenceId Scheduler::start(Component& owner, Sequence sequence, const TimeState
 }
 
 void Scheduler::stop(SequenceId id) {
-    for (auto& s : sequences_) {
-        if (s.id == id && s.handle) {
-            if (s.handle == running_) {
-                killRunning_ = true;
-                continue;
-            }
-            s.handle.destroy();
-            s.handle = {};
-            needsPrune_ = true;
-        }
-    }
-    if (!ticking_) prune();
+    stopWhere([id](const SequenceEntry& s) { return s.id == id; });
 }
 
 void Scheduler::stopAllOf(ObjectId owner) {
+    stopWhere([owner](const SequenceEntry& s) { return s.owner == owner; });
+}
+
+template <class Pred>
+void Scheduler::stopWhere(Pred match) {
     for (auto& s : sequences_) {
-        if (s.owner == owner && s.handle) {
-            if (s.handle == running_) {
-                killRunning_ = true;
-                continue;
-            }
-            s.handle.destroy();
-            s.handle = {};
-            needsPrune_ = true;
+        if (!s.handle || !match(s)) continue;
+        // A sequence stopping itself is destroyed once it has suspended, not while it runs.
+        if (s.handle == running_) {
+            killRunning_ = true;
+            continue;
         }
+        s.handle.destroy();
+        s.handle = {};
+        needsPrune_ = true;
     }
     if (!ticking_) prune();
 }

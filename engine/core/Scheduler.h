@@ -51,6 +51,8 @@ private:
     };
 
     static bool ready(const WaitCondition& wait, const TimeState& time);
+    template <class Pred>
+    void stopWhere(Pred match);
     /// Runs the sequence to its next wait; returns false when it has finished.
     bool resume(SequenceEntry& entry);
     void prune();
