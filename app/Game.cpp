@@ -39,7 +39,8 @@ bool Game::openStore() {
     const std::filesystem::path dir = dataDirectory();
     store_ = engine::Store::open(dir / "player.db");
     if (!store_) {
-        engine::log::error("Player data cannot be stored in {}; this run keeps it in memory only", dir.string());
+        engine::log::error("Player data cannot be stored in {}; this run keeps it in memory only",
+                           dir.string());
         store_ = engine::Store::openInMemory();
     }
     engine::Store::setCurrent(store_.get());
@@ -76,7 +77,8 @@ bool Game::start() {
     }
     const std::string scene = options_.scene.empty() ? "ZN_Splash" : options_.scene;
     if (!runtime_->hasScene(scene)) {
-        std::cerr << "ironstride: --scene: no scene \"" << scene << "\" in " << content_->root().string() << "\n";
+        std::cerr << "ironstride: --scene: no scene \"" << scene << "\" in " << content_->root().string()
+                  << "\n";
         exitCode_ = 2;
         return false;
     }
@@ -114,8 +116,8 @@ bool Game::openDisplay() {
     std::string error;
     window_ = engine::render::Window::create(settings, error);
     if (!window_) {
-        std::cerr << "ironstride: cannot open " << (options_.headless ? "an offscreen target" : "a window") << ": "
-                  << error << "\n";
+        std::cerr << "ironstride: cannot open " << (options_.headless ? "an offscreen target" : "a window")
+                  << ": " << error << "\n";
         return false;
     }
     auto device = engine::render::GlRenderDevice::create(*window_, error);
@@ -134,7 +136,8 @@ void Game::pumpEvents() {
         window_->handleEvent(e);
         input_->system().handleSdlEvent(e);
         if (e.type == SDL_QUIT) quitRequested_ = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_->toggleFullscreen();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            window_->toggleFullscreen();
     }
     if (window_->closeRequested()) quitRequested_ = true;
 }
@@ -142,7 +145,8 @@ void Game::pumpEvents() {
 void Game::addServices() {
     // Key, controller and touch bindings: the player's own file in the data directory, else defaults.
     engine::input::BindingsResult bindings = engine::input::loadInputBindings(dataDirectory() / "input.json");
-    input_ = runtime_->addService(std::make_unique<engine::input::InputService>(std::move(bindings.bindings)));
+    input_ =
+        runtime_->addService(std::make_unique<engine::input::InputService>(std::move(bindings.bindings)));
     runtime_->addService(std::make_unique<engine::ui::UiService>());
     std::unique_ptr<engine::audio::AudioDevice> device;
     if (options_.headless) {
@@ -168,9 +172,11 @@ bool Game::frame(float seconds) {
     reportSceneChange();
     if (!script_) return true;
     switch (script_->tick(*this, seconds)) {
-        case QaScript::Status::Running: return true;
+        case QaScript::Status::Running:
+            return true;
         case QaScript::Status::Finished:
-        case QaScript::Status::Quit: return false;
+        case QaScript::Status::Quit:
+            return false;
         case QaScript::Status::Failed:
             std::cerr << script_->failure() << "\n";
             engine::log::error("{}", script_->failure());
@@ -198,7 +204,8 @@ int Game::run() {
     for (long n = 0;; ++n) {
         if (options_.frames && n >= *options_.frames) break;
         if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
-        if (options_.headless && !options_.frames && !options_.seconds && !script_) break;  // nothing to run for
+        if (options_.headless && !options_.frames && !options_.seconds && !script_)
+            break;  // nothing to run for
         if (quitRequested_) break;
         float dt = options_.frameTime;
         if (!options_.headless) {
@@ -244,7 +251,8 @@ bool Game::setAxis(const std::string& name, float value, std::string& error) {
 }
 
 bool Game::screenshot(const std::string& path, std::string& error) {
-    if (auto* source = runtime_->service<engine::ScreenshotSource>()) return source->saveScreenshot(path, error);
+    if (auto* source = runtime_->service<engine::ScreenshotSource>())
+        return source->saveScreenshot(path, error);
     error = "no renderer to take a screenshot of " + path;
     return false;
 }

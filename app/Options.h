@@ -11,11 +11,11 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::optional<long> frames;      ///< stop after this many frames
-    std::optional<double> seconds;   ///< stop after this much real (frame) time
-    std::filesystem::path dataDir;   ///< empty: the user's data directory
-    std::string scene;               ///< start scene; empty: ZN_Splash
-    std::filesystem::path script;    ///< QA script to run
+    std::optional<long> frames;        ///< stop after this many frames
+    std::optional<double> seconds;     ///< stop after this much real (frame) time
+    std::filesystem::path dataDir;     ///< empty: the user's data directory
+    std::string scene;                 ///< start scene; empty: ZN_Splash
+    std::filesystem::path script;      ///< QA script to run
     std::filesystem::path screenshot;  ///< PNG of the last frame, written at exit
     engine::log::Level logLevel = engine::log::Level::Info;
     float frameTime = 1.0f / 60.0f;  ///< headless fixed frame time

@@ -17,18 +17,21 @@ namespace {
 
 struct Shape {
     const char* name;
-    int words;       ///< fixed words after the command name
+    int words;        ///< fixed words after the command name
     bool restOfLine;  ///< one more argument taking the rest of the line
     bool restOptional;
 };
 
 constexpr Shape kShapes[] = {
-    {"wait", 1, false, false},         {"frames", 1, false, false},        {"click", 1, false, false},
-    {"key", 2, false, false},          {"axis", 2, false, false},          {"call", 1, true, true},
-    {"load", 1, false, false},         {"expect-scene", 1, false, false},  {"expect-active", 1, false, false},
-    {"expect-inactive", 1, false, false}, {"expect-text", 1, true, false}, {"set-int", 2, false, false},
-    {"set-string", 1, true, false},    {"expect-int", 2, false, false},    {"expect-string", 1, true, false},
-    {"screenshot", 1, false, false},   {"quit", 0, false, false},
+    {"wait", 1, false, false},          {"frames", 1, false, false},
+    {"click", 1, false, false},         {"key", 2, false, false},
+    {"axis", 2, false, false},          {"call", 1, true, true},
+    {"load", 1, false, false},          {"expect-scene", 1, false, false},
+    {"expect-active", 1, false, false}, {"expect-inactive", 1, false, false},
+    {"expect-text", 1, true, false},    {"set-int", 2, false, false},
+    {"set-string", 1, true, false},     {"expect-int", 2, false, false},
+    {"expect-string", 1, true, false},  {"screenshot", 1, false, false},
+    {"quit", 0, false, false},
 };
 
 const Shape* shapeOf(const std::string& name) {
@@ -69,7 +72,8 @@ std::optional<QaScript> QaScript::load(const std::filesystem::path& file, std::s
     return parse(text.str(), file.string(), error);
 }
 
-std::optional<QaScript> QaScript::parse(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<QaScript> QaScript::parse(const std::string& text, const std::string& fileName,
+                                        std::string& error) {
     QaScript script;
     script.file_ = fileName;
     std::istringstream lines(text);
@@ -103,13 +107,14 @@ std::optional<QaScript> QaScript::parse(const std::string& text, const std::stri
         rest = trim(rest);
         if (shape->restOfLine) {
             if (rest.empty() && !shape->restOptional) {
-                error = fmt::format("{}:{}: \"{}\" needs a value after {}", fileName, lineNo, c.name, c.args.back());
+                error = fmt::format("{}:{}: \"{}\" needs a value after {}", fileName, lineNo, c.name,
+                                    c.args.back());
                 return std::nullopt;
             }
             if (!rest.empty()) c.args.push_back(rest);
         } else if (!rest.empty()) {
-            error = fmt::format("{}:{}: \"{}\" takes {} argument(s), got extra \"{}\"", fileName, lineNo, c.name,
-                                shape->words, rest);
+            error = fmt::format("{}:{}: \"{}\" takes {} argument(s), got extra \"{}\"", fileName, lineNo,
+                                c.name, shape->words, rest);
             return std::nullopt;
         }
         double d;
@@ -180,12 +185,14 @@ bool QaScript::run(const Command& c, QaHost& host) {
     } else if (c.name == "load") {
         if (!rt.loadScene(a[0])) return fail(c, "the scene could not be loaded");
     } else if (c.name == "expect-scene") {
-        if (rt.activeSceneName() != a[0]) return fail(c, "the active scene is \"" + rt.activeSceneName() + "\"");
+        if (rt.activeSceneName() != a[0])
+            return fail(c, "the active scene is \"" + rt.activeSceneName() + "\"");
     } else if (c.name == "expect-active" || c.name == "expect-inactive") {
         engine::Node* node = rt.find(a[0]);
         if (!node) return fail(c, "no node at that path");
         const bool want = c.name == "expect-active";
-        if (node->activeInHierarchy() != want) return fail(c, want ? "the node is inactive" : "the node is active");
+        if (node->activeInHierarchy() != want)
+            return fail(c, want ? "the node is inactive" : "the node is active");
     } else if (c.name == "expect-text") {
         engine::Node* node = rt.find(a[0]);
         if (!node) return fail(c, "no node at that path");

@@ -38,7 +38,8 @@ public:
 
     /// Reads and checks a script; returns nullopt with `error` naming the file and line.
     static std::optional<QaScript> load(const std::filesystem::path& file, std::string& error);
-    static std::optional<QaScript> parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<QaScript> parse(const std::string& text, const std::string& fileName,
+                                         std::string& error);
 
     /// Runs commands until one waits for frames; call once before each frame with that frame's
     /// real length (the frame that just ran).

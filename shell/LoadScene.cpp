@@ -4,7 +4,9 @@
 
 #include "shell/ShellServices.h"
 
-void LoadScene::onStart() { startSequence(load()); }
+void LoadScene::onStart() {
+    startSequence(load());
+}
 
 engine::Sequence LoadScene::load() {
     asyncLoad = runtime()->loadSceneAsync(SceneName);

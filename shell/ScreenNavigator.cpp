@@ -3,8 +3,12 @@
 #include "shell/LoadScene.h"
 #include "shell/ZN_SoundManager.h"
 
-void ScreenNavigator::next() { changeScene(NextScene); }
-void ScreenNavigator::previous() { changeScene(PreviousScene); }
+void ScreenNavigator::next() {
+    changeScene(NextScene);
+}
+void ScreenNavigator::previous() {
+    changeScene(PreviousScene);
+}
 
 void ScreenNavigator::changeScene(Scenes scene) {
     ZN_SoundManager::click();

@@ -2,7 +2,9 @@
 
 #include "engine/core/Runtime.h"
 
-void SplashPanel::onStart() { startSequence(run()); }
+void SplashPanel::onStart() {
+    startSequence(run());
+}
 
 engine::Sequence SplashPanel::run() {
     co_await engine::wait(3.0f);

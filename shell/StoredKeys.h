@@ -21,7 +21,9 @@ inline constexpr const char* kQualityLevel = "QualityLevel";
 inline constexpr const char* kPolicyAgreed = "PolicyAgreed";
 inline constexpr const char* kSelectedVehicleIndex = "SelectedVehicleIndex";
 
-inline std::string unlockedPlayer(int robotId) { return "UnlockedPlayer" + std::to_string(robotId); }
+inline std::string unlockedPlayer(int robotId) {
+    return "UnlockedPlayer" + std::to_string(robotId);
+}
 inline std::string colorPurchased(int robotId, int colour) {
     return "colorPurchased" + std::to_string(robotId) + std::to_string(colour);
 }
@@ -34,10 +36,20 @@ inline std::string spoilerPurchased(int robotId, int spoiler) {
 inline std::string decalsPurchased(int robotId, int decal) {
     return "decalsPurchased" + std::to_string(robotId) + std::to_string(decal);
 }
-inline std::string playerColor(int robotId) { return "PlayerColor" + std::to_string(robotId) + "playerStats"; }
-inline std::string playerTyres(int robotId) { return "PlayerTyres" + std::to_string(robotId); }
-inline std::string playerSpoilers(int robotId) { return "PlayerSpoilers" + std::to_string(robotId); }
-inline std::string playerDecals(int robotId) { return "PlayerDecals" + std::to_string(robotId); }
-inline std::string vehicleModuleLoadout(int vehicleIndex) { return "VehicleModuleLoadout" + std::to_string(vehicleIndex); }
+inline std::string playerColor(int robotId) {
+    return "PlayerColor" + std::to_string(robotId) + "playerStats";
+}
+inline std::string playerTyres(int robotId) {
+    return "PlayerTyres" + std::to_string(robotId);
+}
+inline std::string playerSpoilers(int robotId) {
+    return "PlayerSpoilers" + std::to_string(robotId);
+}
+inline std::string playerDecals(int robotId) {
+    return "PlayerDecals" + std::to_string(robotId);
+}
+inline std::string vehicleModuleLoadout(int vehicleIndex) {
+    return "VehicleModuleLoadout" + std::to_string(vehicleIndex);
+}
 
 }  // namespace keys

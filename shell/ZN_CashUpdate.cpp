@@ -18,7 +18,9 @@ void ZN_CashUpdate::onDisable() {
     }
 }
 
-void ZN_CashUpdate::onStart() { updateCash(); }
+void ZN_CashUpdate::onStart() {
+    updateCash();
+}
 
 void ZN_CashUpdate::updateCash() {
     if (cash) {

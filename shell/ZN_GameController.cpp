@@ -7,12 +7,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/store/Store.h"
 #include "shell/LoadScene.h"
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_SaveData.h"
 #include "shell/ZN_SoundManager.h"
-#include "engine/store/Store.h"
 
 using engine::Node;
 using engine::Time;
@@ -24,7 +24,9 @@ void show(const engine::Ref<Node>& n, bool visible) {
 }
 
 /// "00"-style two-digit formatting: 5 gives 05, 75 gives 75, -1 gives -01.
-std::string twoDigits(int v) { return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v); }
+std::string twoDigits(int v) {
+    return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v);
+}
 
 int storedMode() {
     engine::Store* s = engine::Store::current();
@@ -63,7 +65,9 @@ void Game_Dialogues::describe(engine::Schema<Game_Dialogues>& s) {
         .field("objectiveText", &Game_Dialogues::objectiveText);
 }
 
-void ZN_GameController::onCreate() { instance = this; }
+void ZN_GameController::onCreate() {
+    instance = this;
+}
 
 void ZN_GameController::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -105,8 +109,9 @@ void ZN_GameController::setUpLevel() {
     if (!currentLevel()) {
         // A level index outside the scene's records would leave the scene half set up; play the
         // first level instead.
-        engine::log::warn("ZN_GameController: level index {} is outside the {} levels of the scene; playing level 0",
-                          data.CurrentLevel, levels.size());
+        engine::log::warn(
+            "ZN_GameController: level index {} is outside the {} levels of the scene; playing level 0",
+            data.CurrentLevel, levels.size());
         data.CurrentLevel = 0;
         if (levels.empty()) return;
     }
@@ -217,7 +222,8 @@ void ZN_GameController::checkLevelReward() {
     if (r->coinReward < 1) {
         show(Game_Elements.gameCompleteRewardCoinsObj, false);
     } else {
-        if (Game_Elements.levelCompleteReward) Game_Elements.levelCompleteReward->text = std::to_string(r->coinReward);
+        if (Game_Elements.levelCompleteReward)
+            Game_Elements.levelCompleteReward->text = std::to_string(r->coinReward);
         data.setCoins(data.Coins() + r->coinReward);
     }
     if (r->gemReward < 1) {
@@ -236,7 +242,8 @@ void ZN_GameController::doubleTheReward() {
     ZN_SaveData& data = ZN_SaveData::Instance();
     r->coinReward *= 2;
     r->gemReward *= 2;
-    if (Game_Elements.levelCompleteReward) Game_Elements.levelCompleteReward->text = std::to_string(r->coinReward);
+    if (Game_Elements.levelCompleteReward)
+        Game_Elements.levelCompleteReward->text = std::to_string(r->coinReward);
     data.setCoins(data.Coins() + r->coinReward / 2);
     // As at completion, the gem reward is paid only where its label exists.
     if (Game_Elements.levelCompleteGem) {
@@ -289,7 +296,9 @@ void ZN_GameController::restart() {
     reloadThroughLoader(runtime()->activeSceneName());
 }
 
-void ZN_GameController::mainMenu() { reloadThroughLoader(sceneName(MainMenu)); }
+void ZN_GameController::mainMenu() {
+    reloadThroughLoader(sceneName(MainMenu));
+}
 
 void ZN_GameController::gamePause() {
     ZN_SaveData::Instance().showAd();

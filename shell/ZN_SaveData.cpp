@@ -24,26 +24,42 @@ ZN_SaveData& ZN_SaveData::Instance() {
     return instance;
 }
 
-int ZN_SaveData::Coins() const { return store().getInt(keys::kCoins, 0); }
+int ZN_SaveData::Coins() const {
+    return store().getInt(keys::kCoins, 0);
+}
 void ZN_SaveData::setCoins(int value) {
     store().setInt(keys::kCoins, value);
     allCashUpdate.invoke();
 }
 
-int ZN_SaveData::Gems() const { return store().getInt(keys::kGems, 0); }
+int ZN_SaveData::Gems() const {
+    return store().getInt(keys::kGems, 0);
+}
 void ZN_SaveData::setGems(int value) {
     store().setInt(keys::kGems, value);
     allGemsUpdate.invoke();
 }
 
-int ZN_SaveData::Level() const { return store().getInt(keys::kLevel, 1); }
-void ZN_SaveData::setLevel(int value) { store().setInt(keys::kLevel, value); }
+int ZN_SaveData::Level() const {
+    return store().getInt(keys::kLevel, 1);
+}
+void ZN_SaveData::setLevel(int value) {
+    store().setInt(keys::kLevel, value);
+}
 
-int ZN_SaveData::ModeID() const { return store().getInt(keys::kPlayMode, 1); }
-void ZN_SaveData::setModeID(int value) { store().setInt(keys::kPlayMode, value); }
+int ZN_SaveData::ModeID() const {
+    return store().getInt(keys::kPlayMode, 1);
+}
+void ZN_SaveData::setModeID(int value) {
+    store().setInt(keys::kPlayMode, value);
+}
 
-int ZN_SaveData::finalPlayer() const { return store().getInt(keys::kSelectedPlayer, 0); }
-void ZN_SaveData::setfinalPlayer(int value) { store().setInt(keys::kSelectedPlayer, value); }
+int ZN_SaveData::finalPlayer() const {
+    return store().getInt(keys::kSelectedPlayer, 0);
+}
+void ZN_SaveData::setfinalPlayer(int value) {
+    store().setInt(keys::kSelectedPlayer, value);
+}
 
 void ZN_SaveData::showAd() {
     if (ShellServices::showInterstitial) ShellServices::showInterstitial();

@@ -11,7 +11,9 @@ void ZN_SoundManager::onCreate() {
     runtime()->keepAcrossLoads(*node());
 }
 
-void ZN_SoundManager::onStart() { playMainMenuSound(); }
+void ZN_SoundManager::onStart() {
+    playMainMenuSound();
+}
 
 void ZN_SoundManager::onDestroy() {
     if (instance == this) instance = nullptr;

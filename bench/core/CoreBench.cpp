@@ -38,8 +38,10 @@ void BM_FrameOfTrivialComponents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Runtime rt;
     Scene& scene = rt.activate(std::make_unique<Scene>("Bench"));
-    for (int i = 0; i < count; ++i) scene.createRoot("N")->addComponent<Spinner>();
-    for (int i = 0; i < 10; ++i) rt.frame(1.0f / 60.0f);  // warm up: starts, list growth
+    for (int i = 0; i < count; ++i)
+        scene.createRoot("N")->addComponent<Spinner>();
+    for (int i = 0; i < 10; ++i)
+        rt.frame(1.0f / 60.0f);  // warm up: starts, list growth
     const std::uint64_t before = bench::allocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -57,10 +59,13 @@ void BM_EventDispatch(benchmark::State& state) {
     Runtime rt;
     Scene& scene = rt.activate(std::make_unique<Scene>("Bench"));
     Event<int> ev;
-    for (int i = 0; i < state.range(0); ++i) ev.add(scene.createRoot("L")->addComponent<Target>(), &Target::hit);
+    for (int i = 0; i < state.range(0); ++i)
+        ev.add(scene.createRoot("L")->addComponent<Target>(), &Target::hit);
     const std::uint64_t before = bench::allocationCount();
-    for (auto _ : state) ev.invoke(1);
-    state.counters["allocs_per_invoke"] = double(bench::allocationCount() - before) / double(state.iterations());
+    for (auto _ : state)
+        ev.invoke(1);
+    state.counters["allocs_per_invoke"] =
+        double(bench::allocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
 
@@ -73,7 +78,8 @@ std::filesystem::path writeContent() {
     for (int b = 0; b < 7; ++b) {
         nlohmann::json branch = {{"name", "B" + std::to_string(b)}, {"components", {{{"type", "Spinner"}}}}};
         for (int l = 0; l < 6; ++l) {
-            branch["children"].push_back({{"name", "L" + std::to_string(l)}, {"position", {l, 0, b}},
+            branch["children"].push_back({{"name", "L" + std::to_string(l)},
+                                          {"position", {l, 0, b}},
                                           {"components", {{{"type", "Spinner"}, {"angle", l}}}}});
         }
         t["children"].push_back(branch);
@@ -81,8 +87,10 @@ std::filesystem::path writeContent() {
     std::ofstream(root / "templates" / "mech.json") << t.dump();
     nlohmann::json scene = {{"nodes", nlohmann::json::array()}};
     for (int i = 0; i < 5000; ++i) {
-        scene["nodes"].push_back({{"name", "N" + std::to_string(i)}, {"position", {i, 0, 0}},
-                                  {"rotation", {0, i % 360, 0}}, {"components", {{{"type", "Spinner"}, {"angle", i}}}}});
+        scene["nodes"].push_back({{"name", "N" + std::to_string(i)},
+                                  {"position", {i, 0, 0}},
+                                  {"rotation", {0, i % 360, 0}},
+                                  {"components", {{{"type", "Spinner"}, {"angle", i}}}}});
     }
     std::ofstream(root / "scenes" / "Big.json") << scene.dump();
     return root;

@@ -34,13 +34,19 @@ void runScene(benchmark::State& state, const char* scene, int level) {
     state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
 }
 
-void BM_GameplayFrame(benchmark::State& state) { runScene(state, "ZN_Gameplay", 2); }
+void BM_GameplayFrame(benchmark::State& state) {
+    runScene(state, "ZN_Gameplay", 2);
+}
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_MainMenuFrame(benchmark::State& state) { runScene(state, "ZN_MainMenu", 1); }
+void BM_MainMenuFrame(benchmark::State& state) {
+    runScene(state, "ZN_MainMenu", 1);
+}
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_DemoFrame(benchmark::State& state) { runScene(state, "Demo", 1); }
+void BM_DemoFrame(benchmark::State& state) {
+    runScene(state, "Demo", 1);
+}
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace engine::audio {
 AudioService::AudioService(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {}
 
 AudioService::~AudioService() {
-    for (auto& [clip, buffer] : buffers_) device_->destroyBuffer(buffer);
+    for (auto& [clip, buffer] : buffers_)
+        device_->destroyBuffer(buffer);
 }
 
 BufferHandle AudioService::bufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -35,7 +36,8 @@ void AudioService::present(Runtime& runtime) {
     device_->setPaused(AudioListener::pause());
     sources_.clear();
     runtime.findAll(sources_);
-    for (AudioSource* s : sources_) s->syncVoices(*this);
+    for (AudioSource* s : sources_)
+        s->syncVoices(*this);
     device_->update(runtime.time().unscaledDeltaTime);
 }
 

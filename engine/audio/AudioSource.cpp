@@ -47,7 +47,9 @@ VoiceParams AudioSource::params(float volumeScale) const {
     return p;
 }
 
-void AudioSource::Play() { PlayDelayed(0.0f); }
+void AudioSource::Play() {
+    PlayDelayed(0.0f);
+}
 
 void AudioSource::PlayDelayed(float seconds) {
     AudioService* s = service();
@@ -70,7 +72,8 @@ void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
 void AudioSource::Stop() {
     if (AudioService* s = service()) {
         s->device().stop(main_);
-        for (VoiceHandle v : oneShots_) s->device().stop(v);
+        for (VoiceHandle v : oneShots_)
+            s->device().stop(v);
     }
     main_ = {};
     oneShots_.clear();
@@ -94,14 +97,19 @@ void AudioSource::setPitch(float p) {
 void AudioSource::onEnable() {
     if (playOnAwake) Play();
 }
-void AudioSource::onDisable() { Stop(); }
-void AudioSource::onDestroy() { Stop(); }
+void AudioSource::onDisable() {
+    Stop();
+}
+void AudioSource::onDestroy() {
+    Stop();
+}
 
 void AudioSource::syncVoices(AudioService& s) {
     if (spatialBlend < 0.5f) return;
     const glm::vec3 p = node()->position();
     s.device().setPosition(main_, p);
-    for (VoiceHandle v : oneShots_) s.device().setPosition(v, p);
+    for (VoiceHandle v : oneShots_)
+        s.device().setPosition(v, p);
 }
 
 void AudioSource::describe(Schema<AudioSource>& s) {

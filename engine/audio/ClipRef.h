@@ -27,6 +27,8 @@ namespace engine {
 template <>
 struct Codec<audio::ClipRef> {
     static void read(const Json& j, audio::ClipRef& out, ReadContext& ctx);
-    static Json write(const audio::ClipRef& v, WriteContext&) { return v.path.empty() ? Json(nullptr) : Json(v.path); }
+    static Json write(const audio::ClipRef& v, WriteContext&) {
+        return v.path.empty() ? Json(nullptr) : Json(v.path);
+    }
 };
 }  // namespace engine

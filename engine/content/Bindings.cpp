@@ -12,7 +12,7 @@ struct Binding {
     const TypeInfo* type = nullptr;  ///< registered type of the target (Node for plain nodes)
     const OperationInfo* op = nullptr;
     std::shared_ptr<const void> argument;
-    Json argumentJson;  ///< null when the binding has no argument
+    Json argumentJson;              ///< null when the binding has no argument
     bool useEventArgument = false;  ///< pass the event's first argument instead of a constant
 };
 
@@ -114,7 +114,8 @@ void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument
             binding->type = t.type;
             binding->op = op;
             const Json* arg = b.contains("arg") ? &b["arg"] : nullptr;
-            if (!arg && op->arity == 1 && firstArgument != typeid(void) && op->argumentType == firstArgument) {
+            if (!arg && op->arity == 1 && firstArgument != typeid(void) &&
+                op->argumentType == firstArgument) {
                 binding->useEventArgument = true;  // the event hands over its own first argument
                 add(PersistentCall{t.object->id(), binding, &callBinding});
                 return;

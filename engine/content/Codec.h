@@ -65,7 +65,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static void read(const Json& j, T& out, ReadContext& ctx) {
         if (j.is_number_integer()) {
             out = j.get<T>();
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+        } else if (j.is_number_float() &&
+                   j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
             out = static_cast<T>(j.get<double>());
         } else {
             ctx.error("expected an integer, got " + describeJson(j));
@@ -114,14 +115,17 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
         unsigned v = 0;
         const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                         s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!ok) return ctx.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(Json(s)));
+        if (!ok)
+            return ctx.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(Json(s)));
         v = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
         if (s.size() == 7) v = (v << 8) | 0xFFu;
-        for (int i = 0; i < 4; ++i) out[i] = static_cast<float>((v >> (24 - 8 * i)) & 0xFFu) / 255.0f;
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>((v >> (24 - 8 * i)) & 0xFFu) / 255.0f;
     }
     static Json write(const V& v, WriteContext&) {
         Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
 };
@@ -133,7 +137,9 @@ struct Codec<glm::quat> {
         Codec<glm::vec3>::read(j, e, ctx);
         out = quatFromEuler(e);
     }
-    static Json write(const glm::quat& q, WriteContext& ctx) { return Codec<glm::vec3>::write(eulerFromQuat(q), ctx); }
+    static Json write(const glm::quat& q, WriteContext& ctx) {
+        return Codec<glm::vec3>::write(eulerFromQuat(q), ctx);
+    }
 };
 
 template <class E>
@@ -176,7 +182,8 @@ struct Codec<std::vector<T>> {
     }
     static Json write(const std::vector<T>& v, WriteContext& ctx) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::write(e, ctx));
+        for (const auto& e : v)
+            a.push_back(Codec<T>::write(e, ctx));
         return a;
     }
 };
@@ -235,7 +242,9 @@ struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
         if (j.is_null()) return;
         out = dynamic_cast<T*>(detail::readAsset(j, ctx, TypeRegistry::instance().find(typeid(T))));
     }
-    static Json write(T* const& v, WriteContext&) { return v ? Json("asset:" + v->assetName()) : Json(nullptr); }
+    static Json write(T* const& v, WriteContext&) {
+        return v ? Json("asset:" + v->assetName()) : Json(nullptr);
+    }
 };
 
 template <>
@@ -269,16 +278,19 @@ struct Codec<Event<A...>> {
 
 /// Registered plain structs (records inside components), read field by field.
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_class_v<T> && requires(Schema<T>& s) { T::describe(s); } &&
-                                 !std::is_base_of_v<Component, T> && !std::is_base_of_v<Asset, T>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) {
-        const TypeInfo* info = TypeRegistry::instance().ensureStruct<T>();
-        readFields(*info, &out, j, ctx);
-    }
-    static Json write(const T& v, WriteContext& ctx) {
-        const TypeInfo* info = TypeRegistry::instance().ensureStruct<T>();
-        return writeFields(*info, &v, ctx);
-    }
-};
+    struct Codec < T,
+    std::enable_if_t < std::is_class_v<T>&& requires(Schema<T>& s) {
+    T::describe(s);
+} && !std::is_base_of_v<Component, T> && !std::is_base_of_v < Asset,
+    T >>> {static void read(const Json& j, T& out, ReadContext& ctx){
+              const TypeInfo* info = TypeRegistry::instance().ensureStruct<T>();
+readFields(*info, &out, j, ctx);
+}  // namespace engine
+static Json write(const T& v, WriteContext& ctx) {
+    const TypeInfo* info = TypeRegistry::instance().ensureStruct<T>();
+    return writeFields(*info, &v, ctx);
+}
+}
+;
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/Schema.h"
@@ -39,8 +39,8 @@ std::filesystem::path ContentLibrary::defaultRoot() {
     if (const char* env = std::getenv("IRONSTRIDE_CONTENT"); env && *env) return env;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path p = ec ? std::filesystem::path() : exe.parent_path(); !p.empty() && p != p.root_path();
-         p = p.parent_path()) {
+    for (std::filesystem::path p = ec ? std::filesystem::path() : exe.parent_path();
+         !p.empty() && p != p.root_path(); p = p.parent_path()) {
         if (std::filesystem::is_directory(p / "content" / "scenes")) return p / "content";
     }
     for (std::filesystem::path p = std::filesystem::current_path(); !p.empty() && p != p.root_path();
@@ -50,8 +50,12 @@ std::filesystem::path ContentLibrary::defaultRoot() {
     return "content";
 }
 
-ContentLibrary* ContentLibrary::current() { return g_current; }
-void ContentLibrary::setCurrent(ContentLibrary* library) { g_current = library; }
+ContentLibrary* ContentLibrary::current() {
+    return g_current;
+}
+void ContentLibrary::setCurrent(ContentLibrary* library) {
+    g_current = library;
+}
 
 std::string ContentLibrary::displayName(std::string_view relative) const {
     return "content/" + std::string(relative);
@@ -61,7 +65,8 @@ bool ContentLibrary::readJson(std::string_view relative, Json& out, std::string&
     const std::filesystem::path file = root_ / std::string(relative);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = displayName(relative) + ": cannot be read (" + (std::filesystem::exists(file) ? "permission" : "no such file") + ")";
+        error = displayName(relative) + ": cannot be read (" +
+                (std::filesystem::exists(file) ? "permission" : "no such file") + ")";
         return false;
     }
     std::stringstream buffer;
@@ -85,7 +90,8 @@ const Template* ContentLibrary::findTemplate(std::string_view rawName, std::stri
     const std::string relative = "templates/" + name + ".json";
     auto t = std::make_unique<Template>();
     if (!readJson(relative, t->root, error)) {
-        if (!std::filesystem::exists(root_ / relative)) error = "no template \"" + name + "\" (" + displayName(relative) + ")";
+        if (!std::filesystem::exists(root_ / relative))
+            error = "no template \"" + name + "\" (" + displayName(relative) + ")";
         return nullptr;
     }
     t->name = name;
@@ -106,13 +112,15 @@ Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expec
         const std::string relative = "assets/" + name + ".json";
         Json j;
         if (!readJson(relative, j, error)) {
-            if (!std::filesystem::exists(root_ / relative)) error = "no asset \"" + name + "\" (" + displayName(relative) + ")";
+            if (!std::filesystem::exists(root_ / relative))
+                error = "no asset \"" + name + "\" (" + displayName(relative) + ")";
             return nullptr;
         }
         ReadContext ctx(this, displayName(relative));
         const TypeInfo* type = nullptr;
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string() ||
-            !(type = TypeRegistry::instance().find(j["type"].get<std::string>())) || type->kind != TypeKind::Asset) {
+            !(type = TypeRegistry::instance().find(j["type"].get<std::string>())) ||
+            type->kind != TypeKind::Asset) {
             error = displayName(relative) + " /type: expected a registered asset type, got " +
                     (j.is_object() && j.contains("type") ? describeJson(j["type"]) : std::string("nothing"));
             return nullptr;
@@ -132,7 +140,8 @@ Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expec
     if (expected) {
         const TypeInfo* actual = TypeRegistry::instance().typeOfAsset(*asset);
         if (actual != expected) {
-            error = "asset \"" + name + "\" is a " + (actual ? actual->name : "?") + ", expected a " + expected->name;
+            error = "asset \"" + name + "\" is a " + (actual ? actual->name : "?") + ", expected a " +
+                    expected->name;
             return nullptr;
         }
     }
@@ -142,7 +151,8 @@ Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expec
 std::unique_ptr<Scene> ContentLibrary::buildScene(std::string_view name) {
     std::vector<std::string> errors;
     std::unique_ptr<Scene> scene = buildScene(name, errors);
-    for (const auto& e : errors) log::error("{}", e);
+    for (const auto& e : errors)
+        log::error("{}", e);
     if (!scene) log::error("Scene '{}' was not loaded: {} error(s)", name, errors.size());
     return scene;
 }
@@ -181,7 +191,8 @@ std::unique_ptr<Scene> ContentLibrary::buildScene(std::string_view name, std::ve
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(std::string(name));
-    for (auto& r : roots) scene->addRoot(std::move(r));
+    for (auto& r : roots)
+        scene->addRoot(std::move(r));
     return scene;
 }
 
@@ -190,8 +201,8 @@ std::vector<std::string> ContentLibrary::listJson(std::string_view folder) const
     const std::filesystem::path dir = root_ / std::string(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return names;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         std::string rel = std::filesystem::relative(it->path(), dir).replace_extension().generic_string();
         names.push_back(std::move(rel));
@@ -200,9 +211,15 @@ std::vector<std::string> ContentLibrary::listJson(std::string_view folder) const
     return names;
 }
 
-std::vector<std::string> ContentLibrary::sceneNames() const { return listJson("scenes"); }
-std::vector<std::string> ContentLibrary::templateNames() const { return listJson("templates"); }
-std::vector<std::string> ContentLibrary::assetNames() const { return listJson("assets"); }
+std::vector<std::string> ContentLibrary::sceneNames() const {
+    return listJson("scenes");
+}
+std::vector<std::string> ContentLibrary::templateNames() const {
+    return listJson("templates");
+}
+std::vector<std::string> ContentLibrary::assetNames() const {
+    return listJson("assets");
+}
 
 void ContentLibrary::registerScenes(Runtime& runtime) {
     for (const std::string& name : sceneNames()) {

@@ -44,7 +44,8 @@ Json writeNodeWith(const Node& node, WriteContext& ctx) {
     if (!components.empty()) j["components"] = std::move(components);
     if (node.childCount() > 0) {
         Json children = Json::array();
-        for (std::size_t i = 0; i < node.childCount(); ++i) children.push_back(writeNodeWith(*node.child(i), ctx));
+        for (std::size_t i = 0; i < node.childCount(); ++i)
+            children.push_back(writeNodeWith(*node.child(i), ctx));
         j["children"] = std::move(children);
     }
     return j;
@@ -82,7 +83,8 @@ Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::qu
     ctx.root = node.get();
     ctx.runDeferred();
     if (ctx.failed()) {
-        for (const auto& e : ctx.errors()) log::error("{}", e);
+        for (const auto& e : ctx.errors())
+            log::error("{}", e);
         log::error("Template '{}' was not instantiated", tmpl.name);
         return nullptr;
     }
@@ -90,7 +92,8 @@ Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::qu
     return place(std::move(node), position, rotation, parent);
 }
 
-Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                  Node* parent) {
     if (!tmpl) {
         log::error("instantiate: the template reference is empty");
         return nullptr;
@@ -109,7 +112,8 @@ Node* instantiate(const Node& original, const glm::vec3& position, const glm::qu
     ctx.root = node.get();
     ctx.runDeferred();
     if (ctx.failed()) {
-        for (const auto& e : ctx.errors()) log::error("{}", e);
+        for (const auto& e : ctx.errors())
+            log::error("{}", e);
         return nullptr;
     }
     if (!copy.name.empty()) copyNames()[node->id().index] = {node->id(), copy.name};

@@ -17,10 +17,13 @@ class Scene;
 
 /// Builds a copy of `tmpl` at a world pose, under `parent` or as a root of the active scene.
 /// Returns nullptr after logging when the template has errors.
-Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
-Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
+Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                  Node* parent = nullptr);
+Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                  Node* parent = nullptr);
 /// Copies a live node (its described fields, children and bindings) through reflection.
-Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent = nullptr);
+Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
+                  Node* parent = nullptr);
 /// Template of the copy a node was made from ("" for nodes not made from one).
 const std::string& templateNameOf(const Node& node);
 

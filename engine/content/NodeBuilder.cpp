@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",     "active",     "tag",      "layer",    "position",
-                                          "rotation", "scale",      "components", "children", "template",
-                                          "overrides"};
+constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",      "layer",
+                                          "position", "rotation", "scale",    "components",
+                                          "children", "template", "overrides"};
 
 bool isNodeKey(std::string_view k) {
     for (auto n : kNodeKeys) {
@@ -45,7 +45,8 @@ Json* findNodeJson(Json& root, std::string_view path) {
 }  // namespace
 
 void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
-    if (!overrides.is_object()) return ctx.error("expected an object of overrides, got " + describeJson(overrides));
+    if (!overrides.is_object())
+        return ctx.error("expected an object of overrides, got " + describeJson(overrides));
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         ReadContext::Step step(ctx, it.key());
         const std::string& key = it.key();
@@ -74,7 +75,8 @@ void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
                 }
             }
             if (!target) {
-                ctx.error("override \"" + key + "\": node \"" + nodePath + "\" has no " + type + " component");
+                ctx.error("override \"" + key + "\": node \"" + nodePath + "\" has no " + type +
+                          " component");
                 continue;
             }
         }
@@ -251,7 +253,8 @@ std::unique_ptr<Node> NodeBuilder::buildTemplate(const Template& t, ReadContext&
     std::unique_ptr<Node> node = build(t.root, inner);
     inner.root = node.get();
     inner.runDeferred();
-    for (const auto& e : inner.errors()) outer.error("in template \"" + t.name + "\": " + e);
+    for (const auto& e : inner.errors())
+        outer.error("in template \"" + t.name + "\": " + e);
     return node;
 }
 

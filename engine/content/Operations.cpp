@@ -56,7 +56,8 @@ bool callOperation(Runtime& runtime, std::string_view target, const std::optiona
     ReadContext ctx(ContentLibrary::current(), "call " + std::string(target));
     ctx.currentNode = node;
     if (Scene* s = runtime.activeScene()) {
-        for (std::size_t i = 0; i < s->rootCount(); ++i) ctx.sceneRoots.push_back(s->root(i));
+        for (std::size_t i = 0; i < s->rootCount(); ++i)
+            ctx.sceneRoots.push_back(s->root(i));
     }
     std::shared_ptr<const void> prepared = op->prepare(argument ? &arg : nullptr, ctx);
     ctx.runDeferred();

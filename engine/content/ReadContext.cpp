@@ -8,23 +8,30 @@ namespace engine {
 
 std::string describeJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return j.dump();
+        case Json::value_t::number_float:
+            return j.dump();
         case Json::value_t::string: {
             std::string s = j.dump();
             if (s.size() > 60) s = s.substr(0, 57) + "...";
             return s;
         }
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
-ReadContext::ReadContext(ContentLibrary* library, std::string file) : library_(library), file_(std::move(file)) {}
+ReadContext::ReadContext(ContentLibrary* library, std::string file)
+    : library_(library), file_(std::move(file)) {}
 
 void ReadContext::error(std::string_view message) {
     errors_.push_back(fmt::format("{} {}: {}", file_, pointer_.empty() ? "/" : pointer_, message));
@@ -48,7 +55,9 @@ ReadContext::Step::Step(ReadContext& ctx, std::size_t index) : ctx_(ctx), size_(
     ctx_.pointer_ += std::to_string(index);
 }
 
-ReadContext::Step::~Step() { ctx_.pointer_.resize(size_); }
+ReadContext::Step::~Step() {
+    ctx_.pointer_.resize(size_);
+}
 
 void ReadContext::defer(std::function<void(ReadContext&)> resolve) {
     deferred_.push_back({pointer_, currentNode, std::move(resolve)});

@@ -50,9 +50,9 @@ public:
     };
 
     // Reference resolution, run after the tree is built.
-    Node* root = nullptr;          ///< "/" in paths: the scene (nullptr) or a template's root node
-    Node* currentNode = nullptr;   ///< owner of the component being read ("./" in paths)
-    std::vector<Node*> sceneRoots; ///< roots a scene path starts from when `root` is null
+    Node* root = nullptr;           ///< "/" in paths: the scene (nullptr) or a template's root node
+    Node* currentNode = nullptr;    ///< owner of the component being read ("./" in paths)
+    std::vector<Node*> sceneRoots;  ///< roots a scene path starts from when `root` is null
     /// Queues `resolve` to run after the tree exists; it is called with the context positioned at
     /// the place the reference was read.
     void defer(std::function<void(ReadContext&)> resolve);

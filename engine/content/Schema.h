@@ -28,8 +28,7 @@ public:
 
     /// A field read from and written to content. Works for members of base classes too.
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    Schema& field(const char* name, M C::*member) {
+    requires std::is_base_of_v<C, T> Schema& field(const char* name, M C::*member) {
         FieldInfo f;
         f.name = name;
         auto adjust = adjust_;
@@ -45,15 +44,13 @@ public:
 
     /// An event field: content binds its calls to operations of other objects.
     template <class C, class... A>
-        requires std::is_base_of_v<C, T>
-    Schema& event(const char* name, Event<A...> C::*member) {
+    requires std::is_base_of_v<C, T> Schema& event(const char* name, Event<A...> C::*member) {
         return field(name, member);
     }
 
     /// An operation content may bind or a QA script may call, with no argument.
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    Schema& operation(const char* name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> Schema& operation(const char* name, R (C::*fn)()) {
         OperationInfo op;
         op.name = name;
         op.arity = 0;
@@ -73,8 +70,7 @@ public:
 
     /// An operation with one argument; content gives it as the binding's constant "arg".
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    Schema& operation(const char* name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> Schema& operation(const char* name, R (C::*fn)(A)) {
         using D = std::remove_cvref_t<A>;
         OperationInfo op;
         op.name = name;
@@ -103,8 +99,7 @@ public:
 
     /// Includes the fields and operations a base class describes.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    Schema& base() {
+    requires std::is_base_of_v<B, T> Schema& base() {
         auto adjust = adjust_;
         Schema<B> s(info_, [adjust](void* o) -> B* { return static_cast<B*>(adjust(o)); });
         B::describe(s);
@@ -173,7 +168,8 @@ template <class E>
 void TypeRegistry::registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
     EnumInfo info;
     info.name = std::move(name);
-    for (const auto& [n, v] : values) info.values.emplace_back(n, static_cast<long long>(v));
+    for (const auto& [n, v] : values)
+        info.values.emplace_back(n, static_cast<long long>(v));
     enums_[typeid(E)] = std::move(info);
 }
 

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct Template {
-    std::string name;   ///< path under content/ without extension, such as "templates/projectiles/bullet"
-    std::string file;   ///< content file it came from, for messages
+    std::string name;     ///< path under content/ without extension, such as "templates/projectiles/bullet"
+    std::string file;     ///< content file it came from, for messages
     nlohmann::json root;  ///< the root node, with nested template placements expanded at build time
 };
 

@@ -28,7 +28,7 @@ struct FieldInfo {
 
 struct OperationInfo {
     std::string name;
-    int arity = 0;  ///< 0 or 1 argument
+    int arity = 0;                                ///< 0 or 1 argument
     std::type_index argumentType = typeid(void);  ///< the argument's type without const and reference
     /// Converts a constant argument once, at bind time; returns nullptr after reporting an error.
     std::function<std::shared_ptr<const void>(const Json* argument, ReadContext& ctx)> prepare;

@@ -1,7 +1,7 @@
 #include "engine/content/TypeRegistry.h"
 
-#include "engine/content/Schema.h"
 #include "engine/content/Asset.h"
+#include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -15,12 +15,15 @@ void describeNode(TypeInfo& info) {
     setActive.argumentType = typeid(bool);
     setActive.prepare = [](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
         if (!arg || !arg->is_boolean()) {
-            ctx.error("operation 'setActive' needs true or false, got " + (arg ? describeJson(*arg) : "nothing"));
+            ctx.error("operation 'setActive' needs true or false, got " +
+                      (arg ? describeJson(*arg) : "nothing"));
             return nullptr;
         }
         return std::make_shared<bool>(arg->get<bool>());
     };
-    setActive.call = [](void* o, const void* arg) { static_cast<Node*>(o)->setActive(*static_cast<const bool*>(arg)); };
+    setActive.call = [](void* o, const void* arg) {
+        static_cast<Node*>(o)->setActive(*static_cast<const bool*>(arg));
+    };
     info.operations.push_back(std::move(setActive));
 
     OperationInfo destroy;
@@ -75,9 +78,13 @@ const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
     return it == enums_.end() ? nullptr : &it->second;
 }
 
-const TypeInfo* TypeRegistry::typeOf(const Object& object) const { return find(typeid(object)); }
+const TypeInfo* TypeRegistry::typeOf(const Object& object) const {
+    return find(typeid(object));
+}
 
-const TypeInfo* TypeRegistry::typeOfAsset(const Asset& asset) const { return find(typeid(asset)); }
+const TypeInfo* TypeRegistry::typeOfAsset(const Asset& asset) const {
+    return find(typeid(asset));
+}
 
 void readFields(const TypeInfo& type, void* object, const Json& j, ReadContext& ctx,
                 std::initializer_list<std::string_view> skip) {
@@ -85,7 +92,8 @@ void readFields(const TypeInfo& type, void* object, const Json& j, ReadContext& 
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         bool skipped = false;
-        for (std::string_view s : skip) skipped = skipped || s == key;
+        for (std::string_view s : skip)
+            skipped = skipped || s == key;
         if (skipped) continue;
         ReadContext::Step step(ctx, key);
         const FieldInfo* f = type.field(key);
@@ -99,7 +107,8 @@ void readFields(const TypeInfo& type, void* object, const Json& j, ReadContext& 
 
 Json writeFields(const TypeInfo& type, const void* object, WriteContext& ctx) {
     Json out = Json::object();
-    for (const auto& f : type.fields) out[f.name] = f.write(object, ctx);
+    for (const auto& f : type.fields)
+        out[f.name] = f.write(object, ctx);
     return out;
 }
 

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-nlohmann::json handle(const Object* o) { return {{"$object", {o->id().index, o->id().generation}}}; }
+nlohmann::json handle(const Object* o) {
+    return {{"$object", {o->id().index, o->id().generation}}};
+}
 
 }  // namespace
 
@@ -14,7 +16,8 @@ nlohmann::json WriteContext::nodeReference(const Node* node) const {
     if (node == root_) return "/";
     if (root_ && node->isDescendantOf(*root_)) {
         std::string path;
-        for (const Node* n = node; n != root_; n = n->parent()) path = "/" + n->name() + path;
+        for (const Node* n = node; n != root_; n = n->parent())
+            path = "/" + n->name() + path;
         return path;
     }
     return handle(node);
@@ -32,7 +35,8 @@ nlohmann::json WriteContext::componentReference(const Object* component, const N
 bool readObjectHandle(const nlohmann::json& j, ObjectId& out) {
     if (!j.is_object() || !j.contains("$object")) return false;
     const auto& a = j["$object"];
-    if (!a.is_array() || a.size() != 2 || !a[0].is_number_unsigned() || !a[1].is_number_unsigned()) return false;
+    if (!a.is_array() || a.size() != 2 || !a[0].is_number_unsigned() || !a[1].is_number_unsigned())
+        return false;
     out = {a[0].get<std::uint32_t>(), a[1].get<std::uint32_t>()};
     return true;
 }

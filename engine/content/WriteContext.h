@@ -19,7 +19,8 @@ public:
     /// "/A/B" relative to the copied root when inside it; otherwise a live handle object.
     nlohmann::json nodeReference(const Node* node) const;
     /// A reference to a component: its node's reference plus "#Type".
-    nlohmann::json componentReference(const Object* component, const Node* node, const std::string& type) const;
+    nlohmann::json componentReference(const Object* component, const Node* node,
+                                      const std::string& type) const;
 
 private:
     const Node* root_;

@@ -10,7 +10,9 @@ Component::~Component() {
     if (Runtime* rt = runtime(); rt && (liveIndex_ >= 0)) rt->componentDestroyed(*this);
 }
 
-Runtime* Component::runtime() const { return node_ ? node_->runtime() : nullptr; }
+Runtime* Component::runtime() const {
+    return node_ ? node_->runtime() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
@@ -39,7 +41,8 @@ void Component::destroy(float delay) {
 SequenceId Component::startSequence(Sequence sequence) {
     Runtime* rt = runtime();
     if (!rt || !node_->activeInHierarchy()) {
-        log::warn("Sequence couldn't be started because the node '{}' is inactive", node_ ? node_->name() : "?");
+        log::warn("Sequence couldn't be started because the node '{}' is inactive",
+                  node_ ? node_->name() : "?");
         return 0;
     }
     return rt->scheduler().start(*this, std::move(sequence), rt->time());

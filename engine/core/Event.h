@@ -29,7 +29,8 @@ struct EventAnchor {
 class Connection {
 public:
     Connection() = default;
-    Connection(std::weak_ptr<detail::EventAnchor> anchor, std::uint64_t id) : anchor_(std::move(anchor)), id_(id) {}
+    Connection(std::weak_ptr<detail::EventAnchor> anchor, std::uint64_t id)
+        : anchor_(std::move(anchor)), id_(id) {}
     void disconnect() {
         if (auto a = anchor_.lock(); a && a->event) a->disconnect(a->event, id_);
         anchor_.reset();
@@ -87,7 +88,9 @@ public:
         return *this;
     }
     Event(Event&& o) noexcept
-        : persistent_(std::move(o.persistent_)), listeners_(std::move(o.listeners_)), pending_(std::move(o.pending_)) {
+        : persistent_(std::move(o.persistent_)),
+          listeners_(std::move(o.listeners_)),
+          pending_(std::move(o.pending_)) {
         anchor_ = std::move(o.anchor_);
         if (anchor_) anchor_->event = this;
     }
@@ -178,12 +181,14 @@ public:
     /// Listeners that would run on the next raise (dead targets included).
     std::size_t listenerCount() const {
         std::size_t n = pending_.size() + persistent_.size();
-        for (const auto& l : listeners_) n += !l.removed;
+        for (const auto& l : listeners_)
+            n += !l.removed;
         return n;
     }
     bool empty() const { return listenerCount() == 0; }
     void clear() {
-        for (auto& l : listeners_) l.removed = true;
+        for (auto& l : listeners_)
+            l.removed = true;
         pending_.clear();
         if (depth_ == 0) settle();
     }
@@ -231,14 +236,17 @@ private:
 
     void settle() {
         std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
-        for (auto& l : pending_) listeners_.push_back(std::move(l));
+        for (auto& l : pending_)
+            listeners_.push_back(std::move(l));
         pending_.clear();
     }
 
     void appendPending(const Event& o) {
-        for (const auto& l : o.pending_) listeners_.push_back(l);
+        for (const auto& l : o.pending_)
+            listeners_.push_back(l);
         std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
-        for (auto& l : listeners_) l.id = 0;  // connections are not copied
+        for (auto& l : listeners_)
+            l.id = 0;  // connections are not copied
     }
 
     void detachAnchor() {

@@ -21,12 +21,18 @@ spdlog::logger& console() {
 
 spdlog::level::level_enum toSpd(Level level) {
     switch (level) {
-        case Level::Trace: return spdlog::level::trace;
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warn: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
-        case Level::Off: return spdlog::level::off;
+        case Level::Trace:
+            return spdlog::level::trace;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warn:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
+        case Level::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -46,32 +52,43 @@ bool parseLevel(std::string_view text, Level& out) {
     return false;
 }
 
-void setLevel(Level level) { g_level = level; }
-Level level() { return g_capture ? Level::Trace : g_level; }
+void setLevel(Level level) {
+    g_level = level;
+}
+Level level() {
+    return g_capture ? Level::Trace : g_level;
+}
 
 void write(Level lvl, std::string_view message) {
     if (g_capture) g_capture->records_.push_back({lvl, std::string(message)});
     if (lvl >= g_level && g_level != Level::Off) console().log(toSpd(lvl), "{}", message);
 }
 
-Capture::Capture() : outer_(g_capture) { g_capture = this; }
-Capture::~Capture() { g_capture = outer_; }
+Capture::Capture() : outer_(g_capture) {
+    g_capture = this;
+}
+Capture::~Capture() {
+    g_capture = outer_;
+}
 
 int Capture::count(Level lvl, std::string_view text) const {
     int n = 0;
-    for (const auto& r : records_) n += (r.level == lvl && r.message == text);
+    for (const auto& r : records_)
+        n += (r.level == lvl && r.message == text);
     return n;
 }
 
 int Capture::countContaining(Level lvl, std::string_view fragment) const {
     int n = 0;
-    for (const auto& r : records_) n += (r.level == lvl && r.message.find(fragment) != std::string::npos);
+    for (const auto& r : records_)
+        n += (r.level == lvl && r.message.find(fragment) != std::string::npos);
     return n;
 }
 
 int Capture::countAtLeast(Level lvl) const {
     int n = 0;
-    for (const auto& r : records_) n += (r.level >= lvl && r.level != Level::Off);
+    for (const auto& r : records_)
+        n += (r.level >= lvl && r.level != Level::Off);
     return n;
 }
 

@@ -15,12 +15,17 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() {
     // Children first, then components, so no component outlives the node it sits on.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
-Runtime* Node::runtime() const { return scene_ ? scene_->runtime_ : nullptr; }
+Runtime* Node::runtime() const {
+    return scene_ ? scene_->runtime_ : nullptr;
+}
 
-void Node::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Node::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Activity
@@ -104,7 +109,9 @@ void Node::setSiblingIndex(int index) {
     list->insert(list->begin() + to, std::move(self));
 }
 
-Node* Node::createChild(std::string name) { return adopt(std::make_unique<Node>(std::move(name))); }
+Node* Node::createChild(std::string name) {
+    return adopt(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::adopt(std::unique_ptr<Node> node, bool keepWorldPose) {
     Node* raw = node.get();
@@ -170,7 +177,8 @@ std::unique_ptr<Node> Node::detach() {
 
 void Node::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->setSceneRecursive(scene);
+    for (auto& c : children_)
+        c->setSceneRecursive(scene);
 }
 
 Node* Node::find(std::string_view path) const {
@@ -219,7 +227,8 @@ void Node::markWorldDirty() {
     // all its ancestors, so nobody can have read them since they were last marked.
     if (worldDirty_) return;
     worldDirty_ = true;
-    for (auto& c : children_) c->markWorldDirty();
+    for (auto& c : children_)
+        c->markWorldDirty();
 }
 
 void Node::updateWorld() const {
@@ -254,14 +263,20 @@ void Node::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     markWorldDirty();
 }
-glm::vec3 Node::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Node::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+glm::vec3 Node::localEulerAngles() const {
+    return eulerFromQuat(localRotation_);
+}
+void Node::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(quatFromEuler(degrees));
+}
 
 const glm::mat4& Node::localToWorld() const {
     updateWorld();
     return world_;
 }
-glm::vec3 Node::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Node::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 glm::quat Node::rotation() const {
     updateWorld();
     return worldRotation_;
@@ -270,7 +285,9 @@ glm::vec3 Node::lossyScale() const {
     const glm::mat4& m = localToWorld();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
-glm::vec3 Node::eulerAngles() const { return eulerFromQuat(rotation()); }
+glm::vec3 Node::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
 
 void Node::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
@@ -284,7 +301,9 @@ void Node::setPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     setPosition(p);
     setRotation(r);
 }
-void Node::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+void Node::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(quatFromEuler(degrees));
+}
 
 glm::vec3 Node::transformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));

@@ -135,7 +135,8 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeSelf_) return;
         getComponents(out);
-        for (const auto& c : children_) c->getComponentsInChildren(out, includeInactive);
+        for (const auto& c : children_)
+            c->getComponentsInChildren(out, includeInactive);
     }
     /// First match on this node or its ancestors.
     template <class T>

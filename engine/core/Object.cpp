@@ -56,6 +56,8 @@ Object* Object::resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::uint32_t Object::liveCount() { return table().live; }
+std::uint32_t Object::liveCount() {
+    return table().live;
+}
 
 }  // namespace engine

@@ -22,8 +22,12 @@ float Random::range(float minInclusive, float maxInclusive) {
     return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(generator());
 }
 
-float Random::value() { return range(0.0f, 1.0f); }
+float Random::value() {
+    return range(0.0f, 1.0f);
+}
 
-void Random::seed(std::uint64_t s) { generator().seed(s); }
+void Random::seed(std::uint64_t s) {
+    generator().seed(s);
+}
 
 }  // namespace engine

@@ -29,7 +29,9 @@ Runtime::~Runtime() {
     g_current = previous_;
 }
 
-Runtime* Runtime::current() { return g_current; }
+Runtime* Runtime::current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame
@@ -43,28 +45,33 @@ void Runtime::frame(float unscaledDelta) {
     t.realtimeSinceStartup += unscaledDelta;
     ++t.frameCount;
 
-    for (const auto& s : services_) s->beginFrame(*this);
+    for (const auto& s : services_)
+        s->beginFrame(*this);
     startPending();
 
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
-    while (t.timeScale > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    while (t.timeScale > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime &&
+           steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         runHook([](Component& c) { c.physicsStep(); });
-        for (const auto& s : services_) s->fixedStep(*this, t.fixedDeltaTime);
+        for (const auto& s : services_)
+            s->fixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
+    if (steps == kMaxFixedStepsPerFrame)
+        fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
 
     startPending();
     runHook([](Component& c) { c.update(); });
     scheduler_.tick(t);
     runHook([](Component& c) { c.afterUpdate(); });
     advanceLoading();
-    for (const auto& s : services_) s->present(*this);
+    for (const auto& s : services_)
+        s->present(*this);
     flushDestroys();
     inFrame_ = false;
 }
@@ -136,7 +143,9 @@ void Runtime::componentDisabled(Component& c) {
     }
 }
 
-void Runtime::componentDestroyed(Component& c) { componentDisabled(c); }
+void Runtime::componentDestroyed(Component& c) {
+    componentDisabled(c);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Destroy
@@ -190,11 +199,17 @@ void Runtime::flushDestroys() {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Runtime::registerScene(std::string name, SceneFactory factory) { factories_[std::move(name)] = std::move(factory); }
+void Runtime::registerScene(std::string name, SceneFactory factory) {
+    factories_[std::move(name)] = std::move(factory);
+}
 
-bool Runtime::hasScene(std::string_view name) const { return factories_.count(std::string(name)) > 0; }
+bool Runtime::hasScene(std::string_view name) const {
+    return factories_.count(std::string(name)) > 0;
+}
 
-const std::string& Runtime::activeSceneName() const { return active_->name(); }
+const std::string& Runtime::activeSceneName() const {
+    return active_->name();
+}
 
 bool Runtime::loadScene(std::string_view name) {
     if (!hasScene(name)) {
@@ -262,7 +277,8 @@ void Runtime::replaceActiveScene(std::unique_ptr<Scene> scene) {
     if (active_) active_->destroyAll();
     active_ = std::move(scene);
     active_->goLive(*this);
-    for (const auto& s : services_) s->sceneActivated(*this);
+    for (const auto& s : services_)
+        s->sceneActivated(*this);
 }
 
 Scene& Runtime::activate(std::unique_ptr<Scene> scene) {
@@ -272,7 +288,8 @@ Scene& Runtime::activate(std::unique_ptr<Scene> scene) {
 
 void Runtime::keepAcrossLoads(Node& node) {
     Node* root = &node;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     if (root->scene() == persistent_.get()) return;
     std::unique_ptr<Node> owned = root->detach();
     if (!owned) {

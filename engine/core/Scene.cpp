@@ -8,9 +8,13 @@ namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
-Node* Scene::createRoot(std::string name) { return addRoot(std::make_unique<Node>(std::move(name))); }
+Node* Scene::createRoot(std::string name) {
+    return addRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Scene::addRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();
@@ -23,7 +27,8 @@ Node* Scene::addRoot(std::unique_ptr<Node> node) {
 }
 
 Node* Scene::find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     if (path.empty()) return nullptr;
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
@@ -57,8 +62,10 @@ void Scene::goLive(Runtime& runtime) {
 void Scene::destroyAll() {
     // Disable hooks run for the whole scene first; then each root runs its destroy hooks and
     // is freed, last root first.
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->destroying_ = true;
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActivity();
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->destroying_ = true;
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->refreshActivity();
     while (!roots_.empty()) {
         Node* last = roots_.back().get();
         last->destroying_ = false;  // let destroyNow run its hooks

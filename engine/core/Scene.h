@@ -32,7 +32,8 @@ public:
     /// Calls `fn` for every node, depth-first in sibling order.
     template <class Fn>
     void forEachNode(Fn&& fn) const {
-        for (const auto& r : roots_) visit(*r, fn);
+        for (const auto& r : roots_)
+            visit(*r, fn);
     }
 
 private:
@@ -42,7 +43,8 @@ private:
     template <class Fn>
     static void visit(Node& n, Fn& fn) {
         fn(n);
-        for (std::size_t i = 0; i < n.childCount(); ++i) visit(*n.child(i), fn);
+        for (std::size_t i = 0; i < n.childCount(); ++i)
+            visit(*n.child(i), fn);
     }
     std::unique_ptr<Node> takeRoot(Node* node);
     /// Makes the scene live inside `runtime`: create and enable hooks run top-down.

@@ -76,12 +76,18 @@ void Scheduler::cancelAllOf(ObjectId owner) {
 bool Scheduler::ready(const WaitCondition& w, const TimeState& time) {
     if (time.frameCount <= w.afterFrame) return false;  // nothing resumes in the frame it waited
     switch (w.kind) {
-        case WaitCondition::Kind::Resume: return true;
-        case WaitCondition::Kind::NextFrame: return true;
-        case WaitCondition::Kind::Scaled: return time.time >= w.until;
-        case WaitCondition::Kind::Realtime: return time.realtimeSinceStartup >= w.until;
-        case WaitCondition::Kind::Until: return !w.predicate || w.predicate();
-        case WaitCondition::Kind::Operation: return !w.operation || w.operation->isDone();
+        case WaitCondition::Kind::Resume:
+            return true;
+        case WaitCondition::Kind::NextFrame:
+            return true;
+        case WaitCondition::Kind::Scaled:
+            return time.time >= w.until;
+        case WaitCondition::Kind::Realtime:
+            return time.realtimeSinceStartup >= w.until;
+        case WaitCondition::Kind::Until:
+            return !w.predicate || w.predicate();
+        case WaitCondition::Kind::Operation:
+            return !w.operation || w.operation->isDone();
     }
     return true;
 }

@@ -19,12 +19,26 @@ float Time::deltaTime() {
     const TimeState& t = state();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
-double Time::time() { return state().inFixedStep ? state().fixedTime : state().time; }
-double Time::realtimeSinceStartup() { return state().realtimeSinceStartup; }
-float Time::timeScale() { return state().timeScale; }
-void Time::setTimeScale(float scale) { state().timeScale = std::max(scale, 0.0f); }
-std::uint64_t Time::frameCount() { return state().frameCount; }
+float Time::unscaledDeltaTime() {
+    return state().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return state().fixedDeltaTime;
+}
+double Time::time() {
+    return state().inFixedStep ? state().fixedTime : state().time;
+}
+double Time::realtimeSinceStartup() {
+    return state().realtimeSinceStartup;
+}
+float Time::timeScale() {
+    return state().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    state().timeScale = std::max(scale, 0.0f);
+}
+std::uint64_t Time::frameCount() {
+    return state().frameCount;
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ InputService::~InputService() {
     if (g_current == this) g_current = previous_;
 }
 
-InputService* InputService::current() { return g_current; }
+InputService* InputService::current() {
+    return g_current;
+}
 
 void InputService::beginFrame(Runtime& runtime) {
     system_.setScreenSize(Screen::width(), Screen::height());

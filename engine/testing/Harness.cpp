@@ -5,9 +5,9 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputService.h"
 #include "engine/ui/UiService.h"
-#include "engine/core/Log.h"
 
 namespace engine::testing {
 namespace {
@@ -29,7 +29,7 @@ Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeD
     previousStore_ = Store::current();
     Store::setCurrent(store_.get());
     content_ = std::make_unique<ContentLibrary>(options_.contentRoot.empty() ? ContentLibrary::defaultRoot()
-                                                                              : options_.contentRoot);
+                                                                             : options_.contentRoot);
     previousContent_ = ContentLibrary::current();
     ContentLibrary::setCurrent(content_.get());
     runtime_ = std::make_unique<Runtime>();
@@ -51,10 +51,13 @@ Harness::~Harness() {
     std::filesystem::remove_all(dataDir_, ec);
 }
 
-input::ScriptedInput& Harness::input() { return input_->system().scripted(); }
+input::ScriptedInput& Harness::input() {
+    return input_->system().scripted();
+}
 
 void Harness::step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime_->frame(options_.frameTime);
+    for (int i = 0; i < frames; ++i)
+        runtime_->frame(options_.frameTime);
 }
 
 void Harness::advance(float seconds) {
@@ -62,7 +65,9 @@ void Harness::advance(float seconds) {
     step(frames);
 }
 
-bool Harness::load(std::string_view scene) { return runtime_->loadScene(scene); }
+bool Harness::load(std::string_view scene) {
+    return runtime_->loadScene(scene);
+}
 
 bool Harness::click(std::string_view path) {
     Node* node = runtime_->find(path);

@@ -9,9 +9,13 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return node()->getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return node()->getComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return node()->getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return node()->getComponentInParent<Canvas>();
+}
 
 glm::vec4 Graphic::tintedColor() const {
     if (auto* b = node()->getComponent<Button>()) return color * b->tint();
@@ -22,7 +26,9 @@ void Graphic::describe(Schema<Graphic>& s) {
     s.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
 }
 
-void Image::setFillAmount(float amount) { fillAmount = glm::clamp(amount, 0.0f, 1.0f); }
+void Image::setFillAmount(float amount) {
+    fillAmount = glm::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::describe(Schema<Image>& s) {
     s.base<Graphic>()
@@ -58,10 +64,14 @@ Button::State Button::state() const {
 
 glm::vec4 Button::tint() const {
     switch (state()) {
-        case State::Normal: return normalColor;
-        case State::Highlighted: return highlightedColor;
-        case State::Pressed: return pressedColor;
-        case State::Disabled: return disabledColor;
+        case State::Normal:
+            return normalColor;
+        case State::Highlighted:
+            return highlightedColor;
+        case State::Pressed:
+            return pressedColor;
+        case State::Disabled:
+            return disabledColor;
     }
     return normalColor;
 }

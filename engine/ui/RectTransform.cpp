@@ -28,9 +28,13 @@ glm::mat3 scale2(const glm::vec2& s) {
     m[1][1] = s.y;
     return m;
 }
-glm::vec2 apply(const glm::mat3& m, const glm::vec2& p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 apply(const glm::mat3& m, const glm::vec2& p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
-float cross2(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
+float cross2(const glm::vec2& a, const glm::vec2& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 }  // namespace
 
@@ -84,8 +88,9 @@ ScreenQuad RectTransform::screenQuad() const {
         if ((canvas = n->getComponent<Canvas>())) break;
     }
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    glm::vec2 parentSize = canvas ? canvas->size()
-                                  : glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glm::vec2 parentSize =
+        canvas ? canvas->size()
+               : glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     glm::mat3 frame = scale2(glm::vec2(scale));
     float rotation = 0.0f;
     glm::vec2 sz = parentSize;
@@ -98,7 +103,8 @@ ScreenQuad RectTransform::screenQuad() const {
         const glm::vec2 pivotAt = glm::vec2(r.x, r.y) + sz * rt->pivot;
         const float angle = rt->node()->localEulerAngles().z;
         const glm::vec2 localScale(rt->node()->localScale());
-        frame = frame * translate2(pivotAt) * rotate2(angle) * scale2(localScale) * translate2(-sz * rt->pivot);
+        frame =
+            frame * translate2(pivotAt) * rotate2(angle) * scale2(localScale) * translate2(-sz * rt->pivot);
         rotation += angle;
         totalScale *= localScale;
         parentSize = sz;

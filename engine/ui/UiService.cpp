@@ -5,7 +5,8 @@
 namespace engine::ui {
 
 void UiService::beginFrame(Runtime& runtime) {
-    if (input::InputService* input = input::InputService::current()) system_.processPointers(runtime, input->state());
+    if (input::InputService* input = input::InputService::current())
+        system_.processPointers(runtime, input->state());
 }
 
 }  // namespace engine::ui

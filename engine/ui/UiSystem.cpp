@@ -33,7 +33,8 @@ const std::vector<Graphic*>& UiSystem::collectGraphics(Runtime& runtime) {
     for (std::size_t i = 1; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i];
         std::size_t j = i;
-        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j)
+            canvases_[j] = canvases_[j - 1];
         canvases_[j] = c;
     }
     graphics_.clear();

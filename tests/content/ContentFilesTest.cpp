@@ -10,8 +10,8 @@
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
@@ -35,11 +35,12 @@ TEST_F(ContentFiles, EverySceneBuildsCleanly) {
         std::vector<std::string> errors;
         auto scene = library.buildScene(name, errors);
         EXPECT_TRUE(scene) << name;
-        for (const auto& e : errors) ADD_FAILURE() << e;
+        for (const auto& e : errors)
+            ADD_FAILURE() << e;
         // Going live runs the create and enable hooks, which must not complain either.
         if (scene) rt.activate(std::move(scene));
-        EXPECT_EQ(capture.countAtLeast(log::Level::Warn), 0) << name << ": "
-            << (capture.records().empty() ? "" : capture.records().front().message);
+        EXPECT_EQ(capture.countAtLeast(log::Level::Warn), 0)
+            << name << ": " << (capture.records().empty() ? "" : capture.records().front().message);
     }
 }
 
@@ -53,7 +54,8 @@ TEST_F(ContentFiles, EveryTemplateBuildsCleanly) {
         std::unique_ptr<Node> node = builder.build(t->root, ctx);
         ctx.root = node.get();
         ctx.runDeferred();
-        for (const auto& e : ctx.errors()) ADD_FAILURE() << e;
+        for (const auto& e : ctx.errors())
+            ADD_FAILURE() << e;
     }
 }
 
@@ -80,10 +82,12 @@ TEST_F(ContentFiles, EveryAnimatorControllerCompiles) {
     if (!std::filesystem::exists(dir)) return;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string name = std::filesystem::relative(entry.path(), dir).replace_extension().generic_string();
+        const std::string name =
+            std::filesystem::relative(entry.path(), dir).replace_extension().generic_string();
         std::vector<std::string> errors;
         EXPECT_TRUE(engine::anim::AnimatorController::load(name, library, errors)) << name;
-        for (const auto& e : errors) ADD_FAILURE() << e;
+        for (const auto& e : errors)
+            ADD_FAILURE() << e;
     }
 }
 

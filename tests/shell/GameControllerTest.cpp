@@ -9,7 +9,7 @@ using engine::Time;
 using GameController = ShellFixture;
 
 TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {
-    playLevel(0);  // 1 min 0 s
+    playLevel(0);                     // 1 min 0 s
     EXPECT_EQ(timerText(), "00:59");  // the first tick runs at once
     auto* label = h.find("/Canvas/HUD/TimeGroup/Timer/Text")->getComponent<engine::ui::Text>();
     h.advance(43.0f);
@@ -56,7 +56,8 @@ TEST_F(GameController, FreeModesLeaveRobotsAndLevelsAsAuthored) {
             ASSERT_NE(h.find(robot), nullptr) << robot;
             EXPECT_FALSE(h.find(robot)->activeSelf()) << robot;
         }
-        for (int i = 0; i < 6; ++i) EXPECT_NE(h.find("/Levels/Level" + std::to_string(i)), nullptr);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NE(h.find("/Levels/Level" + std::to_string(i)), nullptr);
         EXPECT_FALSE(c.isTimerEnabled);
         EXPECT_EQ(c.time, "");
         EXPECT_EQ(active("/Canvas/HUD/Star"), mode == 3);

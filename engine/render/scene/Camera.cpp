@@ -18,8 +18,9 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-    return pixelViewport(Rect{rect.x, rect.y, rect.z, rect.w},
-                         glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
+    return pixelViewport(
+        Rect{rect.x, rect.y, rect.z, rect.w},
+        glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
 }
 
 float Camera::aspect() const {
@@ -27,9 +28,13 @@ float Camera::aspect() const {
     return r.height > 0.0f ? r.width / r.height : 1.0f;
 }
 
-glm::mat4 Camera::view() const { return viewMatrix(node()->position(), node()->rotation()); }
+glm::mat4 Camera::view() const {
+    return viewMatrix(node()->position(), node()->rotation());
+}
 
-glm::mat4 Camera::projection() const { return perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
+glm::mat4 Camera::projection() const {
+    return perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     return worldToScreen(view(), projection(), pixelRect(), world);

@@ -51,7 +51,8 @@ void LineRenderer::SetPosition(int index, const glm::vec3& p) {
 }
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
-    return (index >= 0 && index < positionCount()) ? positions[static_cast<std::size_t>(index)] : glm::vec3(0.0f);
+    return (index >= 0 && index < positionCount()) ? positions[static_cast<std::size_t>(index)]
+                                                   : glm::vec3(0.0f);
 }
 
 glm::vec3 LineRenderer::worldPoint(std::size_t i) const {
@@ -114,9 +115,13 @@ void ParticleSystem::Play() {
     playing_ = true;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = useWorldSpace ? node()->position() : glm::vec3(0.0f);
@@ -129,11 +134,13 @@ void ParticleSystem::Emit(int count) {
             const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
             dir = {r * std::cos(a), r * std::sin(a), z};
         } else {
-            const float spread = glm::radians(angle) * std::sqrt(random01()), a = random01() * glm::two_pi<float>();
+            const float spread = glm::radians(angle) * std::sqrt(random01()),
+                        a = random01() * glm::two_pi<float>();
             dir = {std::sin(spread) * std::cos(a), std::sin(spread) * std::sin(a), std::cos(spread)};
         }
         dir = rot * dir;
-        particles_.push_back({origin + dir * radius * random01(), dir * startSpeed, 0.0f, startLifetime, startSize});
+        particles_.push_back(
+            {origin + dir * radius * random01(), dir * startSpeed, 0.0f, startLifetime, startSize});
     }
 }
 
@@ -156,7 +163,8 @@ void ParticleSystem::update() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_) return;
     time_ += dt;
-    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) Emit(bursts[nextBurst_++].count);
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_)
+        Emit(bursts[nextBurst_++].count);
     emitDebt_ += rateOverTime * dt;
     const int whole = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(whole);
@@ -220,16 +228,20 @@ void Codec<render::MaterialSettings>::read(const Json& j, render::MaterialSettin
         } else if (!k.empty() && k[0] == '_') {
             Codec<glm::vec4>::read(it.value(), out.colors[k], ctx);
         } else {
-            ctx.error("unknown material property '" + k + "' (properties start with '_', or unlit/transparent)");
+            ctx.error("unknown material property '" + k +
+                      "' (properties start with '_', or unlit/transparent)");
         }
     }
 }
 
 Json Codec<render::MaterialSettings>::write(const render::MaterialSettings& m, WriteContext& ctx) {
     Json j = Json::object();
-    for (const auto& [k, v] : m.colors) j[k] = Codec<glm::vec4>::write(v, ctx);
-    for (const auto& [k, v] : m.floats) j[k] = v;
-    for (const auto& [k, v] : m.textures) j[k] = v;
+    for (const auto& [k, v] : m.colors)
+        j[k] = Codec<glm::vec4>::write(v, ctx);
+    for (const auto& [k, v] : m.floats)
+        j[k] = v;
+    for (const auto& [k, v] : m.textures)
+        j[k] = v;
     if (m.unlit) j["unlit"] = true;
     if (m.transparent) j["transparent"] = true;
     return j;

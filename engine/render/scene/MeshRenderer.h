@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/scene/Material.h"
 #include "engine/core/Component.h"
+#include "engine/render/scene/Material.h"
 
 namespace engine::render {
 

@@ -33,7 +33,7 @@ public:
     float rateOverTime = 10.0f;
     std::vector<ParticleBurst> bursts;
     Shape shape = Shape::Cone;
-    float angle = 25.0f;   ///< cone half angle, degrees
+    float angle = 25.0f;  ///< cone half angle, degrees
     float radius = 0.2f;
     int maxParticles = 1000;
     bool additive = false;

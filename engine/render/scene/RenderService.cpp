@@ -33,11 +33,14 @@ HAlign hAlignOf(ui::TextAnchor a) {
     switch (a) {
         case ui::TextAnchor::UpperLeft:
         case ui::TextAnchor::MiddleLeft:
-        case ui::TextAnchor::LowerLeft: return HAlign::Left;
+        case ui::TextAnchor::LowerLeft:
+            return HAlign::Left;
         case ui::TextAnchor::UpperRight:
         case ui::TextAnchor::MiddleRight:
-        case ui::TextAnchor::LowerRight: return HAlign::Right;
-        default: return HAlign::Centre;
+        case ui::TextAnchor::LowerRight:
+            return HAlign::Right;
+        default:
+            return HAlign::Centre;
     }
 }
 
@@ -45,11 +48,14 @@ VAlign vAlignOf(ui::TextAnchor a) {
     switch (a) {
         case ui::TextAnchor::UpperLeft:
         case ui::TextAnchor::UpperCenter:
-        case ui::TextAnchor::UpperRight: return VAlign::Top;
+        case ui::TextAnchor::UpperRight:
+            return VAlign::Top;
         case ui::TextAnchor::LowerLeft:
         case ui::TextAnchor::LowerCenter:
-        case ui::TextAnchor::LowerRight: return VAlign::Bottom;
-        default: return VAlign::Middle;
+        case ui::TextAnchor::LowerRight:
+            return VAlign::Bottom;
+        default:
+            return VAlign::Middle;
     }
 }
 
@@ -87,21 +93,37 @@ RenderService::~RenderService() {
     if (g_current == this) g_current = previous_;
 }
 
-RenderService* RenderService::current() { return g_current; }
+RenderService* RenderService::current() {
+    return g_current;
+}
 
-bool RenderService::setQuality(int index) { return device_->applyQuality(index); }
+bool RenderService::setQuality(int index) {
+    return device_->applyQuality(index);
+}
 
 MeshHandle RenderService::meshFor(MeshShape shape) {
     if (auto it = meshes_.find(shape); it != meshes_.end()) return it->second;
     // Unit meshes; renderers scale them by their size.
     MeshData data;
     switch (shape) {
-        case MeshShape::Box: data = meshes::box(glm::vec3(1.0f)); break;
-        case MeshShape::Sphere: data = meshes::sphere(0.5f); break;
-        case MeshShape::Cylinder: data = meshes::cylinder(0.5f, 1.0f); break;
-        case MeshShape::Capsule: data = meshes::capsule(0.5f, 2.0f); break;
-        case MeshShape::Cone: data = meshes::cone(0.5f, 1.0f); break;
-        case MeshShape::Plane: data = meshes::plane(1.0f, 1.0f); break;
+        case MeshShape::Box:
+            data = meshes::box(glm::vec3(1.0f));
+            break;
+        case MeshShape::Sphere:
+            data = meshes::sphere(0.5f);
+            break;
+        case MeshShape::Cylinder:
+            data = meshes::cylinder(0.5f, 1.0f);
+            break;
+        case MeshShape::Capsule:
+            data = meshes::capsule(0.5f, 2.0f);
+            break;
+        case MeshShape::Cone:
+            data = meshes::cone(0.5f, 1.0f);
+            break;
+        case MeshShape::Plane:
+            data = meshes::plane(1.0f, 1.0f);
+            break;
     }
     MeshHandle h = device_->createMesh(data);
     meshes_.emplace(shape, h);
@@ -139,7 +161,8 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
     for (std::size_t i = 1; i < cameras.size(); ++i) {
         Camera* c = cameras[i];
         std::size_t j = i;
-        for (; j > 0 && cameras[j - 1]->depth > c->depth; --j) cameras[j] = cameras[j - 1];
+        for (; j > 0 && cameras[j - 1]->depth > c->depth; --j)
+            cameras[j] = cameras[j - 1];
         cameras[j] = c;
     }
     for (Camera* c : cameras) {
@@ -182,8 +205,10 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
         item.model = glm::scale(r->node()->localToWorld(), r->size);
         const MaterialSettings& m = r->material;
         item.material.baseColour = m.GetColor("_Color");
-        item.material.emissive = m.HasColor("_EmissionColor") ? glm::vec3(m.GetColor("_EmissionColor")) : glm::vec3(0.0f);
-        if (auto it = m.textures.find("_MainTex"); it != m.textures.end()) item.material.texture = textureFor(it->second);
+        item.material.emissive =
+            m.HasColor("_EmissionColor") ? glm::vec3(m.GetColor("_EmissionColor")) : glm::vec3(0.0f);
+        if (auto it = m.textures.find("_MainTex"); it != m.textures.end())
+            item.material.texture = textureFor(it->second);
         item.material.specular = m.GetFloat("_Glossiness", 0.2f);
         item.material.unlit = m.unlit;
         item.material.transparent = m.transparent;
@@ -197,7 +222,8 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
     for (LineRenderer* l : lines) {
         if (!l->enabled() || l->positions.size() < 2) continue;
         scratchPoints_.clear();
-        for (std::size_t i = 0; i < l->positions.size(); ++i) scratchPoints_.push_back(l->worldPoint(i));
+        for (std::size_t i = 0; i < l->positions.size(); ++i)
+            scratchPoints_.push_back(l->worldPoint(i));
         LineStrip& s = frame.addLineStrip(scratchPoints_, l->startWidth, l->startColor);
         s.endWidth = l->endWidth;
         s.endColour = l->endColor;
@@ -209,7 +235,8 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
     for (TrailRenderer* t : trails) {
         if (!t->enabled() || t->points().size() < 2) continue;
         scratchPoints_.clear();
-        for (auto it = t->points().rbegin(); it != t->points().rend(); ++it) scratchPoints_.push_back(it->position);
+        for (auto it = t->points().rbegin(); it != t->points().rend(); ++it)
+            scratchPoints_.push_back(it->position);
         LineStrip& s = frame.addLineStrip(scratchPoints_, t->startWidth, t->startColor);
         s.endWidth = t->endWidth;
         s.endColour = t->endColor;
@@ -264,7 +291,8 @@ void RenderService::describeUi(Runtime& runtime, FrameDescription& frame) {
                 const bool horizontal = image->fillMethod == ui::Image::FillMethod::Horizontal;
                 const bool fromFar = image->fillMethod != ui::Image::FillMethod::Radial360 &&
                                      image->fillMethod != ui::Image::FillMethod::Radial90 &&
-                                     image->fillMethod != ui::Image::FillMethod::Radial180 && image->fillOrigin == 1;
+                                     image->fillMethod != ui::Image::FillMethod::Radial180 &&
+                                     image->fillOrigin == 1;
                 glm::vec2 size = q.size, offset(0.0f);
                 Rect uv{0, 0, 1, 1};
                 if (horizontal) {
@@ -321,8 +349,8 @@ void registerRenderTypes() {
                                             {"Capsule", MeshShape::Capsule},
                                             {"Cone", MeshShape::Cone},
                                             {"Plane", MeshShape::Plane}});
-    r.registerEnum<ParticleSystem::Shape>("ParticleShape", {{"Sphere", ParticleSystem::Shape::Sphere},
-                                                            {"Cone", ParticleSystem::Shape::Cone}});
+    r.registerEnum<ParticleSystem::Shape>(
+        "ParticleShape", {{"Sphere", ParticleSystem::Shape::Sphere}, {"Cone", ParticleSystem::Shape::Cone}});
     r.registerStruct<ParticleBurst>("ParticleBurst");
     r.registerComponent<Camera>("Camera");
     r.registerComponent<MeshRenderer>("MeshRenderer");

@@ -26,7 +26,9 @@ enum class Gait { Walk, Run, Fly };
 struct Stride {
     float length = 1.0f;
     Ref<Node> foot;
-    static void describe(Schema<Stride>& s) { s.field("length", &Stride::length).field("foot", &Stride::foot); }
+    static void describe(Schema<Stride>& s) {
+        s.field("length", &Stride::length).field("foot", &Stride::foot);
+    }
 };
 
 struct Walker : Component {

@@ -96,17 +96,29 @@ TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
     const Case cases[] = {
         {R"([{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D", "components": [{"type": "Walker"}, {"type": "Walker", "walkSpeed": "fast"}]}])",
          "content/scenes/X.json /nodes/3/components/1/walkSpeed: expected a number, got \"fast\""},
-        {R"([{"components": [{"type": "Hover"}]}])", "content/scenes/X.json /nodes/0/components/0/type: unknown component type \"Hover\""},
-        {R"([{"components": [{"type": "Walker", "walkspeed": 1}]}])", "content/scenes/X.json /nodes/0/components/0/walkspeed: Walker has no field 'walkspeed'"},
-        {R"([{"components": [{"type": "Walker", "target": "/Nowhere"}]}])", "content/scenes/X.json /nodes/0/components/0/target: no node at path \"/Nowhere\""},
-        {R"([{"components": [{"type": "Walker", "gait": "Swim"}]}])", "content/scenes/X.json /nodes/0/components/0/gait: unknown Gait value \"Swim\""},
-        {R"([{"components": [{"type": "Walker", "offset": [1, "x", 3]}]}])", "content/scenes/X.json /nodes/0/components/0/offset/1: expected a number, got \"x\""},
-        {R"([{"name": "A", "components": [{"type": "Walker", "onArrived": [{"target": "/A#Walker", "call": "Jump"}]}]}])", "content/scenes/X.json /nodes/0/components/0/onArrived/0: no operation 'Jump' on Walker"},
-        {R"([{"name": "A", "components": [{"type": "Walker", "onArrived": [{"target": "/A", "call": "setActive"}]}]}])", "content/scenes/X.json /nodes/0/components/0/onArrived/0: operation 'setActive' needs true or false, got nothing"},
-        {R"([{"components": [{"type": "Walker", "faction": "asset:factions/blue"}]}])", "content/scenes/X.json /nodes/0/components/0/faction: no asset \"factions/blue\" (content/assets/factions/blue.json)"},
-        {R"([{"components": [{"type": "Walker", "strides": [{"length": true}]}]}])", "content/scenes/X.json /nodes/0/components/0/strides/0/length: expected a number, got true"},
+        {R"([{"components": [{"type": "Hover"}]}])",
+         "content/scenes/X.json /nodes/0/components/0/type: unknown component type \"Hover\""},
+        {R"([{"components": [{"type": "Walker", "walkspeed": 1}]}])",
+         "content/scenes/X.json /nodes/0/components/0/walkspeed: Walker has no field 'walkspeed'"},
+        {R"([{"components": [{"type": "Walker", "target": "/Nowhere"}]}])",
+         "content/scenes/X.json /nodes/0/components/0/target: no node at path \"/Nowhere\""},
+        {R"([{"components": [{"type": "Walker", "gait": "Swim"}]}])",
+         "content/scenes/X.json /nodes/0/components/0/gait: unknown Gait value \"Swim\""},
+        {R"([{"components": [{"type": "Walker", "offset": [1, "x", 3]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/offset/1: expected a number, got \"x\""},
+        {R"([{"name": "A", "components": [{"type": "Walker", "onArrived": [{"target": "/A#Walker", "call": "Jump"}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/onArrived/0: no operation 'Jump' on Walker"},
+        {R"([{"name": "A", "components": [{"type": "Walker", "onArrived": [{"target": "/A", "call": "setActive"}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/onArrived/0: operation 'setActive' needs true or "
+         "false, got nothing"},
+        {R"([{"components": [{"type": "Walker", "faction": "asset:factions/blue"}]}])",
+         "content/scenes/X.json /nodes/0/components/0/faction: no asset \"factions/blue\" "
+         "(content/assets/factions/blue.json)"},
+        {R"([{"components": [{"type": "Walker", "strides": [{"length": true}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/strides/0/length: expected a number, got true"},
         {R"([{"nme": "A"}])", "content/scenes/X.json /nodes/0/nme: unknown node property 'nme'"},
-        {R"([{"template": "missing"}])", "content/scenes/X.json /nodes/0/template: no template \"missing\" (content/templates/missing.json)"},
+        {R"([{"template": "missing"}])",
+         "content/scenes/X.json /nodes/0/template: no template \"missing\" (content/templates/missing.json)"},
     };
     for (const Case& c : cases) {
         write("scenes/X.json", std::string(R"({"nodes": )") + c.nodes + "}");
@@ -122,13 +134,17 @@ TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
 
 TEST_F(SceneLoadingTest, SceneWithAnErrorDoesNotHalfLoad) {
     write("scenes/Good.json", R"({"nodes": [{"name": "Keep", "components": [{"type": "Walker"}]}]})");
-    write("scenes/Broken.json", R"({"nodes": [{"name": "Fine", "components": [{"type": "Walker"}]}, {"components": [{"type": "Walker", "legs": 1.5}]}]})");
+    write(
+        "scenes/Broken.json",
+        R"({"nodes": [{"name": "Fine", "components": [{"type": "Walker"}]}, {"components": [{"type": "Walker", "legs": 1.5}]}]})");
     library_.registerScenes(runtime_);
     ASSERT_TRUE(runtime_.loadScene("Good"));
     const std::uint32_t before = Object::liveCount();
     log::Capture capture;
     EXPECT_FALSE(runtime_.loadScene("Broken"));
-    EXPECT_EQ(capture.countContaining(log::Level::Error, "/nodes/1/components/0/legs: expected an integer, got 1.5"), 1);
+    EXPECT_EQ(capture.countContaining(log::Level::Error,
+                                      "/nodes/1/components/0/legs: expected an integer, got 1.5"),
+              1);
     EXPECT_EQ(runtime_.activeSceneName(), "Good");
     EXPECT_NE(runtime_.find("/Keep"), nullptr);
     EXPECT_EQ(runtime_.find("/Fine"), nullptr);

@@ -7,7 +7,8 @@ namespace {
 class TemplateTest : public ContentFixture {
 protected:
     void SetUp() override {
-        write("templates/robot.json", R"({"name": "Robot", "components": [{"type": "Walker", "target": "/Body/Muzzle",
+        write("templates/robot.json",
+              R"({"name": "Robot", "components": [{"type": "Walker", "target": "/Body/Muzzle",
             "buddy": "/#Walker", "onArrived": [{"target": "/Body/Muzzle", "call": "setActive", "arg": false}]}],
           "children": [{"name": "Body", "children": [{"name": "Muzzle", "components": [{"type": "Walker", "walkSpeed": 9}]}]}]})");
         library_.registerScenes(runtime_);
@@ -60,7 +61,8 @@ TEST_F(TemplateTest, LiveCopyRemapsInsideAndKeepsOutsideReferences) {
 }
 
 TEST_F(TemplateTest, PlacementsApplyOverridesAndOwnProperties) {
-    write("scenes/Placed.json", R"({"nodes": [{"template": "templates/robot", "name": "Enemy", "position": [0, 0, 7],
+    write("scenes/Placed.json",
+          R"({"nodes": [{"template": "templates/robot", "name": "Enemy", "position": [0, 0, 7],
         "overrides": {"#Walker.legs": 6, "Body/Muzzle#Walker.walkSpeed": 1.5, "Body.active": false}}]})");
     runtime_.registerScene("Placed", [this](std::string_view n) { return library_.buildScene(n); });
     ASSERT_TRUE(runtime_.loadScene("Placed"));
@@ -72,7 +74,8 @@ TEST_F(TemplateTest, PlacementsApplyOverridesAndOwnProperties) {
     EXPECT_FLOAT_EQ(enemy->find("Body/Muzzle")->getComponent<Walker>()->walkSpeed, 1.5f);
     EXPECT_EQ(enemy->getComponent<Walker>()->target.get(), enemy->find("Body/Muzzle"));
 
-    write("scenes/BadOverride.json", R"({"nodes": [{"template": "robot", "overrides": {"Legs#Walker.legs": 1}}]})");
+    write("scenes/BadOverride.json",
+          R"({"nodes": [{"template": "robot", "overrides": {"Legs#Walker.legs": 1}}]})");
     const auto errors = errorsOf("BadOverride");
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("the template has no node \"Legs\""), std::string::npos) << errors[0];

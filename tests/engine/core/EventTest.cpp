@@ -14,7 +14,9 @@ struct Listener : Component {
     void other(int v) { g_log->push_back(name + "-other:" + std::to_string(v)); }
 };
 
-void freeListener(int v) { g_log->push_back("free:" + std::to_string(v)); }
+void freeListener(int v) {
+    g_log->push_back("free:" + std::to_string(v));
+}
 
 struct EventTest : ::testing::Test {
     std::vector<std::string> log;
@@ -63,7 +65,7 @@ TEST_F(EventTest, ChangesDuringRaiseApplyAfterIt) {
     Listener* b = make("b");
     ev.connect([&](int v) {
         log.push_back("first:" + std::to_string(v));
-        ev.add(b, &Listener::hit);   // runs from the next raise on
+        ev.add(b, &Listener::hit);       // runs from the next raise on
         ev.remove(b, &Listener::other);  // removed before its turn: does not run
     });
     ev.add(b, &Listener::other);

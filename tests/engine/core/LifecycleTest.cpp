@@ -123,13 +123,16 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {
     Node* n = scene.createRoot("A");
     Ref<Node> ref(n);
     n->destroy(0.5f);
-    for (int i = 0; i < 20; ++i) rt.frame(kFrame);
+    for (int i = 0; i < 20; ++i)
+        rt.frame(kFrame);
     EXPECT_TRUE(ref);
     Time::setTimeScale(0.0f);
-    for (int i = 0; i < 60; ++i) rt.frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        rt.frame(kFrame);
     EXPECT_TRUE(ref);
     Time::setTimeScale(1.0f);
-    for (int i = 0; i < 12; ++i) rt.frame(kFrame);
+    for (int i = 0; i < 12; ++i)
+        rt.frame(kFrame);
     EXPECT_FALSE(ref);
 }
 
@@ -142,18 +145,21 @@ TEST_F(LifecycleTest, DestroyingSingleComponentKeepsNode) {
     a->destroy();
     rt.frame(kFrame);
     EXPECT_EQ(n->components().size(), 1u);
-    EXPECT_EQ(without(without(journal, "b."), "physics"), (Journal{"a.update", "a.after", "a.disable", "a.destroy"}));
+    EXPECT_EQ(without(without(journal, "b."), "physics"),
+              (Journal{"a.update", "a.after", "a.disable", "a.destroy"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtZero) {
     Node* n = scene.createRoot("A");
     testing::addRecorder(*n, journal, "a");
     auto physicsSteps = [&] { return std::count(journal.begin(), journal.end(), "a.physics"); };
-    for (int i = 0; i < 60; ++i) rt.frame(kFrame);  // one second
+    for (int i = 0; i < 60; ++i)
+        rt.frame(kFrame);  // one second
     EXPECT_NEAR(physicsSteps(), 50, 1);
     journal.clear();
     Time::setTimeScale(0.0f);
-    for (int i = 0; i < 60; ++i) rt.frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        rt.frame(kFrame);
     EXPECT_EQ(physicsSteps(), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.update"), 60);
 }

@@ -39,7 +39,8 @@ TEST_F(SceneLoadTest, BlockingLoadReplacesSceneAndKeepsSurvivors) {
     EXPECT_EQ(rt.activeSceneName(), "Two");
     EXPECT_NE(rt.find("/Keeper"), nullptr);
     // The new scene is built (reset hooks) before the old one goes; it goes live after.
-    EXPECT_EQ(journal, (testing::Journal{"Two.reset", "One.disable", "One.destroy", "Two.create", "Two.enable"}));
+    EXPECT_EQ(journal,
+              (testing::Journal{"Two.reset", "One.disable", "One.destroy", "Two.create", "Two.enable"}));
 }
 
 TEST_F(SceneLoadTest, UnregisteredOrBrokenSceneLeavesCurrentSceneRunning) {
@@ -61,7 +62,8 @@ TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     rt.loadScene("One");
     auto op = rt.loadSceneAsync("Two");
     op->allowSceneActivation = false;
-    for (int i = 0; i < 10; ++i) rt.frame(kFrame);
+    for (int i = 0; i < 10; ++i)
+        rt.frame(kFrame);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(rt.activeSceneName(), "One");
@@ -148,7 +150,8 @@ TEST(SceneAwait, SequenceAwaitsABackgroundLoad) {
     waiter->log = &log;
     auto op = rt.loadSceneAsync("Two");
     waiter->startSequence(waiter->waitForOther(op));
-    for (int i = 0; i < 5 && !op->isDone(); ++i) rt.frame(1.0f / 60.0f);
+    for (int i = 0; i < 5 && !op->isDone(); ++i)
+        rt.frame(1.0f / 60.0f);
     ASSERT_TRUE(op->isDone());
     rt.frame(1.0f / 60.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"resumed after Two"}));

@@ -46,7 +46,8 @@ struct SchedulerTest : ::testing::Test {
     Waiter* w = node->addComponent<Waiter>();
 
     void run(float seconds) {
-        for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) rt.frame(kFrame);
+        for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i)
+            rt.frame(kFrame);
     }
     int count(const std::string& e) const { return int(std::count(w->log.begin(), w->log.end(), e)); }
 };

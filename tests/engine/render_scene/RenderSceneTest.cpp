@@ -130,10 +130,12 @@ TEST_F(RenderScene, FilledImageShowsOnlyItsFilledPart) {
 
 TEST(RenderServiceHeadless, DescribesTheSceneWithTheNullDevice) {
     Runtime rt;
-    auto* service = rt.addService(std::make_unique<RenderService>(std::make_unique<NullRenderDevice>(), nullptr));
+    auto* service =
+        rt.addService(std::make_unique<RenderService>(std::make_unique<NullRenderDevice>(), nullptr));
     Scene& s = rt.activate(std::make_unique<Scene>("Null"));
     s.createRoot("Camera")->addComponent<Camera>();
-    for (int i = 0; i < 3; ++i) s.createRoot("Box")->addComponent<MeshRenderer>();
+    for (int i = 0; i < 3; ++i)
+        s.createRoot("Box")->addComponent<MeshRenderer>();
     Node* hidden = s.createRoot("Hidden");
     hidden->addComponent<MeshRenderer>();
     hidden->setActive(false);

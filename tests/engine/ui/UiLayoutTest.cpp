@@ -20,7 +20,8 @@ struct UiFixture : ::testing::Test {
 
     void TearDown() override { Screen::setSize(1280, 720); }
 
-    RectTransform* rect(Node* parent, const char* name, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos, glm::vec2 size) {
+    RectTransform* rect(Node* parent, const char* name, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pos,
+                        glm::vec2 size) {
         Node* n = parent->createChild(name);
         auto* r = n->addComponent<RectTransform>();
         r->anchorMin = aMin;
