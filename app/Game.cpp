@@ -8,6 +8,8 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/scene/PhysicsService.h"
+#include "engine/physics/scene/PhysicsSettings.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Window.h"
@@ -148,6 +150,8 @@ void Game::addServices() {
     input_ =
         runtime_->addService(std::make_unique<engine::input::InputService>(std::move(bindings.bindings)));
     runtime_->addService(std::make_unique<engine::ui::UiService>());
+    runtime_->addService(
+        std::make_unique<engine::PhysicsService>(engine::PhysicsSettings::worldSettingsOf(*content_)));
     std::unique_ptr<engine::audio::AudioDevice> device;
     if (options_.headless) {
         device = std::make_unique<engine::audio::NullAudioDevice>();

@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "combat/CombatTypes.h"
+#include "combat/PhysicsWiring.h"
+#include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
 #include "engine/render/scene/RenderService.h"
@@ -19,6 +21,8 @@ void registerAllTypes() {
     engine::render::registerRenderTypes();
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
+    engine::registerPhysicsTypes();
+    Halden::Skirmish::installPhysicsBridge();
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include "engine/core/Interaction.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/scene/PhysicsService.h"
+#include "engine/physics/scene/PhysicsSettings.h"
 #include "engine/ui/UiService.h"
 
 namespace engine::testing {
@@ -35,6 +37,7 @@ Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeD
     runtime_ = std::make_unique<Runtime>();
     input_ = runtime_->addService(std::make_unique<input::InputService>());
     runtime_->addService(std::make_unique<ui::UiService>());
+    runtime_->addService(std::make_unique<PhysicsService>(PhysicsSettings::worldSettingsOf(*content_)));
     auto audio = std::make_unique<audio::NullAudioDevice>();
     audio_ = audio.get();
     runtime_->addService(std::make_unique<audio::AudioService>(std::move(audio)));

@@ -1,0 +1,42 @@
+#include "engine/physics/scene/PhysicsTypes.h"
+
+#include "engine/content/Schema.h"
+#include "engine/physics/scene/MeshCollider.h"
+#include "engine/physics/scene/PhysicsSettings.h"
+#include "engine/physics/scene/PrimitiveColliders.h"
+#include "engine/physics/scene/Rigidbody.h"
+
+namespace engine {
+
+void registerPhysicsTypes() {
+    TypeRegistry& r = TypeRegistry::instance();
+    if (r.find("Rigidbody")) return;
+    using C = RigidbodyConstraints;
+    // Flag sets: the named combinations below, or any other as a number (FreezePositionX = 1, Y = 2,
+    // Z = 4, FreezeRotationX = 8, Y = 16, Z = 32).
+    r.registerEnum<C>("RigidbodyConstraints", {{"None", C::None},
+                                               {"FreezePositionX", C::FreezePositionX},
+                                               {"FreezePositionY", C::FreezePositionY},
+                                               {"FreezePositionZ", C::FreezePositionZ},
+                                               {"FreezeRotationX", C::FreezeRotationX},
+                                               {"FreezeRotationY", C::FreezeRotationY},
+                                               {"FreezeRotationZ", C::FreezeRotationZ},
+                                               {"FreezePosition", C::FreezePosition},
+                                               {"FreezeRotation", C::FreezeRotation},
+                                               {"FreezeAll", C::FreezeAll}});
+    r.registerEnum<RigidbodyInterpolation>("RigidbodyInterpolation",
+                                           {{"None", RigidbodyInterpolation::None},
+                                            {"Interpolate", RigidbodyInterpolation::Interpolate},
+                                            {"Extrapolate", RigidbodyInterpolation::Extrapolate}});
+    r.registerEnum<MeshColliderShape>("MeshColliderShape", {{"Custom", MeshColliderShape::Custom},
+                                                            {"Box", MeshColliderShape::Box},
+                                                            {"Plane", MeshColliderShape::Plane}});
+    r.registerComponent<Rigidbody>("Rigidbody");
+    r.registerComponent<BoxCollider>("BoxCollider");
+    r.registerComponent<SphereCollider>("SphereCollider");
+    r.registerComponent<CapsuleCollider>("CapsuleCollider");
+    r.registerComponent<MeshCollider>("MeshCollider");
+    r.registerStruct<PhysicsSettings>("PhysicsSettings");
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the physics components and enums for content.
+
+namespace engine {
+
+/// Registers Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider and their enums
+/// (RigidbodyConstraints, RigidbodyInterpolation, MeshColliderShape). Safe to call more than once.
+void registerPhysicsTypes();
+
+}  // namespace engine
