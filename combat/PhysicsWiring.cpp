@@ -11,7 +11,9 @@
 namespace Halden::Skirmish {
 namespace {
 
-const engine::Collider& asCollider(const engine::Component& c) { return static_cast<const engine::Collider&>(c); }
+const engine::Collider& asCollider(const engine::Component& c) {
+    return static_cast<const engine::Collider&>(c);
+}
 
 void collidersOn(const engine::Node& node, std::vector<engine::Component*>& out) {
     for (const auto& c : node.components()) {
@@ -19,9 +21,13 @@ void collidersOn(const engine::Node& node, std::vector<engine::Component*>& out)
     }
 }
 
-engine::Component* colliderComponent(engine::Collider& collider) { return &collider; }
+engine::Component* colliderComponent(engine::Collider& collider) {
+    return &collider;
+}
 
-void setColliderEnabled(engine::Component& collider, bool enabled) { collider.setEnabled(enabled); }
+void setColliderEnabled(engine::Component& collider, bool enabled) {
+    collider.setEnabled(enabled);
+}
 
 glm::vec3 closestPoint(const engine::Component& collider, const glm::vec3& point) {
     return asCollider(collider).ClosestPoint(point);
@@ -32,7 +38,9 @@ engine::Node* attachedBodyNode(const engine::Component& collider) {
     return body ? body->node() : nullptr;
 }
 
-engine::Component* bodyOn(const engine::Node& node) { return node.getComponent<engine::Rigidbody>(); }
+engine::Component* bodyOn(const engine::Node& node) {
+    return node.getComponent<engine::Rigidbody>();
+}
 
 bool sphere(const engine::Component& collider, glm::vec3& worldCentre, float& radius) {
     const auto* s = dynamic_cast<const engine::SphereCollider*>(&collider);
@@ -45,7 +53,8 @@ bool sphere(const engine::Component& collider, glm::vec3& worldCentre, float& ra
 void readCollision(const engine::Collision& collision, const engine::Node&, CollisionRecord& out,
                    std::vector<ContactRecord>& points) {
     points.clear();
-    for (const engine::ContactPoint& c : collision.contacts) points.push_back({c.point, collision.thisCollider});
+    for (const engine::ContactPoint& c : collision.contacts)
+        points.push_back({c.point, collision.thisCollider});
     out.relativeVelocity = collision.relativeVelocity;
     out.contacts = points;
 }

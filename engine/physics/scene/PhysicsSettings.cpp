@@ -99,7 +99,8 @@ physics::WorldSettings PhysicsSettings::worldSettingsOf(const ContentLibrary& co
     PhysicsSettings settings;
     std::vector<std::string> errors;
     if (!load(content, settings, errors)) {
-        for (const auto& e : errors) log::error("{}", e);
+        for (const auto& e : errors)
+            log::error("{}", e);
         log::error("Physics runs with its default settings");
     }
     return settings.toWorldSettings();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -14,10 +15,12 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/RenderService.h"
+#include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine::render {
 namespace {
@@ -142,6 +145,44 @@ TEST(RenderServiceHeadless, DescribesTheSceneWithTheNullDevice) {
     rt.frame(1.0f / 60.0f);
     EXPECT_EQ(service->lastFrame().cameras.size(), 1u);
     EXPECT_EQ(service->lastFrame().items.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+TEST(RenderDemo, TheDemoSceneFromContentDrawsSkyBoxAndPanel) {
+    // A 640x360 target: the demo is laid out for 16:9 and its canvas scales to any size.
+    WindowSettings settings;
+    settings.width = 640;
+    settings.height = 360;
+    settings.hidden = true;
+    settings.vsync = false;
+    settings.videoDriver = "offscreen";
+    std::string error;
+    std::unique_ptr<Window> window = Window::create(settings, error);
+    ASSERT_TRUE(window) << error;
+    auto device = GlRenderDevice::create(*window, error);
+    ASSERT_TRUE(device) << error;
+    testing::Harness h;  // destroyed before the window: its runtime owns the device
+    engine::ui::registerUiTypes();
+    engine::audio::registerAudioTypes();
+    registerRenderTypes();
+    auto* demo = h.runtime().addService(std::make_unique<RenderService>(std::move(device), nullptr));
+    ASSERT_TRUE(h.load("Demo"));
+    h.step(2);
+    demo->device().render(demo->lastFrame());
+    Image img;
+    ASSERT_TRUE(demo->device().readPixels(img));
+    ASSERT_EQ(img.width, 640);
+    expectNear(at(img, 320, 352), {156, 196, 228}, 3, "the camera's sky colour above the horizon");
+    const Rgb box = at(img, 212, 232);
+    EXPECT_GT(box.r, 150) << "the lit top of the orange box";
+    EXPECT_GT(box.g, 60);
+    EXPECT_LT(box.b, 60);
+    expectNear(at(img, 20, 260), {40, 56, 72}, 14, "the translucent UI panel over the sky");
 }
 
 }  // namespace
