@@ -18,9 +18,11 @@ function(ironstride_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${IRONSTRIDE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  # The label list goes through gtest_discover_tests' own argument parsing: escape its separators.
-  set(labels unit ${ARG_LABELS})
-  string(REPLACE ";" "\\;" labels "${labels}")
+  # gtest_discover_tests flattens property lists, so a test carries one label: its own or "unit".
+  set(labels unit)
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 labels)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "IRONSTRIDE_CONTENT=${PROJECT_SOURCE_DIR}/content"
