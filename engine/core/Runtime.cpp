@@ -56,7 +56,7 @@ void Runtime::frame(float unscaledDelta) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        runHook([](Component& c) { c.physicsStep(); });
+        runHook("physicsStep", [](Component& c) { c.physicsStep(); });
         for (const auto& s : services_)
             s->fixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
@@ -66,9 +66,9 @@ void Runtime::frame(float unscaledDelta) {
         fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
 
     startPending();
-    runHook([](Component& c) { c.update(); });
+    runHook("update", [](Component& c) { c.update(); });
     scheduler_.tick(t);
-    runHook([](Component& c) { c.afterUpdate(); });
+    runHook("afterUpdate", [](Component& c) { c.afterUpdate(); });
     advanceLoading();
     for (const auto& s : services_)
         s->present(*this);
@@ -77,13 +77,31 @@ void Runtime::frame(float unscaledDelta) {
 }
 
 template <class Hook>
-void Runtime::runHook(Hook hook) {
-    // Components that join during the phase run from the next phase on.
+void Runtime::runHook(const char* what, Hook hook) {
+    // Components that join during the phase run from the next phase on. An exception escaping
+    // one component is logged and the phase goes on with the next; the try block sits outside
+    // the loop so the common path costs nothing.
     const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Component* c = live_[i]) hook(*c);
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (Component* c = live_[i]) hook(*c);
+            }
+        } catch (const std::exception& e) {
+            reportHookFailure(what, live_[i], e.what());
+            ++i;
+        } catch (...) {
+            reportHookFailure(what, live_[i], "an unknown exception");
+            ++i;
+        }
     }
     compactLive();
+}
+
+void Runtime::reportHookFailure(const char* what, Component* c, const char* message) {
+    const Node* n = c ? c->node() : nullptr;
+    log::error("{} of a component on {} failed: {}", what, n ? n->path() : "?", message);
 }
 
 void Runtime::compactLive() {
@@ -109,7 +127,13 @@ void Runtime::startPending() {
         // A component whose node is already being destroyed never starts.
         if (c->started_ || !c->isActiveAndEnabled() || c->node()->destroyPending()) continue;
         c->started_ = true;
-        c->onStart();
+        try {
+            c->onStart();
+        } catch (const std::exception& e) {
+            reportHookFailure("onStart", c, e.what());
+        } catch (...) {
+            reportHookFailure("onStart", c, "an unknown exception");
+        }
         if (c->isActiveAndEnabled() && c->liveIndex_ < 0) {
             c->liveIndex_ = static_cast<int>(live_.size());
             live_.push_back(c);

@@ -140,7 +140,8 @@ private:
     void componentDestroyed(Component& c);
     void startPending();
     template <class Hook>
-    void runHook(Hook hook);
+    void runHook(const char* what, Hook hook);
+    static void reportHookFailure(const char* what, Component* c, const char* message);
     void compactLive();
 
     void advanceLoading();

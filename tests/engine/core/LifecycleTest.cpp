@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/engine/core/Recorder.h"
 
@@ -196,6 +197,34 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
     EXPECT_EQ(scene.rootCount(), 1u);
     b->setParent(nullptr);
     EXPECT_EQ(journal.back(), "b.enable");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct Thrower : Component {
+    int updates = 0;
+    void update() override {
+        ++updates;
+        throw std::runtime_error("bad data");
+    }
+};
+
+TEST(LifecycleFaults, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    testing::Journal journal;
+    Runtime rt;
+    Scene& s = rt.activate(std::make_unique<Scene>("Faults"));
+    auto* thrower = s.createRoot("Bad")->addComponent<Thrower>();
+    testing::addRecorder(*s.createRoot("Good"), journal, "good");
+    log::Capture capture;
+    rt.frame(1.0f / 60.0f);
+    rt.frame(1.0f / 60.0f);
+    EXPECT_EQ(thrower->updates, 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "good.update"), 2);
+    EXPECT_EQ(capture.count(log::Level::Error, "update of a component on /Bad failed: bad data"), 2);
 }
 
 }  // namespace
