@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/StableSort.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,14 +30,7 @@ void collectUnder(Node& node, std::vector<Graphic*>& out) {
 const std::vector<Graphic*>& UiSystem::collectGraphics(Runtime& runtime) {
     canvases_.clear();
     runtime.findAll(canvases_);
-    // Stable insertion sort: canvases are few, and std::stable_sort would allocate every frame.
-    for (std::size_t i = 1; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i];
-        std::size_t j = i;
-        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j)
-            canvases_[j] = canvases_[j - 1];
-        canvases_[j] = c;
-    }
+    stableSortBy(canvases_, [](const Canvas* c) { return c->sortingOrder; });
     graphics_.clear();
     for (Canvas* c : canvases_) {
         if (c->isActiveAndEnabled()) collectUnder(*c->node(), graphics_);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StableSort.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Window.h"
 #include "engine/render/scene/Camera.h"
@@ -157,14 +158,7 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
     auto& cameras = scratch<Camera>();
     runtime.findAll(cameras);
     std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
-    // Stable insertion sort by depth (std::stable_sort would allocate every frame).
-    for (std::size_t i = 1; i < cameras.size(); ++i) {
-        Camera* c = cameras[i];
-        std::size_t j = i;
-        for (; j > 0 && cameras[j - 1]->depth > c->depth; --j)
-            cameras[j] = cameras[j - 1];
-        cameras[j] = c;
-    }
+    stableSortBy(cameras, [](const Camera* c) { return c->depth; });
     for (Camera* c : cameras) {
         CameraView v;
         v.view = c->view();
