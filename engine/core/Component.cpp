@@ -38,6 +38,23 @@ void Component::destroy(float delay) {
     if (Runtime* rt = runtime()) rt->destroy(*this, delay);
 }
 
+void Component::runDestroyHooks() {
+    if (destroyed_) return;
+    Runtime* rt = runtime();
+    if (rt) {
+        rt->scheduler().stopAllOf(id());
+        rt->scheduler().cancelAllOf(id());
+    }
+    if (enabledCalled_) {
+        enabledCalled_ = false;
+        if (rt) rt->componentDisabled(*this);
+        onDisable();
+    }
+    if (rt) rt->componentDestroyed(*this);
+    destroyed_ = true;
+    if (created_) onDestroy();
+}
+
 SequenceId Component::startSequence(Sequence sequence) {
     Runtime* rt = runtime();
     if (!rt || !node_->activeInHierarchy()) {

@@ -79,6 +79,10 @@ private:
     friend class Node;
     friend class Runtime;
 
+    /// Ends this component's life: its sequences and calls stop, the disable hook runs if the
+    /// enable hook had, then the destroy hook (only if it was created). Runs once.
+    void runDestroyHooks();
+
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -46,12 +46,16 @@ void Node::refreshActivity() {
     } else {
         deactivateComponents();
     }
-    // Hooks may add, move or remove children; walk by index and do not skip the child that
-    // slides into the place of one that moved away.
-    for (std::size_t i = 0; i < children_.size();) {
-        Node* child = children_[i].get();
-        child->refreshActivity();
-        if (i < children_.size() && children_[i].get() == child) ++i;
+    refreshEach(children_);
+}
+
+void Node::refreshEach(std::vector<std::unique_ptr<Node>>& list) {
+    // Hooks may add, move or remove nodes of the list; walk by index and do not skip the node
+    // that slides into the place of one that moved away.
+    for (std::size_t i = 0; i < list.size();) {
+        Node* n = list[i].get();
+        n->refreshActivity();
+        if (i < list.size() && list[i].get() == n) ++i;
     }
 }
 
@@ -344,34 +348,20 @@ void Node::destroy(float delay) {
     }
 }
 
+void Node::destroyHooks(Node& n) {
+    for (std::size_t i = 0; i < n.components_.size(); ++i)
+        n.components_[i]->runDestroyHooks();
+    for (std::size_t i = 0; i < n.children_.size(); ++i) {
+        n.children_[i]->destroying_ = true;
+        destroyHooks(*n.children_[i]);
+    }
+}
+
 void Node::destroyNow() {
     if (destroying_) return;
     destroying_ = true;
     refreshActivity();  // runs disable hooks for the whole subtree
-    struct Walk {
-        static void destroyHooks(Node& n) {
-            Runtime* rt = n.runtime();
-            for (std::size_t i = 0; i < n.components_.size(); ++i) {
-                Component* c = n.components_[i].get();
-                if (rt) {
-                    rt->scheduler().stopAllOf(c->id());
-                    rt->scheduler().cancelAllOf(c->id());
-                    rt->componentDestroyed(*c);
-                }
-                if (c->created_ && !c->destroyed_) {
-                    c->destroyed_ = true;
-                    c->onDestroy();
-                } else {
-                    c->destroyed_ = true;
-                }
-            }
-            for (std::size_t i = 0; i < n.children_.size(); ++i) {
-                n.children_[i]->destroying_ = true;
-                destroyHooks(*n.children_[i]);
-            }
-        }
-    };
-    Walk::destroyHooks(*this);
+    destroyHooks(*this);
     std::unique_ptr<Node> self = detach();
     // `self` goes out of scope here and frees the subtree (unless this node was never attached).
 }

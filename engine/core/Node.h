@@ -161,10 +161,15 @@ private:
     void setSceneRecursive(Scene* scene);
     /// Recomputes active-in-hierarchy for this subtree and runs the hooks of what changed.
     void refreshActivity();
+    /// refreshActivity for every node of `list` (children or scene roots), safe against hooks
+    /// that move nodes out of it.
+    static void refreshEach(std::vector<std::unique_ptr<Node>>& list);
     void activateComponents();
     void deactivateComponents();
     std::unique_ptr<Node> detach();
     void destroyNow();
+    /// Destroy hooks of every component of `n`'s subtree (disable hooks have run already).
+    static void destroyHooks(Node& n);
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -203,16 +203,7 @@ void Runtime::flushDestroys() {
             auto* c = static_cast<Component*>(o);
             if (c->destroyed_) continue;
             Node* owner = c->node();
-            scheduler_.stopAllOf(c->id());
-            scheduler_.cancelAllOf(c->id());
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                componentDisabled(*c);
-                c->onDisable();
-            }
-            componentDestroyed(*c);
-            c->destroyed_ = true;
-            if (c->created_) c->onDestroy();
+            c->runDestroyHooks();
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);

@@ -51,12 +51,8 @@ std::unique_ptr<Node> Scene::takeRoot(Node* node) {
 void Scene::goLive(Runtime& runtime) {
     runtime_ = &runtime;
     live_ = true;
-    // Create hooks may move roots away (to the nodes kept across loads); see Node::refreshActivity.
-    for (std::size_t i = 0; i < roots_.size();) {
-        Node* root = roots_[i].get();
-        root->refreshActivity();
-        if (i < roots_.size() && roots_[i].get() == root) ++i;
-    }
+    // Create hooks may move roots away (to the nodes kept across loads).
+    Node::refreshEach(roots_);
 }
 
 void Scene::destroyAll() {
@@ -64,8 +60,7 @@ void Scene::destroyAll() {
     // is freed, last root first.
     for (std::size_t i = 0; i < roots_.size(); ++i)
         roots_[i]->destroying_ = true;
-    for (std::size_t i = 0; i < roots_.size(); ++i)
-        roots_[i]->refreshActivity();
+    Node::refreshEach(roots_);
     while (!roots_.empty()) {
         Node* last = roots_.back().get();
         last->destroying_ = false;  // let destroyNow run its hooks
