@@ -18,7 +18,6 @@
 
 #include <SDL.h>
 #include <chrono>
-#include <fstream>
 #include "engine/core/Log.h"
 
 namespace app {
@@ -52,6 +51,15 @@ bool Game::openStore() {
 
 bool Game::start() {
     engine::log::setLevel(options_.logLevel);
+    if (!options_.script.empty()) {
+        std::string error;
+        script_ = QaScript::load(options_.script, error);
+        if (!script_) {
+            std::cerr << "ironstride: " << error << "\n";
+            exitCode_ = 2;
+            return false;
+        }
+    }
     registerAllTypes();
     content_ = std::make_unique<engine::ContentLibrary>(engine::ContentLibrary::defaultRoot());
     engine::ContentLibrary::setCurrent(content_.get());
@@ -68,15 +76,6 @@ bool Game::start() {
     }
     content_->registerScenes(*runtime_);
 
-    if (!options_.script.empty()) {
-        std::string error;
-        script_ = QaScript::load(options_.script, error);
-        if (!script_) {
-            std::cerr << "ironstride: " << error << "\n";
-            exitCode_ = 2;
-            return false;
-        }
-    }
     const std::string scene = options_.scene.empty() ? "ZN_Splash" : options_.scene;
     if (!runtime_->hasScene(scene)) {
         std::cerr << "ironstride: --scene: no scene \"" << scene << "\" in " << content_->root().string()
@@ -95,13 +94,7 @@ bool Game::start() {
 
 bool Game::needsPixels() const {
     if (!options_.headless || !options_.screenshot.empty()) return true;
-    if (options_.script.empty()) return false;
-    std::ifstream in(options_.script);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("screenshot", 0) == 0) return true;
-    }
-    return false;
+    return script_ && script_->hasCommand("screenshot");
 }
 
 bool Game::openDisplay() {

@@ -149,6 +149,13 @@ QaScript::Status QaScript::tick(QaHost& host, float frameSeconds) {
     return Status::Finished;
 }
 
+bool QaScript::hasCommand(std::string_view command) const {
+    for (const Command& c : commands_) {
+        if (c.name == command) return true;
+    }
+    return false;
+}
+
 bool QaScript::fail(const Command& c, const std::string& message) {
     failure_ = fmt::format("{}:{}: {}: {}", file_, c.line, c.text, message);
     return false;
@@ -168,10 +175,7 @@ bool QaScript::run(const Command& c, QaHost& host) {
         engine::Node* node = rt.find(a[0]);
         if (!node) return fail(c, "no node at that path");
         if (!node->activeInHierarchy()) return fail(c, "the node is not active");
-        engine::Clickable* clickable = nullptr;
-        for (const auto& comp : node->components()) {
-            if ((clickable = dynamic_cast<engine::Clickable*>(comp.get()))) break;
-        }
+        engine::Clickable* clickable = engine::findClickable(*node);
         if (!clickable) return fail(c, "the node has nothing to click");
         if (!clickable->click()) return fail(c, "the button does not take clicks (not interactable)");
     } else if (c.name == "key") {
@@ -196,10 +200,7 @@ bool QaScript::run(const Command& c, QaHost& host) {
     } else if (c.name == "expect-text") {
         engine::Node* node = rt.find(a[0]);
         if (!node) return fail(c, "no node at that path");
-        const engine::TextDisplay* text = nullptr;
-        for (const auto& comp : node->components()) {
-            if ((text = dynamic_cast<const engine::TextDisplay*>(comp.get()))) break;
-        }
+        const engine::TextDisplay* text = engine::findTextDisplay(*node);
         if (!text) return fail(c, "the node shows no text");
         if (text->displayedText() != a[1]) return fail(c, "the text is \"" + text->displayedText() + "\"");
     } else if (c.name == "set-int") {

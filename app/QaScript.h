@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
     /// real length (the frame that just ran).
     Status tick(QaHost& host, float frameSeconds);
     const std::string& failure() const { return failure_; }
+    /// Whether any line of the script runs `command`.
+    bool hasCommand(std::string_view command) const;
 
 private:
     struct Command {

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Node;
+
 /// Something a pointer can press, such as a UI button.
 class Clickable {
 public:
@@ -27,5 +29,10 @@ public:
     virtual ~ScreenshotSource() = default;
     virtual bool saveScreenshot(const std::string& path, std::string& error) = 0;
 };
+
+/// The first component on `node` that takes clicks, or nullptr.
+Clickable* findClickable(const Node& node);
+/// The first component on `node` that shows a text, or nullptr.
+const TextDisplay* findTextDisplay(const Node& node);
 
 }  // namespace engine

@@ -78,20 +78,15 @@ bool Harness::click(std::string_view path) {
         log::warn("click: no node at \"{}\"", path);
         return false;
     }
-    for (const auto& c : node->components()) {
-        if (auto* clickable = dynamic_cast<Clickable*>(c.get())) return clickable->click();
-    }
+    if (Clickable* clickable = findClickable(*node)) return clickable->click();
     log::warn("click: node \"{}\" has nothing to click", path);
     return false;
 }
 
 std::string Harness::textAt(std::string_view path) const {
     Node* node = runtime_->find(path);
-    if (!node) return {};
-    for (const auto& c : node->components()) {
-        if (auto* text = dynamic_cast<TextDisplay*>(c.get())) return text->displayedText();
-    }
-    return {};
+    const TextDisplay* text = node ? findTextDisplay(*node) : nullptr;
+    return text ? text->displayedText() : std::string();
 }
 
 }  // namespace engine::testing
