@@ -37,16 +37,19 @@ ContentLibrary::~ContentLibrary() {
 
 std::filesystem::path ContentLibrary::defaultRoot() {
     if (const char* env = std::getenv("IRONSTRIDE_CONTENT"); env && *env) return env;
+    // The first folder, going up, that holds content/scenes.
+    auto searchUp = [](std::filesystem::path p) -> std::filesystem::path {
+        for (; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+            if (std::filesystem::is_directory(p / "content" / "scenes")) return p / "content";
+        }
+        return {};
+    };
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path p = ec ? std::filesystem::path() : exe.parent_path();
-         !p.empty() && p != p.root_path(); p = p.parent_path()) {
-        if (std::filesystem::is_directory(p / "content" / "scenes")) return p / "content";
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        if (auto found = searchUp(exe.parent_path()); !found.empty()) return found;
     }
-    for (std::filesystem::path p = std::filesystem::current_path(); !p.empty() && p != p.root_path();
-         p = p.parent_path()) {
-        if (std::filesystem::is_directory(p / "content" / "scenes")) return p / "content";
-    }
+    if (auto found = searchUp(std::filesystem::current_path(ec)); !found.empty()) return found;
     return "content";
 }
 

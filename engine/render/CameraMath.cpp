@@ -41,16 +41,6 @@ glm::mat4 viewMatrix(const glm::vec3& position, const glm::quat& rotation) {
     return glm::translate(inverseRotation, -position);
 }
 
-glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
-    const glm::vec3 f = glm::normalize(forward);
-    glm::vec3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-10f)
-        r = glm::cross(std::abs(f.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1), f);
-    r = glm::normalize(r);
-    const glm::vec3 u = glm::cross(f, r);
-    return glm::quat_cast(glm::mat3(r, u, f));
-}
-
 Rect pixelViewport(const Rect& n, const glm::vec2& size) {
     return {n.x * size.x, n.y * size.y, n.width * size.x, n.height * size.y};
 }

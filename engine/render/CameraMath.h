@@ -3,6 +3,8 @@
 // looks along its local +z. Clip space is OpenGL's (depth -1..1). Screen points are in pixels of the
 // render target with the origin at the bottom-left and y up.
 
+#include "engine/core/MathUtil.h"
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -32,9 +34,8 @@ glm::mat4 orthographic(float halfHeight, float aspect, float near, float far);
 /// View matrix of a camera at `position` with `rotation` (the inverse of its rigid pose).
 glm::mat4 viewMatrix(const glm::vec3& position, const glm::quat& rotation);
 
-/// Rotation that turns +z to `forward` and keeps +y as close to `up` as possible (a different up is
-/// chosen when they are parallel). `forward` need not be normalised but must not be zero.
-glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0.0f, 1.0f, 0.0f));
+/// lookRotation(forward, up): the rotation whose +z axis points along `forward` (engine/core).
+using engine::lookRotation;
 
 /// The camera's viewport in target pixels from a normalised viewport rect and the target size.
 Rect pixelViewport(const Rect& normalised, const glm::vec2& targetSize);
