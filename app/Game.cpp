@@ -17,7 +17,11 @@
 #include "engine/ui/UiService.h"
 
 #include <SDL.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 namespace app {
@@ -74,6 +78,10 @@ bool Game::start() {
         input_->system().openAttachedControllers();
         input_->setPump([this](engine::input::InputSystem&) { pumpEvents(); });
     }
+    if (!contentFolderFound()) {
+        exitCode_ = 1;
+        return false;
+    }
     content_->registerScenes(*runtime_);
 
     const std::string scene = options_.scene.empty() ? "ZN_Splash" : options_.scene;
@@ -90,6 +98,24 @@ bool Game::start() {
     }
     reportSceneChange();
     return true;
+}
+
+bool Game::contentFolderFound() const {
+    std::error_code ec;
+    const std::filesystem::path root = content_->root();
+    if (std::filesystem::is_directory(root / "scenes", ec)) return true;
+    if (const char* env = std::getenv("IRONSTRIDE_CONTENT"); env && *env) {
+        std::cerr << "ironstride: IRONSTRIDE_CONTENT names \"" << root.string()
+                  << "\", which is not the game's content folder (it has no scenes/ folder)\n";
+        return false;
+    }
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::cerr << "ironstride: the content folder was not found: looked for content/scenes in "
+              << (ec ? std::string("the executable's folder") : exe.parent_path().string()) << ", in "
+              << std::filesystem::current_path(ec).string()
+              << " and in every folder above them; run the game from its repository, or set "
+                 "IRONSTRIDE_CONTENT to the content folder (IRONSTRIDE_CONTENT=/path/to/content)\n";
+    return false;
 }
 
 bool Game::needsPixels() const {
@@ -120,21 +146,84 @@ bool Game::openDisplay() {
         std::cerr << "ironstride: cannot start OpenGL: " << error << "\n";
         return false;
     }
+    if (!options_.headless && !hasRealDisplay()) {
+        const char* display = std::getenv("DISPLAY");
+        std::cerr << "ironstride: cannot open a window: "
+                  << (display && *display ? "the display \"" + std::string(display) + "\" cannot be reached"
+                                          : std::string("no display is set"))
+                  << " (SDL fell back to its \"" << SDL_GetCurrentVideoDriver()
+                  << "\" driver); check DISPLAY or WAYLAND_DISPLAY, or run with --headless\n";
+        return false;
+    }
     engine::log::info("Renderer: {}", window_->contextDescription());
     runtime_->addService(std::make_unique<engine::render::RenderService>(std::move(device), window_.get()));
     return true;
 }
 
+bool Game::hasRealDisplay() {
+    // SDL falls back to drivers that draw nowhere when no display can be reached (no DISPLAY,
+    // or a stale one); a windowed run on them would never show anything and never end.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
 void Game::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        window_->handleEvent(e);
-        input_->system().handleSdlEvent(e);
-        if (e.type == SDL_QUIT) quitRequested_ = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-            window_->toggleFullscreen();
-    }
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
     if (window_->closeRequested()) quitRequested_ = true;
+}
+
+void Game::handleEvent(const SDL_Event& e) {
+    window_->handleEvent(e);
+    input_->system().handleSdlEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_->toggleFullscreen();
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::handleWindowEvent(const SDL_WindowEvent& e) {
+    // Focus and visibility: the place to pause the game or its music when the window goes away.
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            minimised_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::paceFrame() {
+    if (options_.headless || !window_) return;
+    // Presenting waits for the display when vsync works and the window is shown; otherwise the
+    // loop would spin a core, so it sleeps until the next frame deadline.
+    if (window_->vsync() && !minimised_) return;
+    if (!pacer_) {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        const double fps = frameCapFor(options_.maxFps, refresh);
+        engine::log::info("Frame cap: {} frames per second", fps);
+        pacer_.emplace(fps);
+    }
+    pacer_->waitForNextFrame();
 }
 
 void Game::addServices() {
@@ -212,6 +301,7 @@ int Game::run() {
         }
         if (!frame(dt)) break;
         elapsed += dt;
+        paceFrame();
     }
     if (!options_.screenshot.empty()) {
         std::string error;

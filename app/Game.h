@@ -5,11 +5,15 @@
 #include <memory>
 #include <optional>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "app/QaScript.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
+
+union SDL_Event;
+struct SDL_WindowEvent;
 
 namespace engine::input {
 class InputService;
@@ -41,7 +45,16 @@ private:
     bool openDisplay();
     /// Whether this run draws real pixels: the window, or headless with a screenshot to take.
     bool needsPixels() const;
+    /// Whether SDL reached a real display (not a driver that draws nowhere).
+    static bool hasRealDisplay();
+    /// False after saying that no content folder was found, where it looked and how to set it.
+    bool contentFolderFound() const;
     void pumpEvents();
+    /// Every SDL event of a windowed run goes through here.
+    void handleEvent(const SDL_Event& e);
+    void handleWindowEvent(const SDL_WindowEvent& e);
+    /// Sleeps until the next frame deadline where presenting does not wait by itself.
+    void paceFrame();
     bool openStore();
     std::filesystem::path dataDirectory() const;
     /// Runs one frame; returns false when the game should stop.
@@ -55,6 +68,8 @@ private:
     engine::input::InputService* input_ = nullptr;
     std::unique_ptr<engine::render::Window> window_;
     bool quitRequested_ = false;
+    bool minimised_ = false;
+    std::optional<FramePacer> pacer_;
     std::optional<QaScript> script_;
     std::string lastScene_;
     int exitCode_ = 0;

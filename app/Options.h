@@ -14,14 +14,15 @@ struct Options {
     std::optional<long> frames;        ///< stop after this many frames
     std::optional<double> seconds;     ///< stop after this much real (frame) time
     std::filesystem::path dataDir;     ///< empty: the user's data directory
-    std::string scene;                 ///< start scene; empty: ZN_Splash
+    std::string scene;                 ///< start scene; empty: ZN_Splash (never empty when given)
     std::filesystem::path script;      ///< QA script to run
-    std::filesystem::path screenshot;  ///< PNG of the last frame, written at exit
+    std::filesystem::path screenshot;  ///< PNG of the last frame, written at exit (a .png name)
     engine::log::Level logLevel = engine::log::Level::Info;
     float frameTime = 1.0f / 60.0f;  ///< headless fixed frame time
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    double maxFps = 0.0;  ///< windowed frame cap when vsync is unavailable; 0: the display's rate
 };
 
 /// Parses argv. Returns the options, or an exit code (0 after --help/--version, 2 for bad usage)

@@ -2,129 +2,211 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "app/Numbers.h"
 #include "engine/content/Operations.h"
 #include "engine/core/Interaction.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
+#include "engine/ui/PointerClick.h"
 
 namespace app {
 namespace {
 
-struct Shape {
-    const char* name;
-    int words;        ///< fixed words after the command name
-    bool restOfLine;  ///< one more argument taking the rest of the line
-    bool restOptional;
+/// What one argument of a command is, and so how it is checked and stored.
+enum class Arg {
+    Word,          ///< one word, kept as text
+    Rest,          ///< the rest of the line, kept as text
+    OptionalRest,  ///< the rest of the line, may be absent
+    Seconds,       ///< 0 to 3600
+    Frames,        ///< 0 to 1000000
+    AxisValue,     ///< -1000 to 1000
+    Int,           ///< a 32-bit whole number
+    KeyState,      ///< down or up
+    PngFile,       ///< a file name ending in .png
 };
 
-constexpr Shape kShapes[] = {
-    {"wait", 1, false, false},          {"frames", 1, false, false},
-    {"click", 1, false, false},         {"key", 2, false, false},
-    {"axis", 2, false, false},          {"call", 1, true, true},
-    {"load", 1, false, false},          {"expect-scene", 1, false, false},
-    {"expect-active", 1, false, false}, {"expect-inactive", 1, false, false},
-    {"expect-text", 1, true, false},    {"set-int", 2, false, false},
-    {"set-string", 1, true, false},     {"expect-int", 2, false, false},
-    {"expect-string", 1, true, false},  {"screenshot", 1, false, false},
-    {"quit", 0, false, false},
-};
+constexpr double kMaxWaitSeconds = 3600.0;
+constexpr long kMaxWaitFrames = 1'000'000;
+constexpr double kMaxAxisValue = 1000.0;
 
-const Shape* shapeOf(const std::string& name) {
-    for (const Shape& s : kShapes) {
-        if (name == s.name) return &s;
-    }
-    return nullptr;
-}
-
-bool parseDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
-}
-
-bool parseLong(const std::string& s, long& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-std::string trim(const std::string& s) {
+std::string_view trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
 
-}  // namespace
-
-std::optional<QaScript> QaScript::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+/// Splits off the first word of `rest`, leaving the remainder (trimmed) in `rest`.
+std::string_view nextWord(std::string_view& rest) {
+    rest = trim(rest);
+    const auto end = rest.find_first_of(" \t");
+    const std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : trim(rest.substr(end));
+    return word;
 }
 
-std::optional<QaScript> QaScript::parse(const std::string& text, const std::string& fileName,
+std::string_view argName(Arg a) {
+    switch (a) {
+        case Arg::Seconds:
+            return "seconds";
+        case Arg::Frames:
+            return "a frame count";
+        case Arg::AxisValue:
+        case Arg::Int:
+            return "a value";
+        case Arg::KeyState:
+            return "down or up";
+        case Arg::PngFile:
+            return "a .png file name";
+        default:
+            return "an argument";
+    }
+}
+
+}  // namespace
+
+struct QaScript::Spec {
+    std::string_view name;
+    std::array<Arg, 2> args;
+    int argCount;
+    bool (QaScript::*run)(const Command&, QaHost&);
+};
+
+const QaScript::Spec* QaScript::findSpec(std::string_view name) {
+    using A = Arg;
+    static const Spec specs[] = {
+        {"wait", {A::Seconds}, 1, &QaScript::runWait},
+        {"frames", {A::Frames}, 1, &QaScript::runFrames},
+        {"click", {A::Word}, 1, &QaScript::runClick},
+        {"key", {A::Word, A::KeyState}, 2, &QaScript::runKey},
+        {"axis", {A::Word, A::AxisValue}, 2, &QaScript::runAxis},
+        {"call", {A::Word, A::OptionalRest}, 2, &QaScript::runCall},
+        {"load", {A::Word}, 1, &QaScript::runLoad},
+        {"expect-scene", {A::Word}, 1, &QaScript::runExpectScene},
+        {"expect-active", {A::Word}, 1, &QaScript::runExpectActive},
+        {"expect-inactive", {A::Word}, 1, &QaScript::runExpectInactive},
+        {"expect-text", {A::Word, A::Rest}, 2, &QaScript::runExpectText},
+        {"set-int", {A::Word, A::Int}, 2, &QaScript::runSetInt},
+        {"set-string", {A::Word, A::Rest}, 2, &QaScript::runSetString},
+        {"expect-int", {A::Word, A::Int}, 2, &QaScript::runExpectInt},
+        {"expect-string", {A::Word, A::Rest}, 2, &QaScript::runExpectString},
+        {"screenshot", {A::PngFile}, 1, &QaScript::runScreenshot},
+        {"quit", {}, 0, &QaScript::runQuit},
+    };
+    for (const Spec& s : specs) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+bool QaScript::parseLine(std::string_view line, Command& c, std::string& error) {
+    std::string_view rest = line;
+    const std::string_view name = nextWord(rest);
+    c.spec = findSpec(name);
+    if (!c.spec) {
+        error = fmt::format("unknown command \"{}\"", printable(name, 40));
+        return false;
+    }
+    for (int i = 0; i < c.spec->argCount; ++i) {
+        const Arg kind = c.spec->args[static_cast<std::size_t>(i)];
+        const bool wholeRest = kind == Arg::Rest || kind == Arg::OptionalRest;
+        const std::string_view word = wholeRest ? std::exchange(rest, std::string_view{}) : nextWord(rest);
+        if (word.empty()) {
+            if (kind == Arg::OptionalRest) break;
+            error = fmt::format("\"{}\" needs {} as argument {}", name, argName(kind), i + 1);
+            return false;
+        }
+        std::string why;
+        switch (kind) {
+            case Arg::PngFile:
+                if (!hasPngExtension(word)) why = "screenshots are PNG files: the name must end in .png";
+                [[fallthrough]];
+            case Arg::Word:
+            case Arg::Rest:
+            case Arg::OptionalRest:
+                c.words.emplace_back(word);
+                break;
+            case Arg::Seconds:
+                if (auto v = parseReal(word, 0.0, kMaxWaitSeconds, why)) c.seconds = *v;
+                break;
+            case Arg::Frames:
+                if (auto v = parseWhole(word, 0, kMaxWaitFrames, why)) c.frames = static_cast<long>(*v);
+                break;
+            case Arg::AxisValue:
+                if (auto v = parseReal(word, -kMaxAxisValue, kMaxAxisValue, why))
+                    c.value = static_cast<float>(*v);
+                break;
+            case Arg::Int:
+                if (auto v = parseWhole(word, INT32_MIN, INT32_MAX, why)) c.integer = static_cast<int>(*v);
+                break;
+            case Arg::KeyState:
+                c.down = word == "down";
+                if (word != "down" && word != "up")
+                    why = fmt::format("expected down or up, got \"{}\"", printable(word, 40));
+                break;
+        }
+        if (!why.empty()) {
+            error = fmt::format("\"{}\" argument {}: {}", name, i + 1, why);
+            return false;
+        }
+    }
+    if (!rest.empty()) {
+        error = fmt::format("\"{}\" takes {} argument(s), got extra \"{}\"", name, c.spec->argCount,
+                            printable(rest, 40));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QaScript> QaScript::load(const std::filesystem::path& file, std::string& error) {
+    const std::string name = printable(file.string(), 200);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = name + ": cannot be read";
+        return std::nullopt;
+    }
+    // Read at most one byte past the cap, so an endless file (a device, a pipe) is refused too.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        error = name + ": cannot be read";
+        return std::nullopt;
+    }
+    if (text.size() > kMaxBytes) {
+        error = fmt::format("{}: larger than the {} KiB a QA script may have", name, kMaxBytes / 1024);
+        return std::nullopt;
+    }
+    return parse(text, name, error);
+}
+
+std::optional<QaScript> QaScript::parse(std::string_view text, const std::string& fileName,
                                         std::string& error) {
     QaScript script;
     script.file_ = fileName;
-    std::istringstream lines(text);
-    std::string raw;
     int lineNo = 0;
-    while (std::getline(lines, raw)) {
+    while (!text.empty()) {
         ++lineNo;
-        const std::string line = trim(raw);
+        const auto end = text.find('\n');
+        const std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.empty() || line[0] == '#') continue;
         Command c;
         c.line = lineNo;
-        c.text = line;
-        std::istringstream words(line);
-        words >> c.name;
-        const Shape* shape = shapeOf(c.name);
-        if (!shape) {
-            error = fmt::format("{}:{}: unknown command \"{}\"", fileName, lineNo, c.name);
+        c.text = printable(line, 120);
+        if (line.find('\0') != std::string_view::npos) {
+            error = fmt::format("{}:{}: the line holds a NUL byte: {}", fileName, lineNo, c.text);
             return std::nullopt;
         }
-        for (int i = 0; i < shape->words; ++i) {
-            std::string w;
-            if (!(words >> w)) {
-                error = fmt::format("{}:{}: \"{}\" needs {} argument(s)", fileName, lineNo, c.name,
-                                    shape->words + (shape->restOfLine && !shape->restOptional ? 1 : 0));
-                return std::nullopt;
-            }
-            c.args.push_back(w);
-        }
-        std::string rest;
-        std::getline(words, rest);
-        rest = trim(rest);
-        if (shape->restOfLine) {
-            if (rest.empty() && !shape->restOptional) {
-                error = fmt::format("{}:{}: \"{}\" needs a value after {}", fileName, lineNo, c.name,
-                                    c.args.back());
-                return std::nullopt;
-            }
-            if (!rest.empty()) c.args.push_back(rest);
-        } else if (!rest.empty()) {
-            error = fmt::format("{}:{}: \"{}\" takes {} argument(s), got extra \"{}\"", fileName, lineNo,
-                                c.name, shape->words, rest);
-            return std::nullopt;
-        }
-        double d;
-        long l;
-        if ((c.name == "wait" && (!parseDouble(c.args[0], d) || d < 0)) ||
-            (c.name == "frames" && (!parseLong(c.args[0], l) || l < 0)) ||
-            (c.name == "axis" && !parseDouble(c.args[1], d)) ||
-            ((c.name == "set-int" || c.name == "expect-int") && !parseLong(c.args[1], l)) ||
-            (c.name == "key" && c.args[1] != "down" && c.args[1] != "up")) {
-            error = fmt::format("{}:{}: bad value in \"{}\"", fileName, lineNo, line);
+        std::string why;
+        if (!parseLine(line, c, why)) {
+            error = fmt::format("{}:{}: {}", fileName, lineNo, why);
             return std::nullopt;
         }
         script.commands_.push_back(std::move(c));
@@ -142,7 +224,7 @@ QaScript::Status QaScript::tick(QaHost& host, float frameSeconds) {
     }
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
-        if (!run(c, host)) return Status::Failed;
+        if (!(this->*c.spec->run)(c, host)) return Status::Failed;
         if (quit_) return Status::Quit;
         if (waitFrames_ > 0 || waitSeconds_ > 0.0) return Status::Running;
     }
@@ -151,7 +233,7 @@ QaScript::Status QaScript::tick(QaHost& host, float frameSeconds) {
 
 bool QaScript::hasCommand(std::string_view command) const {
     for (const Command& c : commands_) {
-        if (c.name == command) return true;
+        if (c.spec->name == command) return true;
     }
     return false;
 }
@@ -161,64 +243,102 @@ bool QaScript::fail(const Command& c, const std::string& message) {
     return false;
 }
 
-bool QaScript::run(const Command& c, QaHost& host) {
-    engine::Runtime& rt = host.runtime();
-    const auto& a = c.args;
-    std::string error;
-    if (c.name == "wait") {
-        waitSeconds_ = std::stod(a[0]);
-    } else if (c.name == "frames") {
-        waitFrames_ = std::stol(a[0]);
-    } else if (c.name == "quit") {
-        quit_ = true;
-    } else if (c.name == "click") {
-        engine::Node* node = rt.find(a[0]);
-        if (!node) return fail(c, "no node at that path");
-        if (!node->activeInHierarchy()) return fail(c, "the node is not active");
-        engine::Clickable* clickable = engine::findClickable(*node);
-        if (!clickable) return fail(c, "the node has nothing to click");
-        if (!clickable->click()) return fail(c, "the button does not take clicks (not interactable)");
-    } else if (c.name == "key") {
-        if (!host.setKey(a[0], a[1] == "down", error)) return fail(c, error);
-    } else if (c.name == "axis") {
-        if (!host.setAxis(a[0], std::stof(a[1]), error)) return fail(c, error);
-    } else if (c.name == "call") {
-        std::optional<std::string> arg;
-        if (a.size() > 1) arg = a[1];
-        if (!engine::callOperation(rt, a[0], arg, error)) return fail(c, error);
-    } else if (c.name == "load") {
-        if (!rt.loadScene(a[0])) return fail(c, "the scene could not be loaded");
-    } else if (c.name == "expect-scene") {
-        if (rt.activeSceneName() != a[0])
-            return fail(c, "the active scene is \"" + rt.activeSceneName() + "\"");
-    } else if (c.name == "expect-active" || c.name == "expect-inactive") {
-        engine::Node* node = rt.find(a[0]);
-        if (!node) return fail(c, "no node at that path");
-        const bool want = c.name == "expect-active";
-        if (node->activeInHierarchy() != want)
-            return fail(c, want ? "the node is inactive" : "the node is active");
-    } else if (c.name == "expect-text") {
-        engine::Node* node = rt.find(a[0]);
-        if (!node) return fail(c, "no node at that path");
-        const engine::TextDisplay* text = engine::findTextDisplay(*node);
-        if (!text) return fail(c, "the node shows no text");
-        if (text->displayedText() != a[1]) return fail(c, "the text is \"" + text->displayedText() + "\"");
-    } else if (c.name == "set-int") {
-        host.store().setInt(a[0], static_cast<int>(std::stol(a[1])));
-    } else if (c.name == "set-string") {
-        host.store().setString(a[0], a[1]);
-    } else if (c.name == "expect-int") {
-        const int got = host.store().getInt(a[0], 0);
-        if (!host.store().has(a[0])) return fail(c, "the key is not stored");
-        if (got != std::stol(a[1])) return fail(c, "the stored value is " + std::to_string(got));
-    } else if (c.name == "expect-string") {
-        const std::string got = host.store().getString(a[0], "");
-        if (!host.store().has(a[0])) return fail(c, "the key is not stored");
-        if (got != a[1]) return fail(c, "the stored value is \"" + got + "\"");
-    } else if (c.name == "screenshot") {
-        if (!host.screenshot(a[0], error)) return fail(c, error);
-    }
+bool QaScript::runWait(const Command& c, QaHost&) {
+    waitSeconds_ = c.seconds;
     return true;
+}
+
+bool QaScript::runFrames(const Command& c, QaHost&) {
+    waitFrames_ = c.frames;
+    return true;
+}
+
+bool QaScript::runQuit(const Command&, QaHost&) {
+    quit_ = true;
+    return true;
+}
+
+bool QaScript::runClick(const Command& c, QaHost& host) {
+    engine::Node* node = host.runtime().find(c.words[0]);
+    if (!node) return fail(c, "no node at that path");
+    const std::string why = engine::ui::clickAtCentre(host.runtime(), *node);
+    return why.empty() || fail(c, why);
+}
+
+bool QaScript::runKey(const Command& c, QaHost& host) {
+    std::string error;
+    return host.setKey(c.words[0], c.down, error) || fail(c, error);
+}
+
+bool QaScript::runAxis(const Command& c, QaHost& host) {
+    std::string error;
+    return host.setAxis(c.words[0], c.value, error) || fail(c, error);
+}
+
+bool QaScript::runCall(const Command& c, QaHost& host) {
+    std::optional<std::string> arg;
+    if (c.words.size() > 1) arg = c.words[1];
+    std::string error;
+    return engine::callOperation(host.runtime(), c.words[0], arg, error) || fail(c, error);
+}
+
+bool QaScript::runLoad(const Command& c, QaHost& host) {
+    return host.runtime().loadScene(c.words[0]) || fail(c, "the scene could not be loaded");
+}
+
+bool QaScript::runExpectScene(const Command& c, QaHost& host) {
+    const std::string& active = host.runtime().activeSceneName();
+    return active == c.words[0] || fail(c, "the active scene is \"" + active + "\"");
+}
+
+bool QaScript::runExpectActive(const Command& c, QaHost& host) {
+    engine::Node* node = host.runtime().find(c.words[0]);
+    if (!node) return fail(c, "no node at that path");
+    return node->activeInHierarchy() || fail(c, "the node is inactive");
+}
+
+bool QaScript::runExpectInactive(const Command& c, QaHost& host) {
+    engine::Node* node = host.runtime().find(c.words[0]);
+    if (!node) return fail(c, "no node at that path");
+    return !node->activeInHierarchy() || fail(c, "the node is active");
+}
+
+bool QaScript::runExpectText(const Command& c, QaHost& host) {
+    engine::Node* node = host.runtime().find(c.words[0]);
+    if (!node) return fail(c, "no node at that path");
+    // A label the player cannot see shows nothing, whatever its text holds.
+    if (!node->activeInHierarchy()) return fail(c, "the node is inactive");
+    const engine::TextDisplay* text = engine::findTextDisplay(*node);
+    if (!text) return fail(c, "the node shows no text");
+    const std::string& shown = text->displayedText();
+    return shown == c.words[1] || fail(c, "the text is \"" + printable(shown) + "\"");
+}
+
+bool QaScript::runSetInt(const Command& c, QaHost& host) {
+    host.store().setInt(c.words[0], c.integer);
+    return true;
+}
+
+bool QaScript::runSetString(const Command& c, QaHost& host) {
+    host.store().setString(c.words[0], c.words[1]);
+    return true;
+}
+
+bool QaScript::runExpectInt(const Command& c, QaHost& host) {
+    if (!host.store().has(c.words[0])) return fail(c, "the key is not stored");
+    const int got = host.store().getInt(c.words[0], 0);
+    return got == c.integer || fail(c, "the stored value is " + std::to_string(got));
+}
+
+bool QaScript::runExpectString(const Command& c, QaHost& host) {
+    if (!host.store().has(c.words[0])) return fail(c, "the key is not stored");
+    const std::string got = host.store().getString(c.words[0], "");
+    return got == c.words[1] || fail(c, "the stored value is \"" + printable(got) + "\"");
+}
+
+bool QaScript::runScreenshot(const Command& c, QaHost& host) {
+    std::string error;
+    return host.screenshot(c.words[0], error) || fail(c, error);
 }
 
 }  // namespace app

@@ -1,14 +1,21 @@
 #pragma once
 // QA scripts: one command a line, run against the real game between frames.
 //
-//   wait S | frames N | click PATH | key CODE down|up | axis NAME VALUE
-//   call PATH#Type.operation [ARG] | load SCENE | expect-scene NAME | expect-active PATH
-//   expect-text PATH TEXT | set-int KEY V | set-string KEY V | expect-int KEY V
-//   expect-string KEY V | screenshot FILE | quit
+//   wait S            S seconds of frame time, 0 to 3600
+//   frames N          N frames, 0 to 1000000
+//   click PATH        presses the button at PATH through the UI hit test at its centre
+//   key CODE down|up
+//   axis NAME VALUE   VALUE from -1000 to 1000
+//   call PATH#Type.operation [ARG] | load SCENE | expect-scene NAME
+//   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT (the node must be active)
+//   set-int KEY V | expect-int KEY V   V a 32-bit whole number
+//   set-string KEY V | expect-string KEY V | screenshot FILE | quit
 //
-// Blank lines and lines starting with '#' are ignored. A failed expectation stops the script
-// with "<file>:<line>: <what was expected and what was found>".
+// Blank lines and lines starting with '#' are ignored. Every argument is checked when the script
+// is read, so a bad one rejects the script before the game starts. A failed expectation stops
+// the script with "<file>:<line>: <what was expected and what was found>".
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,9 +44,12 @@ class QaScript {
 public:
     enum class Status { Running, Finished, Quit, Failed };
 
+    /// Scripts larger than this are refused unread.
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+
     /// Reads and checks a script; returns nullopt with `error` naming the file and line.
     static std::optional<QaScript> load(const std::filesystem::path& file, std::string& error);
-    static std::optional<QaScript> parse(const std::string& text, const std::string& fileName,
+    static std::optional<QaScript> parse(std::string_view text, const std::string& fileName,
                                          std::string& error);
 
     /// Runs commands until one waits for frames; call once before each frame with that frame's
@@ -49,16 +59,44 @@ public:
     /// Whether any line of the script runs `command`.
     bool hasCommand(std::string_view command) const;
 
-private:
+    struct Spec;
+    /// One line, with its arguments already in their final types.
     struct Command {
+        const Spec* spec = nullptr;
         int line = 0;
-        std::string name;
-        std::vector<std::string> args;  ///< words; the last may be "the rest of the line"
-        std::string text;               ///< the whole line, for messages
+        std::string text;                ///< the line, escaped for messages
+        std::vector<std::string> words;  ///< word arguments; the last may be "the rest of the line"
+        double seconds = 0.0;
+        long frames = 0;
+        float value = 0.0f;
+        int integer = 0;
+        bool down = false;
     };
 
-    bool run(const Command& c, QaHost& host);
+private:
     bool fail(const Command& c, const std::string& message);
+
+    bool runWait(const Command& c, QaHost& host);
+    bool runFrames(const Command& c, QaHost& host);
+    bool runQuit(const Command& c, QaHost& host);
+    bool runClick(const Command& c, QaHost& host);
+    bool runKey(const Command& c, QaHost& host);
+    bool runAxis(const Command& c, QaHost& host);
+    bool runCall(const Command& c, QaHost& host);
+    bool runLoad(const Command& c, QaHost& host);
+    bool runExpectScene(const Command& c, QaHost& host);
+    bool runExpectActive(const Command& c, QaHost& host);
+    bool runExpectInactive(const Command& c, QaHost& host);
+    bool runExpectText(const Command& c, QaHost& host);
+    bool runSetInt(const Command& c, QaHost& host);
+    bool runSetString(const Command& c, QaHost& host);
+    bool runExpectInt(const Command& c, QaHost& host);
+    bool runExpectString(const Command& c, QaHost& host);
+    bool runScreenshot(const Command& c, QaHost& host);
+
+    /// The command table: name, argument kinds and the member that runs it; null when unknown.
+    static const Spec* findSpec(std::string_view name);
+    static bool parseLine(std::string_view line, Command& c, std::string& error);
 
     std::string file_;
     std::vector<Command> commands_;

@@ -2,9 +2,9 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/PhysicsWiring.h"
-#include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
+#include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
 #include "shell/ShellTypes.h"
