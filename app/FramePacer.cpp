@@ -14,12 +14,14 @@ void FramePacer::waitForNextFrame() {
     if (!started_) {
         started_ = true;
         deadline_ = now;
-    } else if (now > deadline_ + period_) {
+    }
+    const Clock::time_point next = deadline_ + period_;
+    if (now > next + period_) {
         deadline_ = now;  // far behind: start over from this frame, no burst of catch-up frames
         return;
     }
-    deadline_ += period_;
-    if (now < deadline_) sleep_(deadline_ - now);
+    deadline_ = next;
+    if (now < next) sleep_(next - now);
 }
 
 double frameCapFor(double requested, int displayRefreshHz) {

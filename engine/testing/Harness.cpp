@@ -9,6 +9,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
+#include "engine/ui/PointerClick.h"
 #include "engine/ui/UiService.h"
 
 namespace engine::testing {
@@ -78,8 +79,9 @@ bool Harness::click(std::string_view path) {
         log::warn("click: no node at \"{}\"", path);
         return false;
     }
-    if (Clickable* clickable = findClickable(*node)) return clickable->click();
-    log::warn("click: node \"{}\" has nothing to click", path);
+    const std::string why = ui::clickAtCentre(*runtime_, *node);
+    if (why.empty()) return true;
+    log::warn("click: \"{}\": {}", path, why);
     return false;
 }
 

@@ -69,8 +69,8 @@ public:
     /// Blocking load of a registered scene (outside any frame: it is active on return).
     bool load(std::string_view scene);
     Node* find(std::string_view path) const { return runtime_->find(path); }
-    /// Presses the Clickable component on the node at `path`; false when there is none or it
-    /// does not take clicks.
+    /// Clicks the button at `path` as a pointer would, through the UI hit test at its centre;
+    /// false (with the reason logged) when it is inactive, covered or does not take clicks.
     bool click(std::string_view path);
     /// The text shown by the TextDisplay component at `path`, or "" when there is none.
     std::string textAt(std::string_view path) const;
