@@ -1,5 +1,7 @@
 #include "engine/input/InputBindings.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +19,65 @@ using nlohmann::json;
 struct BindingError {
     std::string path;
     std::string message;
+};
+
+/// Reads through a document without building it, keeping the JSON path of the current value;
+/// on the first error keeps " <path>: <what>, got <token>" (or the syntax error's byte).
+struct JsonPathChecker : nlohmann::json_sax<json> {
+    struct Level {
+        bool array = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+    std::vector<Level> levels;
+    std::string error;
+
+    std::string path() const {
+        std::string p;
+        for (const Level& l : levels)
+            p += l.array ? "/" + std::to_string(l.index) : "/" + l.key;
+        return p.empty() ? "/" : p;
+    }
+    bool value() {
+        if (!levels.empty() && levels.back().array) ++levels.back().index;
+        return true;
+    }
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        levels.push_back({false, 0, {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        levels.back().key = k;
+        return true;
+    }
+    bool end_object() override {
+        levels.pop_back();
+        return value();
+    }
+    bool start_array(std::size_t) override {
+        levels.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override {
+        levels.pop_back();
+        return value();
+    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& e) override {
+        if (dynamic_cast<const json::out_of_range*>(&e)) {
+            error = fmt::format(" {}: a number too large for any field, got {}", path(), token.substr(0, 60));
+        } else {
+            error = fmt::format(": not valid JSON (syntax error at byte {})", position);
+        }
+        return false;
+    }
 };
 
 std::string shown(const json& value) {
@@ -60,7 +121,10 @@ std::string readString(const json& value, const std::string& path) {
 KeyCode readKey(const json& value, const std::string& path) {
     std::optional<KeyCode> key;
     if (value.is_string()) key = keyFromName(value.get<std::string>());
-    if (value.is_number_integer()) key = keyFromValue(value.get<int>());
+    // Checked as a 64-bit value first, so a code past int's range is refused, not wrapped.
+    if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+        value.get<std::int64_t>() <= INT32_MAX)
+        key = keyFromValue(static_cast<int>(value.get<std::int64_t>()));
     if (!key) fail(path, "a key name such as \"Space\" or a key code", value);
     return *key;
 }
@@ -96,18 +160,25 @@ MouseAxis readMouseAxis(const json& value, const std::string& path) {
     fail(path, "one of None, X, Y, Wheel", value);
 }
 
+// Screen coordinates are fractions of the screen; anything far outside is a typo.
+constexpr float kScreenBound = 1e3f;
+
 glm::vec2 readPoint(const json& value, const std::string& path) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        fail(path, "[x, y] with numbers", value);
-    return {value[0].get<float>(), value[1].get<float>()};
+    if (!value.is_array() || value.size() != 2) fail(path, "[x, y] with numbers", value);
+    return {readNumber(value[0], path + "/0", -kScreenBound, kScreenBound, "a number from -1000 to 1000"),
+            readNumber(value[1], path + "/1", -kScreenBound, kScreenBound, "a number from -1000 to 1000")};
 }
 
 void readRect(const json& value, const std::string& path, glm::vec2& min, glm::vec2& size) {
     if (!value.is_array() || value.size() != 4) fail(path, "[x, y, width, height]", value);
-    for (std::size_t i = 0; i < 4; ++i)
+    float v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
         if (!value[i].is_number()) fail(path, "[x, y, width, height] with numbers", value);
-    min = {value[0].get<float>(), value[1].get<float>()};
-    size = {value[2].get<float>(), value[3].get<float>()};
+        v[i] = readNumber(value[i], fmt::format("{}/{}", path, i), -kScreenBound, kScreenBound,
+                          "a number from -1000 to 1000");
+    }
+    min = {v[0], v[1]};
+    size = {v[2], v[3]};
     if (size.x <= 0.0f || size.y <= 0.0f) fail(path, "a positive width and height", value);
 }
 
@@ -262,12 +333,17 @@ const AxisBinding* InputBindings::findAxis(std::string_view name) const {
 }
 
 BindingsResult parseInputBindings(std::string_view text, std::string_view sourceName) {
+    // A first pass that follows the JSON path, so a syntax error or a number no double holds
+    // (1e999) is reported where it is.
+    JsonPathChecker checker;
+    json::sax_parse(text, &checker);
+    if (!checker.error.empty())
+        return {InputBindings::defaults(), fmt::format("{}{}", sourceName, checker.error)};
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {InputBindings::defaults(),
-                fmt::format("{}: not valid JSON (syntax error at byte {})", sourceName, e.byte)};
+    } catch (const json::exception& e) {
+        return {InputBindings::defaults(), fmt::format("{}: not valid JSON ({})", sourceName, e.what())};
     }
     try {
         checkFields(root, "", {"axes", "touchControls"});
@@ -282,6 +358,8 @@ BindingsResult parseInputBindings(std::string_view text, std::string_view source
     } catch (const BindingError& e) {
         return {InputBindings::defaults(),
                 fmt::format("{} {}: {}", sourceName, e.path.empty() ? "/" : e.path, e.message)};
+    } catch (const json::exception& e) {
+        return {InputBindings::defaults(), fmt::format("{}: {}", sourceName, e.what())};
     }
 }
 

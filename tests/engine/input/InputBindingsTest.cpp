@@ -81,6 +81,18 @@ TEST(InputBindings, ErrorsNameTheFilePathAndValueAndFallBackToDefaults) {
         {R"({"touchControls": {"sticks": [{"horizontal": "Steer"}]}})",
          "f.json /touchControls/sticks/0/horizontal: names no axis, got \"Steer\""},
         {R"({"axes": [)", "f.json: not valid JSON (syntax error at byte 11)"},
+        // Numbers no double holds, or no field's type holds, are errors at their path.
+        {"1e999", "f.json /: a number too large for any field, got 1e999"},
+        {R"({"axes": [{"name": "H", "sensitivity": 1e999}]})",
+         "f.json /axes/0/sensitivity: a number too large for any field, got 1e999"},
+        {R"({"axes": [{"name": "H"}, {"name": "V", "positive": ["A", -1e999]}]})",
+         "f.json /axes/1/positive/1: a number too large for any field, got -1e999"},
+        {R"({"axes": [{"name": "H", "positive": [4294967328]}]})",
+         "f.json /axes/0/positive/0: expected a key name such as \"Space\" or a key code, got 4294967328"},
+        {R"({"touchControls": {"sticks": [{"center": [0.5, 1e39]}]}})",
+         "f.json /touchControls/sticks/0/center/1: expected a number from -1000 to 1000, got 1e+39"},
+        {R"({"touchControls": {"pads": [{"rect": [0, 0, 1e300, 1]}]}})",
+         "f.json /touchControls/pads/0/rect/2: expected a number from -1000 to 1000, got 1e+300"},
     };
     for (const Case& c : cases) {
         const BindingsResult r = parseInputBindings(c.text, "f.json");
