@@ -1,7 +1,13 @@
 #include "shell/ScreenNavigator.h"
 
+#include "engine/core/Time.h"
 #include "shell/LoadScene.h"
 #include "shell/ZN_SoundManager.h"
+
+void ScreenNavigator::onStart() {
+    // Menus run at normal speed whatever screen led here (the gameplay panels stop time).
+    engine::Time::setTimeScale(1.0f);
+}
 
 void ScreenNavigator::next() {
     changeScene(NextScene);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,9 +25,9 @@ void show(const engine::Ref<Node>& n, bool visible) {
     if (n) n->setActive(visible);
 }
 
-/// "00"-style two-digit formatting: 5 gives 05, 75 gives 75, -1 gives -01.
+/// "00"-style two-digit formatting: 5 gives 05, 75 gives 75.
 std::string twoDigits(int v) {
-    return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v);
+    return fmt::format("{:02}", v);
 }
 
 int storedMode() {
@@ -116,7 +118,15 @@ void ZN_GameController::setUpLevel() {
         if (levels.empty()) return;
     }
     Level_Data& level = *currentLevel();
-    const int robot = data.finalPlayer();
+    int robot = data.finalPlayer();
+    if (robot < 0 || robot >= static_cast<int>(players.size())) {
+        // A stored index outside the scene's robots would leave the level with no robot at all.
+        engine::log::warn(
+            "ZN_GameController: stored robot index {} is outside the {} robots of the scene; fielding robot "
+            "0",
+            robot, players.size());
+        robot = 0;
+    }
     for (std::size_t i = 0; i < players.size(); ++i) {
         Node* p = players[i].get();
         if (!p) continue;
@@ -159,10 +169,17 @@ void ZN_GameController::SetPlayerPosition(Node& player, const Node& position) {
 // ---------------------------------------------------------------------------------------------
 // Countdown
 
+bool ZN_GameController::decideOutcome(Outcome outcome) {
+    if (outcome_ != Outcome::Playing) return false;
+    outcome_ = outcome;
+    return true;
+}
+
 void ZN_GameController::GameTimer() {
-    if (TimerPaused) return;
+    // Once the level is won or lost the countdown has nothing left to decide.
+    if (TimerPaused || outcome_ != Outcome::Playing) return;
     if (LevelTime >= 0.0f) LevelTime -= 1.0f;
-    const int t = static_cast<int>(LevelTime);  // truncation toward zero
+    const int t = std::max(static_cast<int>(LevelTime), 0);  // the display never goes below 00:00
     seconds = t % 60;
     minutes = t / 60;
     time = twoDigits(minutes) + ":" + twoDigits(seconds);
@@ -171,7 +188,7 @@ void ZN_GameController::GameTimer() {
         if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = {1.0f, 0.0f, 0.0f, 1.0f};
         return;
     }
-    if (LevelTime == 0.0f) {
+    if (LevelTime == 0.0f && decideOutcome(Outcome::Failed)) {
         show(Game_Elements.levelFailedText, true);
         LevelFailedEvent.invoke();
         startSequence(failureSequence());
@@ -189,6 +206,10 @@ engine::Sequence ZN_GameController::failureSequence() {
 // Completion and reward
 
 void ZN_GameController::levelCompleted() {
+    if (!decideOutcome(Outcome::Completed)) {
+        engine::log::debug("ZN_GameController: the level has already failed; completion ignored");
+        return;
+    }
     checkLevelReward();
     ZN_SaveData& data = ZN_SaveData::Instance();
     const int level = data.Level();

@@ -96,6 +96,13 @@ public:
     void skipLevelReward();
     static void SetPlayerPosition(engine::Node& player, const engine::Node& position);
 
+    enum class Outcome { Playing, Completed, Failed };
+    Outcome outcome() const { return outcome_; }
+    /// Settles the level's outcome once: true for the first caller, false when it is already
+    /// decided (a completion cannot overturn a failure, nor a failure a completion). The
+    /// mission scripts' failure path claims Failed here before showing its banner.
+    bool decideOutcome(Outcome outcome);
+
     /// The level record that is playing (CurrentLevel, kept inside the list).
     Level_Data* currentLevel();
 
@@ -110,4 +117,6 @@ private:
     void reloadThroughLoader(const std::string& scene);
     engine::Sequence failureSequence();
     engine::Sequence completionSequence();
+
+    Outcome outcome_ = Outcome::Playing;
 };

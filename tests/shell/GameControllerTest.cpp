@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "shell/StoredKeys.h"
 #include "tests/shell/ShellFixture.h"
@@ -31,8 +32,37 @@ TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {
     h.advance(1.1f);
     EXPECT_TRUE(active("/Canvas/LevelFailed"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(timerText(), "00:00");  // never below zero on the failure panel
     h.advance(5.0f);
     EXPECT_EQ(failed, 1);  // only the tick from 1 to 0 fails the level
+    EXPECT_EQ(timerText(), "00:00");
+}
+
+TEST_F(GameController, CompletionStopsTheCountdownAndNeitherOutcomeOverturnsTheOther) {
+    ZN_GameController& c = playLevel(1);  // 20 s, 100 coins
+    h.advance(18.5f);
+    EXPECT_EQ(timerText(), "00:01");
+    int failed = 0;
+    c.LevelFailedEvent.connect([&] { ++failed; });
+    c.levelCompleted();  // with one second left
+    h.advance(3.0f);
+    EXPECT_EQ(timerText(), "00:01");
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(active("/Canvas/LevelFailedText"));
+    EXPECT_FALSE(active("/Canvas/LevelFailed"));
+    EXPECT_TRUE(active("/Canvas/LevelComplete"));
+    EXPECT_EQ(c.outcome(), ZN_GameController::Outcome::Completed);
+
+    ZN_GameController& again = playLevel(1);
+    h.advance(21.0f);
+    EXPECT_EQ(again.outcome(), ZN_GameController::Outcome::Failed);
+    const int coins = data.Coins();
+    again.levelCompleted();  // a late completion after the level failed
+    h.advance(2.0f);
+    EXPECT_EQ(data.Coins(), coins);
+    EXPECT_FALSE(active("/Canvas/LevelComplete"));
+    EXPECT_FALSE(active("/Canvas/LevelCompleteText"));
+    EXPECT_TRUE(active("/Canvas/LevelFailed"));
 }
 
 TEST_F(GameController, UntimedLevelHidesTimerAndNeverTicks) {
@@ -46,10 +76,8 @@ TEST_F(GameController, UntimedLevelHidesTimerAndNeverTicks) {
 
 TEST_F(GameController, FreeModesLeaveRobotsAndLevelsAsAuthored) {
     for (int mode : {2, 3}) {
-        h.store().setInt(keys::kMode, mode);
-        int started = 0;
+        h.store().setInt("Mode", mode);
         ZN_GameController& c = playLevel(1);
-        c.LevelStartEvent.connect([&] { ++started; });
         h.advance(2.0f);
         for (int i = 0; i < 4; ++i) {
             const std::string robot = "/Robots/Robot" + std::to_string(i);
@@ -66,6 +94,20 @@ TEST_F(GameController, FreeModesLeaveRobotsAndLevelsAsAuthored) {
     }
 }
 
+TEST_F(GameController, StartEventIsRaisedOnceInLevelModesAndNeverInFreeModes) {
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {4, 1}, {2, 0}, {3, 0}};
+    for (const auto& [mode, expected] : cases) {
+        h.store().setInt("Mode", mode);
+        data.CurrentLevel = 1;
+        ASSERT_TRUE(h.load("ZN_Gameplay"));
+        ASSERT_NE(ZN_GameController::instance, nullptr);
+        int started = 0;  // connected before the controller's first frame starts it
+        ZN_GameController::instance->LevelStartEvent.connect([&] { ++started; });
+        h.advance(2.0f);
+        EXPECT_EQ(started, expected) << "mode " << mode;
+    }
+}
+
 TEST_F(GameController, LevelModeKeepsOnlyTheChosenRobotAndLevel) {
     data.setfinalPlayer(2);
     playLevel(4);
@@ -79,9 +121,26 @@ TEST_F(GameController, LevelModeKeepsOnlyTheChosenRobotAndLevel) {
     EXPECT_EQ(h.textAt("/Canvas/ObjectivePanel/Text"), "Stop the convoy escort");
 }
 
+TEST_F(GameController, StoredRobotOutsideTheSceneFieldsRobotZeroWithAWarning) {
+    for (int stored : {-1, 4, 9}) {
+        h.store().setInt("selectedPlayer", stored);
+        engine::log::Capture capture;
+        playLevel(1);
+        h.step();
+        EXPECT_TRUE(active("/Robots/Robot0")) << stored;
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(h.find("/Robots/Robot" + std::to_string(i)), nullptr) << stored;
+        EXPECT_EQ(capture.countContaining(engine::log::Level::Warn,
+                                          "stored robot index " + std::to_string(stored) +
+                                              " is outside the 4 robots of the scene; fielding robot 0"),
+                  1)
+            << stored;
+    }
+}
+
 TEST_F(GameController, UnlockingRulesAndReviewPromptOnMultiplesOfThree) {
     int reviews = 0;
-    ShellServices::requestReview = [&] { ++reviews; };
+    ShellServices::requestReview.install(*services, [&] { ++reviews; });
     struct Case {
         int level, stored, expected;
         bool review;
@@ -103,7 +162,7 @@ TEST_F(GameController, UnlockingRulesAndReviewPromptOnMultiplesOfThree) {
         EXPECT_EQ(data.Level(), c.expected) << "level " << c.level << " stored " << c.stored;
         EXPECT_EQ(reviews, c.review ? 1 : 0) << "level " << c.level << " stored " << c.stored;
     }
-    ShellServices::requestReview = nullptr;
+    ShellServices::requestReview.clear();
     h.store().setInt("Level", 2);
     playLevel(1).levelCompleted();  // no review service: skipped
     EXPECT_EQ(data.Level(), 3);
@@ -152,7 +211,7 @@ TEST_F(GameController, DoubleRewardAndSkipButtonsNeedTheOrchestrator) {
     c.doubleRewardBtn();
     c.skip_level();  // nothing installed: nothing happens
     std::vector<std::string> keysAsked;
-    ShellServices::rewardVideo = [&](const std::string& key) { keysAsked.push_back(key); };
+    ShellServices::rewardVideo.install(*services, [&](const std::string& key) { keysAsked.push_back(key); });
     c.doubleRewardBtn();
     c.skip_level();
     EXPECT_EQ(keysAsked, (std::vector<std::string>{"2xReward", "skiplevel"}));
@@ -224,6 +283,52 @@ TEST_F(GameController, RestartReloadsThroughTheLoaderEvenWhileTimeIsStopped) {
     ASSERT_NE(ZN_GameController::instance, nullptr);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(timerText(), "00:19");
+}
+
+}  // namespace
+
+namespace {
+
+using Interstitials = ShellFixture;
+
+TEST_F(Interstitials, ShownAfterCompletionAndOnPauseButNotOnFailureOrNext) {
+    int shown = 0;
+    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    ZN_GameController& c = playLevel(0);
+    c.levelCompleted();
+    EXPECT_EQ(shown, 0);  // the completion banner comes first
+    h.advance(1.1f);
+    EXPECT_EQ(shown, 1);  // then the interstitial with the panel
+    c.resume();
+    c.gamePause();
+    EXPECT_EQ(shown, 2);
+
+    ZN_GameController& failing = playLevel(1);  // 20 s countdown
+    h.advance(22.0f);
+    EXPECT_TRUE(active("/Canvas/LevelFailed"));
+    EXPECT_EQ(shown, 2);
+    failing.NextBtn();
+    EXPECT_TRUE(h.runUntil([&] { return ZN_GameController::instance != &failing; }, 1.0f));
+    h.step(2);
+    EXPECT_EQ(shown, 2);
+}
+
+using MainMenu = ShellFixture;
+
+TEST_F(MainMenu, LeavingPausedGameplayForTheMenuRestoresNormalTime) {
+    for (const char* panel : {"/Canvas/PauseMenu/Menu", "/Canvas/LevelFailed/Menu"}) {
+        ZN_GameController& c = playLevel(1);
+        if (std::string(panel).find("Pause") != std::string::npos) {
+            c.gamePause();
+        } else {
+            h.advance(22.0f);  // the countdown runs out, the failure panel stops time
+        }
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+        ASSERT_TRUE(h.click(panel)) << panel;
+        ASSERT_TRUE(h.runUntil([&] { return h.runtime().activeSceneName() == "ZN_MainMenu"; }, 2.0f));
+        h.step();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << panel;
+    }
 }
 
 }  // namespace

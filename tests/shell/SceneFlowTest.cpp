@@ -92,3 +92,30 @@ TEST_F(SceneFlow, CountersRefreshOnlyOnWritesAfterTheirFirstStart) {
 }
 
 }  // namespace
+
+namespace {
+
+using ContinueLoad = ShellFixture;
+
+TEST_F(ContinueLoad, ShowsAnInterstitialWhenTheOrchestratorLivesThenLetsTheLoadActivate) {
+    ASSERT_TRUE(h.load("ZN_MainMenu"));
+    h.step();
+    auto* loader = h.find("/Canvas/LoadingScreen")->getComponent<LoadScene>();
+    ASSERT_NE(loader, nullptr);
+    loader->ContinueLoadScene();  // no orchestrator and no load running: nothing to do
+    EXPECT_EQ(loader->asyncLoad, nullptr);
+
+    int shown = 0;
+    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    LoadScene::SceneName = "ZN_PlayerSelection";
+    loader->node()->setActive(true);
+    h.step();  // the loader starts its background load
+    ASSERT_NE(loader->asyncLoad, nullptr);
+    loader->asyncLoad->allowSceneActivation = false;
+    loader->ContinueLoadScene();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(loader->asyncLoad->allowSceneActivation);
+    EXPECT_TRUE(h.runUntil([&] { return h.runtime().activeSceneName() == "ZN_PlayerSelection"; }, 1.0f));
+}
+
+}  // namespace

@@ -25,6 +25,8 @@ protected:
 
     engine::testing::Harness h;
     ZN_SaveData& data = ZN_SaveData::Instance();
+    /// Owner of the stub services the tests install; lives across scene loads until destroyed.
+    engine::Node* services = h.runtime().persistentScene().createRoot("StubServices");
 
     /// Loads the gameplay scene for `level` and runs its first frame.
     ZN_GameController& playLevel(int level) {

@@ -5,13 +5,56 @@ namespace {
 
 using SaveData = ShellFixture;
 
-TEST_F(SaveData, FreshInstallDefaults) {
-    EXPECT_EQ(data.Coins(), 0);
-    EXPECT_EQ(data.Gems(), 0);
-    EXPECT_EQ(data.Level(), 1);
-    EXPECT_EQ(data.ModeID(), 1);
-    EXPECT_EQ(data.finalPlayer(), 0);
-    EXPECT_EQ(h.store().getInt(keys::kMode, 0), 0);
+TEST_F(SaveData, EveryStoredKeyIsItsLiteralString) {
+    // Stored data written by earlier versions relies on these exact strings.
+    const std::pair<std::string, const char*> cases[] = {
+        {keys::kCoins, "coins"},
+        {keys::kGems, "gems"},
+        {keys::kLevel, "Level"},
+        {keys::kPlayMode, "playMode"},
+        {keys::kSelectedPlayer, "selectedPlayer"},
+        {keys::kMode, "Mode"},
+        {keys::kUnlockMode3, "UnlockMode3"},
+        {keys::kUnlockMode4, "UnlockMode4"},
+        {keys::kOnetime, "Onetime"},
+        {keys::kSound, "sound"},
+        {keys::kQualityLevel, "QualityLevel"},
+        {keys::kPolicyAgreed, "PolicyAgreed"},
+        {keys::kSelectedVehicleIndex, "SelectedVehicleIndex"},
+        {keys::unlockedPlayer(5), "UnlockedPlayer5"},
+        {keys::colorPurchased(1, 12), "colorPurchased112"},
+        {keys::colorPurchased(11, 2), "colorPurchased112"},  // the rule makes these coincide
+        {keys::tyrePurchased(2, 3), "tyrePurchased23"},
+        {keys::spoilerPurchased(0, 10), "spoilerPurchased010"},
+        {keys::decalsPurchased(3, 1), "decalsPurchased31"},
+        {keys::playerColor(3), "PlayerColor3playerStats"},
+        {keys::playerTyres(2), "PlayerTyres2"},
+        {keys::playerSpoilers(1), "PlayerSpoilers1"},
+        {keys::playerDecals(0), "PlayerDecals0"},
+        {keys::vehicleModuleLoadout(0), "VehicleModuleLoadout0"},
+    };
+    for (const auto& [key, literal] : cases)
+        EXPECT_EQ(key, literal);
+}
+
+TEST_F(SaveData, AccessorsReadTheirLiteralKeyAndDefaultOnAFreshInstall) {
+    struct Case {
+        const char* key;
+        int (ZN_SaveData::*get)() const;
+        int freshDefault;
+    };
+    const Case cases[] = {
+        {"coins", &ZN_SaveData::Coins, 0},
+        {"gems", &ZN_SaveData::Gems, 0},
+        {"Level", &ZN_SaveData::Level, 1},
+        {"playMode", &ZN_SaveData::ModeID, 1},
+        {"selectedPlayer", &ZN_SaveData::finalPlayer, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ((data.*c.get)(), c.freshDefault) << c.key;
+        h.store().setInt(c.key, 37);
+        EXPECT_EQ((data.*c.get)(), 37) << c.key;
+    }
     EXPECT_EQ(data.CurrentLevel, 1);
 }
 
@@ -42,19 +85,17 @@ TEST_F(SaveData, WritesGoStraightToTheStoreAndNotifyEveryTime) {
     EXPECT_EQ(h.store().getInt("selectedPlayer", 0), 2);
 }
 
-TEST_F(SaveData, RuleKeysConcatenateDecimalsSoSomeCoincide) {
-    EXPECT_EQ(keys::colorPurchased(1, 12), "colorPurchased112");
-    EXPECT_EQ(keys::colorPurchased(11, 2), keys::colorPurchased(1, 12));
-    EXPECT_EQ(keys::playerColor(3), "PlayerColor3playerStats");
-    EXPECT_EQ(keys::unlockedPlayer(5), "UnlockedPlayer5");
-    EXPECT_EQ(keys::vehicleModuleLoadout(0), "VehicleModuleLoadout0");
-}
-
-TEST_F(SaveData, ShowAdUsesTheOrchestratorOnlyWhenItExists) {
+TEST_F(SaveData, ShowAdUsesTheOrchestratorOnlyWhileItLives) {
     data.showAd();  // nothing installed: nothing happens
     int shown = 0;
-    ShellServices::showInterstitial = [&] { ++shown; };
+    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    EXPECT_TRUE(ShellServices::showInterstitial);
     data.showAd();
+    EXPECT_EQ(shown, 1);
+    services->destroy();
+    h.step();  // destroys happen at the end of the frame
+    EXPECT_FALSE(ShellServices::showInterstitial);
+    data.showAd();  // the service is gone: its hook reads as absent
     EXPECT_EQ(shown, 1);
 }
 
