@@ -1,7 +1,8 @@
 // PhysicsWorld: the friction and restitution of each contact, from the materials of its two colliders.
 //
 // Bullet keeps one friction coefficient per contact point; it is set again before every solve, from the
-// static friction while the surfaces do not slide and the dynamic friction while they do.
+// static friction while the surfaces do not slide (slower than a few cm/s) and the dynamic friction while
+// they do.
 
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -11,7 +12,7 @@ using detail::kNoSlot;
 
 namespace {
 
-/// Tangential speeds (m/s) below this count as not sliding.
+/// Tangential speeds (m/s) below this, plus what gravity added this step, count as not sliding.
 constexpr float kSlidingSpeed = 0.05f;
 
 btVector3 surfaceVelocity(const btCollisionObject& o, const btVector3& worldPoint) {
@@ -23,11 +24,13 @@ btVector3 surfaceVelocity(const btCollisionObject& o, const btVector3& worldPoin
 }  // namespace
 
 void detail::SteppingWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-    impl_.applyMaterials();
+    impl_.applyMaterials(solverInfo.m_timeStep);
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
-void PhysicsWorld::Impl::applyMaterials() {
+void PhysicsWorld::Impl::applyMaterials(float dt) {
+    // The velocities already carry this step's gravity: a body at rest on a slope seems to slide by it.
+    const float slidingSpeed = kSlidingSpeed + glm::length(settings.gravity) * dt;
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -44,7 +47,7 @@ void PhysicsWorld::Impl::applyMaterials() {
             const btVector3 relative =
                 surfaceVelocity(o0, pt.getPositionWorldOnA()) - surfaceVelocity(o1, pt.getPositionWorldOnB());
             const btVector3 tangential = relative - pt.m_normalWorldOnB * relative.dot(pt.m_normalWorldOnB);
-            const bool sliding = tangential.length2() > kSlidingSpeed * kSlidingSpeed;
+            const bool sliding = tangential.length2() > slidingSpeed * slidingSpeed;
             const CombineMode frictionMode = governingMode(a.frictionCombine, b.frictionCombine);
             pt.m_combinedFriction = sliding ? combine(a.dynamicFriction, b.dynamicFriction, frictionMode)
                                             : combine(a.staticFriction, b.staticFriction, frictionMode);

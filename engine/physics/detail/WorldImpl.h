@@ -226,7 +226,7 @@ struct PhysicsWorld::Impl {
     /// kNoSlot.
     std::uint32_t colliderAt(const btCollisionObject& object, int childIndex) const;
     /// Friction and restitution of every contact point from its colliders' materials.
-    void applyMaterials();
+    void applyMaterials(float dt);
     void collectEvents();
 };
 
