@@ -148,8 +148,8 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId)
         return {};
     }
     const PhysicsMaterial material = desc.material.value_or(w.settings.defaultMaterial);
-    if (const char* problem = materialProblem(material); *problem) {
-        log::error("PhysicsWorld::createCollider: material: {}", problem);
+    if (const char* bad = materialProblem(material); *bad) {
+        log::error("PhysicsWorld::createCollider: material: {}", bad);
         return {};
     }
     std::uint32_t bodySlot = kNoSlot;
