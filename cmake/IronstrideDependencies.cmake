@@ -34,6 +34,7 @@ find_package(benchmark CONFIG QUIET)
 ironstride_require(benchmark_FOUND libbenchmark-dev)
 
 pkg_check_modules(BULLET QUIET IMPORTED_TARGET bullet)
+find_package(Threads REQUIRED)
 ironstride_require(BULLET_FOUND libbullet-dev)
 pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
 ironstride_require(STB_FOUND libstb-dev)

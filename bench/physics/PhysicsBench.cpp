@@ -2,7 +2,9 @@
 //  - Step:    1000 dynamic capsules on a ground with 400 static boxes (ms per step, nothing sleeps), alone
 //             and followed by one ray cast;
 //  - Rays:    10,000 all-hit rays of 100 m into that scene (time per ray, hits sorted by distance);
-//  - Overlap: 50 m sphere overlaps among those 1000 bodies (time per query).
+//  - Overlap: 50 m and 3 m sphere overlaps among those 1000 bodies (time per query);
+//  - Batch:   1000 nearest-hit rays of 100 m in one batched call (2 threads) against the same rays one
+//             by one.
 // Both sides use the same scene: the raw world is a snapshot of ours after the capsules have landed.
 // The "allocs" counter is heap allocations per iteration (global operator new; Bullet's own pools
 // allocate with malloc and are not counted).
@@ -425,6 +427,134 @@ void BM_OverlapSphere50_RawBullet(benchmark::State& state) {
         static_cast<double>(total) / (static_cast<double>(state.iterations()) * kOverlaps);
 }
 
+// Small spheres, as target scans and proximity checks use: a handful of colliders each.
+std::vector<glm::vec3> smallCentres() {
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<float> xz(-50.0f, 50.0f);
+    std::vector<glm::vec3> c;
+    for (int i = 0; i < 1000; ++i)
+        c.push_back({xz(rng), 1.0f, xz(rng)});
+    return c;
+}
+
+void BM_OverlapSphere3_Ours(benchmark::State& state) {
+    PhysicsWorld& world = *queryScenes().ours.world;
+    const std::vector<glm::vec3> centres = smallCentres();
+    std::vector<OverlapHit> hits;
+    hits.reserve(256);
+    std::size_t total = 0;
+    const std::size_t before = gAllocations.load();
+    for (auto _ : state) {
+        for (const glm::vec3& c : centres)
+            total += world.overlapSphere(c, 3.0f, hits, {kAllLayers});
+    }
+    reportAllocations(state, before);
+    state.counters["per_query"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["found"] = static_cast<double>(total) / (static_cast<double>(state.iterations()) * 1000);
+}
+
+void BM_OverlapSphere3_RawBullet(benchmark::State& state) {
+    RawScene& raw = *queryScenes().raw;
+    const std::vector<glm::vec3> centres = smallCentres();
+    btSphereShape sphere(3.0f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    std::vector<const btCollisionObject*> found;
+    found.reserve(256);
+    CollectObjects callback;
+    callback.out = &found;
+    callback.probe = &probe;
+    std::size_t total = 0;
+    const std::size_t before = gAllocations.load();
+    for (auto _ : state) {
+        for (const glm::vec3& c : centres) {
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+            found.clear();
+            raw.world.contactTest(&probe, callback);
+            std::sort(found.begin(), found.end());
+            total += static_cast<std::size_t>(std::unique(found.begin(), found.end()) - found.begin());
+        }
+    }
+    reportAllocations(state, before);
+    state.counters["per_query"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["found"] = static_cast<double>(total) / (static_cast<double>(state.iterations()) * 1000);
+}
+
+// ---- Batched rays ---------------------------------------------------------------------------------------
+
+std::vector<Ray> batchRays() {
+    const RaySet& set = rays();
+    std::vector<Ray> out;
+    for (int i = 0; i < 1000; ++i)
+        out.push_back({set.from[i], set.dir[i], 100.0f});
+    return out;
+}
+
+// A world of the query scene's layout with `threads` batch threads, after the capsules have landed.
+PhysicsWorld& batchWorld(int threads) {
+    static std::unique_ptr<PhysicsWorld> worlds[5];
+    if (!worlds[threads]) {
+        WorldSettings settings;
+        settings.threadCount = threads;
+        worlds[threads] = std::make_unique<PhysicsWorld>(settings);
+        PhysicsWorld& w = *worlds[threads];
+        ColliderDesc ground;
+        ground.shape = ColliderShape::box({1000, 1, 1000});
+        ground.localPose.position = {0, -0.5f, 0};
+        w.createCollider(ground);
+        for (const StaticBox& b : layout().boxes) {
+            ColliderDesc d;
+            d.shape = ColliderShape::box(b.size);
+            d.localPose.position = b.position;
+            d.localPose.rotation = glm::angleAxis(b.yaw, glm::vec3(0, 1, 0));
+            w.createCollider(d);
+        }
+        PhysicsWorld& source = *queryScenes().ours.world;
+        for (BodyId id : queryScenes().ours.capsules) {
+            BodyDesc d;
+            d.type = BodyType::Kinematic;
+            d.pose = source.bodyPose(id);
+            const BodyId body = w.createBody(d);
+            ColliderDesc c;
+            c.shape = ColliderShape::capsule(0.4f, 1.8f);
+            w.createCollider(c, body);
+        }
+    }
+    return *worlds[threads];
+}
+
+void BM_Rays1000_OneByOne(benchmark::State& state) {
+    PhysicsWorld& world = batchWorld(1);
+    const std::vector<Ray> list = batchRays();
+    RaycastHit hit;
+    std::size_t found = 0;
+    const std::size_t before = gAllocations.load();
+    for (auto _ : state) {
+        for (const Ray& r : list)
+            found += world.raycast(r, hit, {kAllLayers}) ? 1 : 0;
+    }
+    reportAllocations(state, before);
+    state.counters["hit_rate"] =
+        static_cast<double>(found) / (static_cast<double>(state.iterations()) * 1000);
+}
+
+void BM_Rays1000_Batch(benchmark::State& state) {
+    PhysicsWorld& world = batchWorld(static_cast<int>(state.range(0)));
+    const std::vector<Ray> list = batchRays();
+    std::vector<RaycastHit> hits(list.size());
+    std::size_t found = 0;
+    const std::size_t before = gAllocations.load();
+    for (auto _ : state)
+        found += world.raycastBatch(list, hits, {kAllLayers});
+    reportAllocations(state, before);
+    state.counters["hit_rate"] =
+        static_cast<double>(found) / (static_cast<double>(state.iterations()) * 1000);
+}
+
 BENCHMARK(BM_Step_Ours)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Step_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_StepThenRay_Ours)->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -433,6 +563,10 @@ BENCHMARK(BM_RaycastAll_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaycastAll_RawBullet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlapSphere50_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlapSphere50_RawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlapSphere3_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlapSphere3_RawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rays1000_OneByOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rays1000_Batch)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

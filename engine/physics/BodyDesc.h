@@ -65,6 +65,8 @@ struct BodyDesc {
     std::optional<glm::vec3> centerOfMass;
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};
+    /// Dynamic bodies: never fall asleep on their own (sleep() still works; the next step wakes them).
+    bool neverSleeps = false;
     /// Opaque value for the owner (a component), returned in queries and events.
     std::uint64_t userHandle = 0;
 };

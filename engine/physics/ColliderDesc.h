@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Pose.h"
 
 namespace engine::physics {
@@ -52,6 +54,8 @@ struct ColliderDesc {
     int layer = 0;
     bool isTrigger = false;
     bool enabled = true;
+    /// Friction and restitution; unset: the world's default material.
+    std::optional<PhysicsMaterial> material;
     /// Opaque value for the owner (a component), returned in queries and events.
     std::uint64_t userHandle = 0;
 };

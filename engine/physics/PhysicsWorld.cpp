@@ -37,12 +37,16 @@ PhysicsWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
                    settings.solverIterations);
         settings.solverIterations = 10;
     }
+    if (const char* problem = materialProblem(settings.defaultMaterial); *problem) {
+        log::error("PhysicsWorld: defaultMaterial: {}; using the standard material", problem);
+        settings.defaultMaterial = PhysicsMaterial{};
+    }
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+    world = std::make_unique<detail::SteppingWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+                                                    configuration.get());
     // Gravity, forces and drag are integrated by integrateVelocities, so Bullet's own stay off.
     world->setGravity(btVector3(0, 0, 0));
     world->setForceUpdateAllAabbs(false);

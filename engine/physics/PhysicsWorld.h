@@ -152,6 +152,10 @@ public:
     void wakeUp(BodyId body);
     /// Puts a dynamic body to sleep now (velocities zeroed); anything touching it wakes it.
     void sleep(BodyId body);
+    /// A body that never sleeps stays simulated however still it is (and keeps awake what it touches);
+    /// sleep() still puts it to sleep until something wakes it.
+    bool neverSleeps(BodyId body) const;
+    void setNeverSleeps(BodyId body, bool never);
 
     /// Attached colliders in attach order (solid and trigger, enabled or not). Valid until a collider is
     /// attached to or detached from this body.
@@ -184,6 +188,10 @@ public:
     void setTrigger(ColliderId collider, bool isTrigger);
     bool colliderEnabled(ColliderId collider) const;
     void setColliderEnabled(ColliderId collider, bool enabled);
+    /// Friction and restitution, combined with the other collider's at every contact (see CombineMode).
+    const PhysicsMaterial& colliderMaterial(ColliderId collider) const;
+    /// Takes effect at the next step; an invalid material logs an error and changes nothing.
+    void setColliderMaterial(ColliderId collider, const PhysicsMaterial& material);
     std::uint64_t colliderUserHandle(ColliderId collider) const;
     void setColliderUserHandle(ColliderId collider, std::uint64_t handle);
     /// Index of the collider's child in its body's compound shape, or -1 when it has none (trigger,
@@ -218,6 +226,24 @@ public:
     /// Every collider whose shape overlaps (or touches) the sphere, sorted by collider id.
     std::size_t overlapSphere(const glm::vec3& center, float radius, std::vector<OverlapHit>& out,
                               const QueryFilter& filter = {});
+    /// The nearest hit on the segment from `from` to `to` (nothing for a zero-length segment).
+    bool linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+                  const QueryFilter& filter = {});
+
+    // Batches: many queries in one call, spread over the world's threads (threadCount()), all joined
+    // before the call returns. Each query gives what the single call gives; an invalid one logs an error
+    // and finds nothing. The filter (and its exclusion) is read from every thread.
+
+    /// The nearest hit of each ray: hits[i] for rays[i], with a null collider when nothing is hit.
+    /// `hits` holds at least rays.size() entries. Returns the number of rays that hit.
+    std::size_t raycastBatch(std::span<const Ray> rays, std::span<RaycastHit> hits,
+                             const QueryFilter& filter = {});
+    /// overlapSphere for every sphere: sphere i's colliders are out[ranges[i].first, + ranges[i].count),
+    /// sorted by collider id. `ranges` holds at least spheres.size() entries. Returns out.size().
+    std::size_t overlapSphereBatch(std::span<const SphereQuery> spheres, std::vector<OverlapHit>& out,
+                                   std::span<BatchRange> ranges, const QueryFilter& filter = {});
+    /// Threads that run batches, the caller's included (WorldSettings::threadCount).
+    int threadCount() const;
 
     // ---- Events of the last step -----------------------------------------------------------------------
 

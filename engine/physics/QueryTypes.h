@@ -19,10 +19,24 @@ enum class TriggerInteraction : std::uint8_t {
     Collide,
 };
 
-/// Which colliders a query may report: those on a layer in `mask`, triggers as `triggers` says.
+/// Decides which colliders a query passes over beyond the layer and trigger rules (a node's subtree,
+/// say). Batched queries call it from several threads at once, so it must only read.
+class QueryExclusion {
+public:
+    virtual bool excludes(ColliderId collider, BodyId body, std::uint64_t colliderHandle,
+                          std::uint64_t bodyHandle) const = 0;
+
+protected:
+    ~QueryExclusion() = default;
+};
+
+/// Which colliders a query may report: those on a layer in `mask`, triggers as `triggers` says, except
+/// the colliders of `ignoreBody` and those `exclusion` rejects.
 struct QueryFilter {
     LayerMask mask = kDefaultQueryMask;
     TriggerInteraction triggers = TriggerInteraction::UseWorldDefault;
+    BodyId ignoreBody;
+    const QueryExclusion* exclusion = nullptr;
 };
 
 /// A ray from `origin` along `direction` (any non-zero length; normalised by the query) for `maxDistance`
@@ -31,6 +45,18 @@ struct Ray {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
     float maxDistance = std::numeric_limits<float>::infinity();
+};
+
+/// A sphere of a batched overlap query.
+struct SphereQuery {
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+};
+
+/// The results of one query of a batch: `out[first, first + count)`.
+struct BatchRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
 /// One collider hit by a ray or a sphere cast.

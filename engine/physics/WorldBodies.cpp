@@ -259,6 +259,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     b.drag = desc.drag;
     b.angularDrag = desc.angularDrag;
     b.useGravity = desc.useGravity;
+    b.neverSleeps = desc.neverSleeps;
     b.constraints = desc.constraints;
     b.explicitCenter = desc.centerOfMass;
     b.enabled = true;
@@ -270,6 +271,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     info.m_linearSleepingThreshold = w.settings.sleepLinearVelocity;
     info.m_angularSleepingThreshold = w.settings.sleepAngularVelocity;
     b.rigid = std::make_unique<btRigidBody>(info);
+    w.applySleepThresholds(b);
     b.rigid->setUserIndex(static_cast<int>(slot));
     b.rigid->setUserIndex2(static_cast<int>(detail::ObjectKind::Body));
     // No world gravity and no gyroscopic term: integrateVelocities owns the free motion.

@@ -286,6 +286,28 @@ void PhysicsWorld::wakeUp(BodyId id) {
     if (BodyRecord* b = impl_->body(id, "wakeUp")) impl_->wake(*b);
 }
 
+bool PhysicsWorld::neverSleeps(BodyId id) const {
+    const BodyRecord* b = impl_->body(id, "neverSleeps");
+    return b && b->neverSleeps;
+}
+
+void PhysicsWorld::setNeverSleeps(BodyId id, bool never) {
+    BodyRecord* b = impl_->body(id, "setNeverSleeps");
+    if (!b) return;
+    b->neverSleeps = never;
+    impl_->applySleepThresholds(*b);
+    if (never) impl_->wake(*b);
+}
+
+void PhysicsWorld::Impl::applySleepThresholds(BodyRecord& b) {
+    // Thresholds of zero are never undercut, so Bullet never starts the body's sleep countdown.
+    if (b.neverSleeps) {
+        b.rigid->setSleepingThresholds(0.0f, 0.0f);
+    } else {
+        b.rigid->setSleepingThresholds(settings.sleepLinearVelocity, settings.sleepAngularVelocity);
+    }
+}
+
 void PhysicsWorld::sleep(BodyId id) {
     BodyRecord* b = impl_->body(id, "sleep");
     if (!b || b->type != BodyType::Dynamic) return;

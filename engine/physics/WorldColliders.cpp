@@ -147,6 +147,11 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId)
         log::error("PhysicsWorld::createCollider: local pose must be finite with a non-zero rotation");
         return {};
     }
+    const PhysicsMaterial material = desc.material.value_or(w.settings.defaultMaterial);
+    if (const char* bad = materialProblem(material); *bad) {
+        log::error("PhysicsWorld::createCollider: material: {}", bad);
+        return {};
+    }
     std::uint32_t bodySlot = kNoSlot;
     if (bodyId.valid()) {
         const BodyRecord* b = w.body(bodyId, "createCollider");
@@ -176,6 +181,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId)
     c.layer = desc.layer;
     c.trigger = desc.isTrigger;
     c.enabled = desc.enabled;
+    c.material = material;
     c.handle = desc.userHandle;
     c.body = kNoSlot;
     c.childIndex = -1;
@@ -353,6 +359,21 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
     if (!c || c->enabled == enabled) return;
     c->enabled = enabled;
     impl_->colliderChanged(id.index, false);
+}
+
+const PhysicsMaterial& PhysicsWorld::colliderMaterial(ColliderId id) const {
+    const ColliderRecord* c = impl_->collider(id, "colliderMaterial");
+    return c ? c->material : impl_->settings.defaultMaterial;
+}
+
+void PhysicsWorld::setColliderMaterial(ColliderId id, const PhysicsMaterial& material) {
+    ColliderRecord* c = impl_->collider(id, "setColliderMaterial");
+    if (!c) return;
+    if (const char* problem = materialProblem(material); *problem) {
+        log::error("PhysicsWorld::setColliderMaterial: {}", problem);
+        return;
+    }
+    c->material = material;
 }
 
 std::uint64_t PhysicsWorld::colliderUserHandle(ColliderId id) const {

@@ -71,15 +71,6 @@ bool PhysicsWorld::Impl::objectsMayInteract(const btCollisionObject& a, const bt
 
 namespace {
 
-// The collider an object's contact point belongs to, or kNoSlot.
-std::uint32_t colliderOf(const PhysicsWorld::Impl& w, const btCollisionObject& o, int childIndex) {
-    const auto slot = static_cast<std::uint32_t>(o.getUserIndex());
-    if (o.getUserIndex2() != static_cast<int>(detail::ObjectKind::Body)) return slot;
-    const BodyRecord& b = w.bodies[slot];
-    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size()) return kNoSlot;
-    return b.children[static_cast<std::size_t>(childIndex)];
-}
-
 ContactSide sideOf(const PhysicsWorld::Impl& w, std::uint32_t slot) {
     const ColliderRecord& c = w.colliders[slot];
     ContactSide s;
@@ -109,6 +100,14 @@ glm::vec3 velocityOf(const PhysicsWorld::Impl& w, const ContactSide& s) {
 
 }  // namespace
 
+std::uint32_t PhysicsWorld::Impl::colliderAt(const btCollisionObject& o, int childIndex) const {
+    const auto slot = static_cast<std::uint32_t>(o.getUserIndex());
+    if (o.getUserIndex2() != static_cast<int>(detail::ObjectKind::Body)) return slot;
+    const BodyRecord& b = bodies[slot];
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size()) return kNoSlot;
+    return b.children[static_cast<std::size_t>(childIndex)];
+}
+
 void PhysicsWorld::Impl::collectEvents() {
     manifoldPairs.clear();
     const int manifoldCount = dispatcher->getNumManifolds();
@@ -127,8 +126,8 @@ void PhysicsWorld::Impl::collectEvents() {
         }
         if (first < 0) continue;
         const btManifoldPoint& point = m->getContactPoint(first);
-        const std::uint32_t c0 = colliderOf(*this, o0, point.m_index0);
-        const std::uint32_t c1 = colliderOf(*this, o1, point.m_index1);
+        const std::uint32_t c0 = colliderAt(o0, point.m_index0);
+        const std::uint32_t c1 = colliderAt(o1, point.m_index1);
         if (c0 == kNoSlot || c1 == kNoSlot) continue;
         ManifoldPair mp;
         const bool swapped = colliderId(c1) < colliderId(c0);

@@ -2,6 +2,7 @@
 // objects; each candidate collider is then tested exactly in its own frame (ShapeGeometry).
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -21,7 +22,21 @@ namespace {
 struct QueryScope {
     LayerMask mask;
     bool triggers;
+    BodyId ignoreBody;
+    const QueryExclusion* exclusion;
 };
+
+QueryScope scopeOf(const PhysicsWorld::Impl& w, const QueryFilter& filter) {
+    return {filter.mask, w.hitsTriggers(filter), filter.ignoreBody, filter.exclusion};
+}
+
+bool excluded(const PhysicsWorld::Impl& w, const QueryScope& scope, std::uint32_t slot,
+              const ColliderRecord& c) {
+    if (!scope.exclusion) return false;
+    const BodyId body = c.body == detail::kNoSlot ? BodyId{} : w.bodyId(c.body);
+    const std::uint64_t bodyHandle = c.body == detail::kNoSlot ? 0 : w.bodies[c.body].handle;
+    return scope.exclusion->excludes(w.colliderId(slot), body, c.handle, bodyHandle);
+}
 
 // Calls `visit(slot, collider, shapeTransform)` for every collider of a broadphase object that the
 // scope admits.
@@ -31,55 +46,20 @@ void forEachCollider(const PhysicsWorld::Impl& w, const btCollisionObject& objec
     const auto slot = static_cast<std::uint32_t>(object.getUserIndex());
     if (object.getUserIndex2() == static_cast<int>(detail::ObjectKind::Body)) {
         const BodyRecord& b = w.bodies[slot];
-        if ((b.layerBits & scope.mask) == 0) return;
+        if ((b.layerBits & scope.mask) == 0 || w.bodyId(slot) == scope.ignoreBody) return;
         const btTransform& bodyTransform = b.rigid->getWorldTransform();
         for (std::size_t i = 0; i < b.children.size(); ++i) {
             const ColliderRecord& c = w.colliders[b.children[i]];
-            if ((layerBit(c.layer) & scope.mask) == 0) continue;
-            visit(b.children[i], c, bodyTransform * b.compound->getChildTransform(static_cast<int>(i)));
+            if ((layerBit(c.layer) & scope.mask) == 0 || excluded(w, scope, b.children[i], c)) continue;
+            visit(b.children[i], c, bodyTransform * w.childTransform(b, i));
         }
         return;
     }
     const ColliderRecord& c = w.colliders[slot];
     if ((layerBit(c.layer) & scope.mask) == 0 || (c.trigger && !scope.triggers)) return;
+    if (c.body != detail::kNoSlot && w.bodyId(c.body) == scope.ignoreBody) return;
+    if (excluded(w, scope, slot, c)) return;
     visit(slot, c, object.getWorldTransform());
-}
-
-template <class Visit>
-struct RayCandidates : btBroadphaseRayCallback {
-    RayCandidates(const glm::vec3& from, const glm::vec3& dir, float length, Visit& v) : visit(v) {
-        // The same setup as Bullet's own ray test: inverse direction, signs and length.
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = length;
-        (void)from;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    Visit& visit;
-};
-
-template <class Visit>
-struct BoxCandidates : btBroadphaseAabbCallback {
-    explicit BoxCandidates(Visit& v) : visit(v) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    Visit& visit;
-};
-
-// Visits the objects whose bounds a ray (fattened by `radius`) crosses.
-template <class Visit>
-void castCandidates(btBroadphaseInterface& broadphase, const glm::vec3& origin, const glm::vec3& dir,
-                    float length, float radius, Visit&& visit) {
-    RayCandidates<Visit> candidates(origin, dir, length, visit);
-    broadphase.rayTest(toBt(origin), toBt(origin + dir * length), candidates,
-                       btVector3(-radius, -radius, -radius), btVector3(radius, radius, radius));
 }
 
 RaycastHit makeHit(const PhysicsWorld::Impl& w, std::uint32_t slot, const ColliderRecord& c,
@@ -128,10 +108,10 @@ bool validRadius(const char* where, float radius) {
 }
 
 // Runs a ray; `sink(slot, collider, point, normal, t)` receives each collider's entry. `limit` lets a
-// nearest-hit sink shorten the remaining tests.
+// nearest-hit sink shorten the remaining tests (and prune the tree walk).
 template <class Sink>
-void runRay(const PhysicsWorld::Impl& w, const glm::vec3& origin, const glm::vec3& dir, float length,
-            const QueryScope& scope, float& limit, Sink&& sink) {
+void runRay(const PhysicsWorld::Impl& w, const glm::vec3& origin, const glm::vec3& dir,
+            const QueryScope& scope, float& limit, detail::TreeStack& stack, Sink&& sink) {
     auto visitObject = [&](const btCollisionObject& object) {
         forEachCollider(
             w, object, scope, [&](std::uint32_t slot, const ColliderRecord& c, const btTransform& t) {
@@ -142,12 +122,12 @@ void runRay(const PhysicsWorld::Impl& w, const glm::vec3& origin, const glm::vec
                 }
             });
     };
-    castCandidates(*w.broadphase, origin, dir, length, 0.0f, visitObject);
+    detail::walkSegment(*w.broadphase, origin, dir, limit, 0.0f, stack, visitObject);
 }
 
 template <class Sink>
 void runSphereCast(const PhysicsWorld::Impl& w, const glm::vec3& origin, float radius, const glm::vec3& dir,
-                   float length, const QueryScope& scope, float& limit, Sink&& sink) {
+                   const QueryScope& scope, float& limit, detail::TreeStack& stack, Sink&& sink) {
     auto visitObject = [&](const btCollisionObject& object) {
         forEachCollider(
             w, object, scope, [&](std::uint32_t slot, const ColliderRecord& c, const btTransform& t) {
@@ -165,7 +145,55 @@ void runSphereCast(const PhysicsWorld::Impl& w, const glm::vec3& origin, float r
                 }
             });
     };
-    castCandidates(*w.broadphase, origin, dir, length, radius, visitObject);
+    detail::walkSegment(*w.broadphase, origin, dir, limit, radius, stack, visitObject);
+}
+
+bool nearestRay(const PhysicsWorld::Impl& w, const glm::vec3& origin, const glm::vec3& dir, float length,
+                const QueryScope& scope, detail::TreeStack& stack, RaycastHit& hit) {
+    bool found = false;
+    float limit = length;
+    runRay(w, origin, dir, scope, limit, stack,
+           [&](std::uint32_t slot, const ColliderRecord& c, const glm::vec3& p, const glm::vec3& n, float t) {
+               RaycastHit candidate = makeHit(w, slot, c, p, n, t);
+               if (!found || byDistance(candidate, hit)) hit = candidate;
+               found = true;
+               limit = hit.distance;
+           });
+    return found;
+}
+
+// Appends every collider overlapping the sphere to `out`, sorted by collider id.
+void overlapInto(const PhysicsWorld::Impl& w, const glm::vec3& center, float radius, const QueryScope& scope,
+                 detail::TreeStack& stack, std::vector<OverlapHit>& out) {
+    const std::size_t first = out.size();
+    auto visitObject = [&](const btCollisionObject& object) {
+        forEachCollider(
+            w, object, scope, [&](std::uint32_t slot, const ColliderRecord& c, const btTransform& t) {
+                const Frame f = Frame::of(t);
+                if (!detail::sphereOverlapsShape(c.resolved, *c.bulletShape, f.toLocalPoint(center), radius))
+                    return;
+                OverlapHit hit;
+                hit.collider = w.colliderId(slot);
+                if (c.body != detail::kNoSlot) {
+                    hit.body = w.bodyId(c.body);
+                    hit.bodyHandle = w.bodies[c.body].handle;
+                }
+                hit.colliderHandle = c.handle;
+                out.push_back(hit);
+            });
+    };
+    detail::walkBox(*w.broadphase, center - glm::vec3(radius), center + glm::vec3(radius), stack,
+                    visitObject);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const OverlapHit& a, const OverlapHit& b) { return a.collider < b.collider; });
+}
+
+bool validOverlap(const char* where, const glm::vec3& center, float radius) {
+    if (!finite(center)) {
+        log::error("PhysicsWorld::{}: centre must be finite", where);
+        return false;
+    }
+    return validRadius(where, radius);
 }
 
 }  // namespace
@@ -176,22 +204,40 @@ void PhysicsWorld::Impl::refreshBounds() {
     boundsStale = false;
 }
 
+detail::WorkerPool& PhysicsWorld::Impl::workers() {
+    if (!pool) {
+        const int threads =
+            settings.threadCount > 0 ? settings.threadCount : detail::WorkerPool::defaultThreadCount(4);
+        pool = std::make_unique<detail::WorkerPool>(threads);
+        threadStacks.resize(static_cast<std::size_t>(threads));
+        threadOverlaps.resize(static_cast<std::size_t>(threads));
+    }
+    return *pool;
+}
+
+int PhysicsWorld::threadCount() const {
+    return impl_->workers().threadCount();
+}
+
 bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, const QueryFilter& filter) {
     glm::vec3 dir;
     float length;
     if (!validCast("raycast", ray.origin, ray.direction, ray.maxDistance, dir, length)) return false;
     impl_->refreshBounds();
-    const Impl& w = *impl_;
-    bool found = false;
-    float limit = length;
-    runRay(w, ray.origin, dir, length, {filter.mask, w.hitsTriggers(filter)}, limit,
-           [&](std::uint32_t slot, const ColliderRecord& c, const glm::vec3& p, const glm::vec3& n, float t) {
-               RaycastHit candidate = makeHit(w, slot, c, p, n, t);
-               if (!found || byDistance(candidate, hit)) hit = candidate;
-               found = true;
-               limit = hit.distance;
-           });
-    return found;
+    return nearestRay(*impl_, ray.origin, dir, length, scopeOf(*impl_, filter), impl_->queryStack, hit);
+}
+
+bool PhysicsWorld::linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+                            const QueryFilter& filter) {
+    if (!finite(from) || !finite(to)) {
+        log::error("PhysicsWorld::linecast: both ends must be finite");
+        return false;
+    }
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    if (!(length > 1e-12f)) return false;
+    impl_->refreshBounds();
+    return nearestRay(*impl_, from, d / length, length, scopeOf(*impl_, filter), impl_->queryStack, hit);
 }
 
 std::size_t PhysicsWorld::raycastAll(const Ray& ray, std::vector<RaycastHit>& out,
@@ -203,7 +249,7 @@ std::size_t PhysicsWorld::raycastAll(const Ray& ray, std::vector<RaycastHit>& ou
     impl_->refreshBounds();
     const Impl& w = *impl_;
     float limit = length;
-    runRay(w, ray.origin, dir, length, {filter.mask, w.hitsTriggers(filter)}, limit,
+    runRay(w, ray.origin, dir, scopeOf(w, filter), limit, impl_->queryStack,
            [&](std::uint32_t slot, const ColliderRecord& c, const glm::vec3& p, const glm::vec3& n, float t) {
                out.push_back(makeHit(w, slot, c, p, n, t));
            });
@@ -222,7 +268,7 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     bool found = false;
     float limit = length;
     runSphereCast(
-        w, origin, radius, dir, length, {filter.mask, w.hitsTriggers(filter)}, limit,
+        w, origin, radius, dir, scopeOf(w, filter), limit, impl_->queryStack,
         [&](std::uint32_t slot, const ColliderRecord& c, const glm::vec3& p, const glm::vec3& n, float t) {
             RaycastHit candidate = makeHit(w, slot, c, p, n, t);
             if (!found || byDistance(candidate, hit)) hit = candidate;
@@ -243,7 +289,7 @@ std::size_t PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, c
     impl_->refreshBounds();
     const Impl& w = *impl_;
     float limit = length;
-    runSphereCast(w, origin, radius, dir, length, {filter.mask, w.hitsTriggers(filter)}, limit,
+    runSphereCast(w, origin, radius, dir, scopeOf(w, filter), limit, impl_->queryStack,
                   [&](std::uint32_t slot, const ColliderRecord& c, const glm::vec3& p, const glm::vec3& n,
                       float t) { out.push_back(makeHit(w, slot, c, p, n, t)); });
     std::sort(out.begin(), out.end(), byDistance);
@@ -253,34 +299,107 @@ std::size_t PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, c
 std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vector<OverlapHit>& out,
                                         const QueryFilter& filter) {
     out.clear();
-    if (!finite(center)) {
-        log::error("PhysicsWorld::overlapSphere: centre must be finite");
+    if (!validOverlap("overlapSphere", center, radius)) return 0;
+    impl_->refreshBounds();
+    overlapInto(*impl_, center, radius, scopeOf(*impl_, filter), impl_->queryStack, out);
+    return out.size();
+}
+
+// ---- Batches ------------------------------------------------------------------------------------------
+// The caller's thread checks every query and refreshes the bounds; then each thread takes one contiguous
+// share of the queries and only reads the world. Results land in query order, so a batch gives the same
+// results at any thread count.
+
+namespace {
+
+struct Share {
+    std::size_t begin;
+    std::size_t end;
+};
+
+Share shareOf(std::size_t count, int threads, int t) {
+    const auto n = static_cast<std::size_t>(threads);
+    const auto i = static_cast<std::size_t>(t);
+    return {count * i / n, count * (i + 1) / n};
+}
+
+}  // namespace
+
+std::size_t PhysicsWorld::raycastBatch(std::span<const Ray> rays, std::span<RaycastHit> hits,
+                                       const QueryFilter& filter) {
+    if (hits.size() < rays.size()) {
+        log::error("PhysicsWorld::raycastBatch: {} rays need as many hits, got room for {}", rays.size(),
+                   hits.size());
         return 0;
     }
-    if (!validRadius("overlapSphere", radius)) return 0;
-    impl_->refreshBounds();
-    const Impl& w = *impl_;
-    const QueryScope scope{filter.mask, w.hitsTriggers(filter)};
-    auto visitObject = [&](const btCollisionObject& object) {
-        forEachCollider(
-            w, object, scope, [&](std::uint32_t slot, const ColliderRecord& c, const btTransform& t) {
-                const Frame f = Frame::of(t);
-                if (!detail::sphereOverlapsShape(c.resolved, *c.bulletShape, f.toLocalPoint(center), radius))
-                    return;
-                OverlapHit hit;
-                hit.collider = w.colliderId(slot);
-                if (c.body != detail::kNoSlot) {
-                    hit.body = w.bodyId(c.body);
-                    hit.bodyHandle = w.bodies[c.body].handle;
-                }
-                hit.colliderHandle = c.handle;
-                out.push_back(hit);
-            });
+    Impl& w = *impl_;
+    // Directions normalised here; a zero length marks a ray that is invalid (already logged).
+    w.batchRays.resize(rays.size());
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        Ray& r = w.batchRays[i];
+        r.origin = rays[i].origin;
+        if (!validCast("raycastBatch", rays[i].origin, rays[i].direction, rays[i].maxDistance, r.direction,
+                       r.maxDistance)) {
+            r.maxDistance = -1.0f;
+        }
+    }
+    w.refreshBounds();
+    const QueryScope scope = scopeOf(w, filter);
+    detail::WorkerPool& pool = w.workers();
+    std::atomic<std::size_t> found{0};
+    auto job = [&](int t) {
+        const Share share = shareOf(rays.size(), pool.threadCount(), t);
+        std::size_t mine = 0;
+        for (std::size_t i = share.begin; i < share.end; ++i) {
+            const Ray& r = w.batchRays[i];
+            hits[i] = RaycastHit{};
+            if (r.maxDistance >= 0.0f &&
+                nearestRay(w, r.origin, r.direction, r.maxDistance, scope, w.threadStacks[t], hits[i])) {
+                ++mine;
+            }
+        }
+        found.fetch_add(mine, std::memory_order_relaxed);
     };
-    BoxCandidates<decltype(visitObject)> candidates(visitObject);
-    w.broadphase->aabbTest(toBt(center - glm::vec3(radius)), toBt(center + glm::vec3(radius)), candidates);
-    std::sort(out.begin(), out.end(),
-              [](const OverlapHit& a, const OverlapHit& b) { return a.collider < b.collider; });
+    pool.run(job);
+    return found.load();
+}
+
+std::size_t PhysicsWorld::overlapSphereBatch(std::span<const SphereQuery> spheres,
+                                             std::vector<OverlapHit>& out, std::span<BatchRange> ranges,
+                                             const QueryFilter& filter) {
+    out.clear();
+    if (ranges.size() < spheres.size()) {
+        log::error("PhysicsWorld::overlapSphereBatch: {} spheres need as many ranges, got room for {}",
+                   spheres.size(), ranges.size());
+        return 0;
+    }
+    Impl& w = *impl_;
+    w.batchValid.resize(spheres.size());
+    for (std::size_t i = 0; i < spheres.size(); ++i)
+        w.batchValid[i] = validOverlap("overlapSphereBatch", spheres[i].center, spheres[i].radius);
+    w.refreshBounds();
+    const QueryScope scope = scopeOf(w, filter);
+    detail::WorkerPool& pool = w.workers();
+    auto job = [&](int t) {
+        const Share share = shareOf(spheres.size(), pool.threadCount(), t);
+        std::vector<OverlapHit>& mine = w.threadOverlaps[t];
+        mine.clear();
+        for (std::size_t i = share.begin; i < share.end; ++i) {
+            // Offsets within this thread's list for now; made global below.
+            ranges[i].first = static_cast<std::uint32_t>(mine.size());
+            if (w.batchValid[i])
+                overlapInto(w, spheres[i].center, spheres[i].radius, scope, w.threadStacks[t], mine);
+            ranges[i].count = static_cast<std::uint32_t>(mine.size()) - ranges[i].first;
+        }
+    };
+    pool.run(job);
+    for (int t = 0; t < pool.threadCount(); ++t) {
+        const Share share = shareOf(spheres.size(), pool.threadCount(), t);
+        const auto base = static_cast<std::uint32_t>(out.size());
+        for (std::size_t i = share.begin; i < share.end; ++i)
+            ranges[i].first += base;
+        out.insert(out.end(), w.threadOverlaps[t].begin(), w.threadOverlaps[t].end());
+    }
     return out.size();
 }
 

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 namespace engine::physics {
 
@@ -17,6 +18,10 @@ struct WorldSettings {
     float sleepAngularVelocity = 0.1f;
     /// Contact solver iterations per step, >= 1.
     int solverIterations = 10;
+    /// The material of colliders created without one.
+    PhysicsMaterial defaultMaterial;
+    /// Threads that run batched queries (the caller's included); 0: the machine's cores, at most 4.
+    int threadCount = 0;
 };
 
 }  // namespace engine::physics

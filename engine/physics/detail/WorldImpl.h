@@ -21,6 +21,8 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/MassProperties.h"
 #include "engine/physics/detail/ShapeGeometry.h"
+#include "engine/physics/detail/TreeWalk.h"
+#include "engine/physics/detail/WorkerPool.h"
 
 namespace engine::physics {
 
@@ -41,6 +43,7 @@ struct ColliderRecord {
     int layer = 0;
     bool trigger = false;
     bool enabled = true;
+    PhysicsMaterial material;
     std::uint64_t handle = 0;
     /// Slot of the body it is attached to, or kNoSlot.
     std::uint32_t body = kNoSlot;
@@ -59,6 +62,7 @@ struct BodyRecord {
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
+    bool neverSleeps = false;
     BodyConstraints constraints = BodyConstraints::None;
     std::optional<glm::vec3> explicitCenter;
     bool enabled = true;
@@ -100,6 +104,21 @@ struct ManifoldPair {
     int order = 0;
 };
 
+/// Bullet's world with one addition: before the solver runs, every contact gets the friction and
+/// restitution of its two colliders' materials.
+class SteppingWorld : public btDiscreteDynamicsWorld {
+public:
+    SteppingWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+
+protected:
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+private:
+    PhysicsWorld::Impl& impl_;
+};
+
 class PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(PhysicsWorld::Impl& impl) : impl_(impl) {}
@@ -120,7 +139,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<detail::SteppingWorld> world;
     detail::PairFilter pairFilter{*this};
 
     std::vector<detail::BodyRecord> bodies;
@@ -141,6 +160,14 @@ struct PhysicsWorld::Impl {
     std::vector<detail::PairState> previousSolids, previousTriggers;
     std::vector<detail::ManifoldPair> manifoldPairs;
     std::vector<detail::MassElement> massScratch;
+
+    // Query scratch: the caller's tree stack, and per thread of the pool a stack and an overlap list.
+    detail::TreeStack queryStack;
+    std::unique_ptr<detail::WorkerPool> pool;
+    std::vector<detail::TreeStack> threadStacks;
+    std::vector<std::vector<OverlapHit>> threadOverlaps;
+    std::vector<Ray> batchRays;
+    std::vector<bool> batchValid;
 
     // ---- lookup (logs an error naming `where` for a stale id) ----
     detail::BodyRecord* body(BodyId id, const char* where);
@@ -165,6 +192,7 @@ struct PhysicsWorld::Impl {
     void refilterBody(std::uint32_t slot);
     void syncAttachedTriggers(const detail::BodyRecord& b);
     void wake(detail::BodyRecord& b);
+    void applySleepThresholds(detail::BodyRecord& b);
     /// Wakes the bodies touching any collider of body `slot` or `collider` (last step's pairs).
     void wakeTouching(std::uint32_t bodySlot, std::uint32_t colliderSlot);
     void integrateVelocities(float dt);
@@ -183,11 +211,22 @@ struct PhysicsWorld::Impl {
     /// Re-applies a collider's membership after its trigger, enabled, layer or shape changed.
     void colliderChanged(std::uint32_t slot, bool shapeChanged);
     bool hitsTriggers(const QueryFilter& filter) const;
+    /// Child `i`'s transform in the body's centre-of-mass frame.
+    btTransform childTransform(const detail::BodyRecord& b, std::size_t i) const {
+        return b.compound->getChildTransform(static_cast<int>(i));
+    }
+    /// The pool of batched queries, started on first use.
+    detail::WorkerPool& workers();
     /// Brings the broadphase boxes of moved objects up to date (once after each step).
     void refreshBounds();
 
     // ---- contacts (WorldContacts.cpp) ----
     bool objectsMayInteract(const btCollisionObject& a, const btCollisionObject& b) const;
+    /// The collider a contact point of `object` belongs to (`childIndex` as Bullet reports it), or
+    /// kNoSlot.
+    std::uint32_t colliderAt(const btCollisionObject& object, int childIndex) const;
+    /// Friction and restitution of every contact point from its colliders' materials.
+    void applyMaterials(float dt);
     void collectEvents();
 };
 

@@ -1,12 +1,17 @@
 #include "engine/physics/scene/Collider.h"
 
 #include "engine/content/Schema.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/Rigidbody.h"
 
 namespace engine {
+
+Collider::Collider() {
+    if (const PhysicsService* s = PhysicsService::current()) material_ = s->defaultMaterial();
+}
 
 Collider::~Collider() {
     if (service_) service_->removeCollider(*this);
@@ -28,6 +33,16 @@ void Collider::onDisable() {
 void Collider::setIsTrigger(bool isTrigger) {
     isTrigger_ = isTrigger;
     if (service_) service_->world().setTrigger(collider_, isTrigger);
+}
+
+void Collider::setMaterial(const PhysicsMaterial& material) {
+    if (const char* problem = physics::materialProblem(material); *problem) {
+        log::error("{} on '{}': material: {}; keeping the old one", typeName(),
+                   node() ? node()->path() : std::string("?"), problem);
+        return;
+    }
+    material_ = material;
+    if (service_) service_->world().setColliderMaterial(collider_, material);
 }
 
 void Collider::setCenter(const glm::vec3& center) {
@@ -67,7 +82,9 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
 }
 
 void Collider::describe(Schema<Collider>& s) {
-    s.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
+    s.field("isTrigger", &Collider::isTrigger_)
+        .field("center", &Collider::center_)
+        .field("material", &Collider::material_);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/physics/Aabb.h"
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/Ids.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Pose.h"
 
 namespace engine {
@@ -42,6 +43,12 @@ public:
     /// Centre of the shape in the node's frame (scaled with the node).
     const glm::vec3& center() const { return center_; }
     void setCenter(const glm::vec3& center);
+
+    /// Friction and restitution (content field "material"). A new collider starts with the physics
+    /// settings' default material.
+    const PhysicsMaterial& material() const { return material_; }
+    /// Applies from the next step; an invalid material logs an error and is not taken.
+    void setMaterial(const PhysicsMaterial& material);
 
     /// The body this collider belongs to: the nearest enabled Rigidbody on its node or an ancestor;
     /// null for static geometry.
@@ -71,7 +78,7 @@ public:
     static void describe(Schema<Collider>& s);
 
 protected:
-    Collider() = default;
+    Collider();
     /// Derived setters call this after changing a shape field: the world shape is rebuilt at once (a
     /// collider kept out of the world by an invalid or missing shape tries to join again).
     void shapeChanged();
@@ -83,6 +90,7 @@ private:
 
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
+    PhysicsMaterial material_;
 
     // Kept by PhysicsService while the collider exists.
     PhysicsService* service_ = nullptr;

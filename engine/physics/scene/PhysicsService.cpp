@@ -30,6 +30,8 @@ int depthOf(const Node& node) {
 }  // namespace
 
 PhysicsService::PhysicsService(const physics::WorldSettings& settings) : world_(settings) {
+    // The world has reported an invalid default material and uses the standard one instead.
+    if (!*physics::materialProblem(settings.defaultMaterial)) defaultMaterial_ = settings.defaultMaterial;
     liveServices().push_back(this);
 }
 
@@ -88,6 +90,7 @@ void PhysicsService::addBody(Rigidbody& rb) {
     desc.drag = rb.drag_;
     desc.angularDrag = rb.angularDrag_;
     desc.useGravity = rb.useGravity_;
+    desc.neverSleeps = rb.neverSleeps_;
     desc.constraints = rb.constraints_;
     desc.centerOfMass = rb.centerOfMass_;
     desc.velocity = rb.velocity_;
@@ -189,6 +192,7 @@ void PhysicsService::addCollider(Collider& c) {
     desc.localPose = localPoseIn(node, body);
     desc.layer = node.layer();
     desc.isTrigger = c.isTrigger_;
+    desc.material = c.material_;
     desc.userHandle = physics::links::packHandle(c.id());
     const physics::ColliderId id = world_.createCollider(desc, body ? body->body_ : physics::BodyId{});
     if (!id.valid()) {

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,8 @@ public:
     static PhysicsService* current();
 
     physics::PhysicsWorld& world() { return world_; }
+    /// What new colliders start with (the settings' default material).
+    const PhysicsMaterial& defaultMaterial() const { return defaultMaterial_; }
     const physics::PhysicsWorld& world() const { return world_; }
 
     void fixedStep(Runtime& runtime, float dt) override;
@@ -90,6 +93,31 @@ public:
     std::size_t overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                               physics::LayerMask mask = physics::kAllLayers,
                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseWorldDefault);
+
+    // Overloads with QueryOptions: the same queries, passing over a body or a node's subtree as asked.
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                 const QueryOptions& options);
+    std::size_t raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::vector<RaycastHit>& out, const QueryOptions& options);
+    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                    RaycastHit& hit, const QueryOptions& options);
+    std::size_t sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, std::vector<RaycastHit>& out, const QueryOptions& options);
+    /// Note that QueryOptions' mask skips layer 2 unless set to kAllLayers.
+    std::size_t overlapSphere(const glm::vec3& center, float radius, std::vector<OverlapResult>& out,
+                              const QueryOptions& options);
+    /// The nearest hit on the segment from `from` to `to`; nothing for a zero-length segment.
+    bool linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+                  const QueryOptions& options = {});
+
+    // Batches: many queries in one call, run across the physics threads and joined before returning.
+    /// hits[i] is the nearest hit of rays[i] (null collider: none); returns how many rays hit.
+    std::size_t raycastBatch(std::span<const physics::Ray> rays, std::span<RaycastHit> hits,
+                             const QueryOptions& options = {});
+    /// Sphere i's colliders are out[ranges[i].first, + ranges[i].count), in the order of their world ids.
+    std::size_t overlapSphereBatch(std::span<const physics::SphereQuery> spheres,
+                                   std::vector<OverlapResult>& out, std::span<physics::BatchRange> ranges,
+                                   const QueryOptions& options);
 
     // ---- Settings -----------------------------------------------------------------------------------
 
@@ -136,9 +164,11 @@ private:
 
     // Queries (PhysicsQueries.cpp).
     bool convertHit(const physics::RaycastHit& in, RaycastHit& out) const;
+    bool convertOverlap(const physics::OverlapHit& in, OverlapResult& out) const;
     std::size_t convertHits(std::vector<RaycastHit>& out) const;
 
     physics::PhysicsWorld world_;
+    PhysicsMaterial defaultMaterial_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     bool bodyOrderDirty_ = false;
@@ -148,6 +178,7 @@ private:
     std::vector<ContactPoint> contacts_;
     std::vector<physics::RaycastHit> hits_;
     std::vector<physics::OverlapHit> overlaps_;
+    std::vector<physics::RaycastHit> batchHits_;
 };
 
 }  // namespace engine

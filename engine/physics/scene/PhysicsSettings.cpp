@@ -30,6 +30,14 @@ void validate(const PhysicsSettings& s, ReadContext& ctx) {
         ReadContext::Step step(ctx, "sleepAngularVelocity");
         ctx.error(fmt::format("must be a finite number >= 0, got {}", s.sleepAngularVelocity));
     }
+    if (const char* problem = physics::materialProblem(s.defaultMaterial); *problem) {
+        ReadContext::Step step(ctx, "defaultMaterial");
+        ctx.error(problem);
+    }
+    if (s.threadCount < 0 || s.threadCount > 64) {
+        ReadContext::Step step(ctx, "threadCount");
+        ctx.error(fmt::format("must be 0..64 (0: the machine's cores, at most 4), got {}", s.threadCount));
+    }
     ReadContext::Step list(ctx, "ignoreLayerCollisions");
     for (std::size_t i = 0; i < s.ignoreLayerCollisions.size(); ++i) {
         ReadContext::Step item(ctx, i);
@@ -56,6 +64,8 @@ physics::WorldSettings PhysicsSettings::toWorldSettings() const {
     w.solverIterations = solverIterations;
     w.sleepLinearVelocity = sleepLinearVelocity;
     w.sleepAngularVelocity = sleepAngularVelocity;
+    w.defaultMaterial = defaultMaterial;
+    w.threadCount = threadCount;
     for (const std::vector<int>& pair : ignoreLayerCollisions) {
         if (pair.size() == 2) w.collisionMatrix.setCollides(pair[0], pair[1], false);
     }
@@ -92,7 +102,9 @@ void PhysicsSettings::describe(Schema<PhysicsSettings>& s) {
         .field("solverIterations", &PhysicsSettings::solverIterations)
         .field("sleepLinearVelocity", &PhysicsSettings::sleepLinearVelocity)
         .field("sleepAngularVelocity", &PhysicsSettings::sleepAngularVelocity)
-        .field("ignoreLayerCollisions", &PhysicsSettings::ignoreLayerCollisions);
+        .field("ignoreLayerCollisions", &PhysicsSettings::ignoreLayerCollisions)
+        .field("defaultMaterial", &PhysicsSettings::defaultMaterial)
+        .field("threadCount", &PhysicsSettings::threadCount);
 }
 
 physics::WorldSettings PhysicsSettings::worldSettingsOf(const ContentLibrary& content) {

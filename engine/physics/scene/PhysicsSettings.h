@@ -6,9 +6,14 @@
 //     "solverIterations": 10,
 //     "sleepLinearVelocity": 0.1,
 //     "sleepAngularVelocity": 0.1,
-//     "ignoreLayerCollisions": [[8, 9], [9, 9]]
+//     "ignoreLayerCollisions": [[8, 9], [9, 9]],
+//     "defaultMaterial": {"staticFriction": 0.6, "dynamicFriction": 0.6, "restitution": 0,
+//                         "frictionCombine": "Average", "restitutionCombine": "Average"},
+//     "threadCount": 0
 //   }
 // `ignoreLayerCollisions` lists the layer pairs (0..31) that neither collide nor raise trigger events.
+// `defaultMaterial` is the material of colliders that name none; `threadCount` the threads of batched
+// queries (0: the machine's cores, at most 4).
 
 #include <filesystem>
 #include <string>
@@ -16,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/WorldSettings.h"
 
 namespace engine {
@@ -33,6 +39,8 @@ struct PhysicsSettings {
     float sleepLinearVelocity = 0.1f;
     float sleepAngularVelocity = 0.1f;
     std::vector<std::vector<int>> ignoreLayerCollisions;
+    PhysicsMaterial defaultMaterial;
+    int threadCount = 0;
 
     /// The world settings these describe.
     physics::WorldSettings toWorldSettings() const;

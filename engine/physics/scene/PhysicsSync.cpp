@@ -34,11 +34,12 @@ void PhysicsService::pushBodies() {
         if (version == rb->syncedVersion_) continue;
         rb->syncedVersion_ = version;
         const physics::Pose pose = physics::links::nodePose(node);
+        if (rb->moveRequested_) continue;  // setPosition / MovePosition since the last step wins
         rb->syncedPose_ = pose;
         if (!rb->isKinematic_) {
             world_.setBodyPose(rb->body_, pose);  // game code moved the node: teleport
-        } else if (!rb->moveRequested_) {
-            world_.movePose(rb->body_, pose);  // an explicit MovePosition / MoveRotation wins
+        } else {
+            world_.movePose(rb->body_, pose);
         }
     }
 }

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+void PhysicsMaterial::describe(Schema<PhysicsMaterial>& s) {
+    s.field("staticFriction", &PhysicsMaterial::staticFriction)
+        .field("dynamicFriction", &PhysicsMaterial::dynamicFriction)
+        .field("restitution", &PhysicsMaterial::restitution)
+        .field("frictionCombine", &PhysicsMaterial::frictionCombine)
+        .field("restitutionCombine", &PhysicsMaterial::restitutionCombine);
+}
+
 void registerPhysicsTypes() {
     TypeRegistry& r = TypeRegistry::instance();
     if (r.find("Rigidbody")) return;
@@ -31,6 +39,11 @@ void registerPhysicsTypes() {
     r.registerEnum<MeshColliderShape>("MeshColliderShape", {{"Custom", MeshColliderShape::Custom},
                                                             {"Box", MeshColliderShape::Box},
                                                             {"Plane", MeshColliderShape::Plane}});
+    r.registerEnum<CombineMode>("CombineMode", {{"Average", CombineMode::Average},
+                                                {"Minimum", CombineMode::Minimum},
+                                                {"Maximum", CombineMode::Maximum},
+                                                {"Multiply", CombineMode::Multiply}});
+    r.registerStruct<PhysicsMaterial>("PhysicsMaterial");
     r.registerComponent<Rigidbody>("Rigidbody");
     r.registerComponent<BoxCollider>("BoxCollider");
     r.registerComponent<SphereCollider>("SphereCollider");

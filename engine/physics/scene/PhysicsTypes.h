@@ -4,7 +4,8 @@
 namespace engine {
 
 /// Registers Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider and their enums
-/// (RigidbodyConstraints, RigidbodyInterpolation, MeshColliderShape). Safe to call more than once.
+/// (RigidbodyConstraints, RigidbodyInterpolation, MeshColliderShape, CombineMode) and PhysicsMaterial. Safe
+/// to call more than once.
 void registerPhysicsTypes();
 
 }  // namespace engine

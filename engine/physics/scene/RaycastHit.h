@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/Layers.h"
 #include "engine/physics/QueryTypes.h"
 
 namespace engine {
@@ -14,6 +15,25 @@ class Rigidbody;
 /// Whether a query reports trigger colliders: UseWorldDefault follows the settings'
 /// `queriesHitTriggers` (true unless changed).
 using QueryTriggerInteraction = physics::TriggerInteraction;
+
+/// What a query looks at beyond its shape: layers, triggers, and what it passes over.
+struct QueryOptions {
+    physics::LayerMask mask = physics::kDefaultQueryMask;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseWorldDefault;
+    /// The colliders of this body are passed over (a shooter's own mech).
+    const Rigidbody* ignoreBody = nullptr;
+    /// Colliders on this node or below it are passed over.
+    const Node* ignoreSubtree = nullptr;
+};
+
+/// A collider found by an overlap query, with its node and body at hand. Live when the query returns.
+struct OverlapResult {
+    Collider* collider = nullptr;
+    /// The collider's own node.
+    Node* node = nullptr;
+    /// The body the collider belongs to; null for static geometry.
+    Rigidbody* rigidbody = nullptr;
+};
 
 /// One hit. The pointers are live when the query returns; do not keep them across frames.
 /// - point: where the ray meets the surface; for a sphere cast, where the moving sphere first touches.

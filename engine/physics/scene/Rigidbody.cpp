@@ -68,6 +68,11 @@ void Rigidbody::setIsKinematic(bool kinematic) {
     }
 }
 
+void Rigidbody::setNeverSleeps(bool never) {
+    neverSleeps_ = never;
+    if (auto* w = world()) w->setNeverSleeps(body_, never);
+}
+
 void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
     constraints_ = constraints;
     if (auto* w = world()) w->setConstraints(body_, constraints);
@@ -228,6 +233,7 @@ void Rigidbody::describe(Schema<Rigidbody>& s) {
         .field("angularDrag", &Rigidbody::angularDrag_)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
+        .field("neverSleeps", &Rigidbody::neverSleeps_)
         .field("constraints", &Rigidbody::constraints_)
         .field("interpolation", &Rigidbody::interpolation_)
         .operation("WakeUp", &Rigidbody::WakeUp)

@@ -63,6 +63,9 @@ public:
     RigidbodyConstraints constraints() const { return constraints_; }
     /// Zeroes the newly frozen velocity components and wakes the body.
     void setConstraints(RigidbodyConstraints constraints);
+    /// A body that never sleeps is simulated every step however still it is (content "neverSleeps").
+    bool neverSleeps() const { return neverSleeps_; }
+    void setNeverSleeps(bool never);
     RigidbodyInterpolation interpolation() const { return interpolation_; }
     void setInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
 
@@ -83,7 +86,8 @@ public:
     glm::vec3 position() const;
     glm::quat rotation() const;
     /// Teleports the body (velocities kept; a kinematic body gets no velocity from it). The node follows
-    /// after the next step.
+    /// after the next step; the body's pose wins over a move of the node in the same frame, whether
+    /// the node moved before or after this call.
     void setPosition(const glm::vec3& position);
     void setRotation(const glm::quat& rotation);
 
@@ -144,6 +148,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool neverSleeps_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     std::optional<glm::vec3> centerOfMass_;

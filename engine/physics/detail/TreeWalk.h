@@ -1,0 +1,95 @@
+#pragma once
+// Read-only walks of the broadphase trees with a caller-owned stack, so queries allocate nothing and
+// can run on several threads at once (Bullet's own walks share one stack per broadphase or allocate
+// one per call). Internal to engine/physics.
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::physics::detail {
+
+using TreeStack = std::vector<const btDbvtNode*>;
+
+inline const btCollisionObject& objectOf(const btDbvtNode& leaf) {
+    return *static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf.data)->m_clientObject);
+}
+
+/// Visits every object whose bounds overlap [lo, hi].
+template <class Visit>
+void walkBox(const btDbvtBroadphase& broadphase, const glm::vec3& lo, const glm::vec3& hi, TreeStack& stack,
+             Visit&& visit) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isleaf()) {
+                visit(objectOf(*node));
+            } else {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            }
+        }
+    }
+}
+
+/// Entry parameter of the segment origin + dir * [0, limit] into a box grown by `radius`; false when
+/// it misses. `inverse` holds 1 / dir per axis (infinite for a zero component).
+inline bool segmentHitsBox(const btDbvtVolume& v, const glm::vec3& origin, const glm::vec3& inverse,
+                           float limit, float radius) {
+    float tMin = 0.0f;
+    float tMax = limit;
+    for (int i = 0; i < 3; ++i) {
+        const float lo = v.Mins()[i] - radius;
+        const float hi = v.Maxs()[i] + radius;
+        if (std::isinf(inverse[i])) {
+            if (origin[i] < lo || origin[i] > hi) return false;
+            continue;
+        }
+        float t0 = (lo - origin[i]) * inverse[i];
+        float t1 = (hi - origin[i]) * inverse[i];
+        if (t0 > t1) std::swap(t0, t1);
+        tMin = std::max(tMin, t0);
+        tMax = std::min(tMax, t1);
+        if (tMin > tMax) return false;
+    }
+    return true;
+}
+
+/// Visits every object whose bounds, grown by `radius`, the segment origin + dir * [0, limit] crosses.
+/// `limit` is read again at every node, so a nearest-hit visitor that shortens it prunes the walk.
+template <class Visit>
+void walkSegment(const btDbvtBroadphase& broadphase, const glm::vec3& origin, const glm::vec3& dir,
+                 const float& limit, float radius, TreeStack& stack, Visit&& visit) {
+    glm::vec3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = dir[i] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / dir[i];
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!segmentHitsBox(node->volume, origin, inverse, limit, radius)) continue;
+            if (node->isleaf()) {
+                visit(objectOf(*node));
+            } else {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            }
+        }
+    }
+}
+
+}  // namespace engine::physics::detail
