@@ -7,6 +7,7 @@
 #include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
+#include "radar/RadarTypes.h"
 #include "shell/ShellTypes.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void registerAllTypes() {
     Halden::Skirmish::registerCombatTypes();
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
+    Halden::Skirmish::Radar::registerRadarTypes();
 }
 
 }  // namespace app

@@ -38,6 +38,10 @@ public:
         f.write = [member, adjust](const void* o, WriteContext& ctx) {
             return Codec<M>::write(static_cast<C*>(adjust(const_cast<void*>(o)))->*member, ctx);
         };
+        f.valueType = typeid(M);
+        f.address = [member, adjust](const void* o) -> const void* {
+            return &(static_cast<C*>(adjust(const_cast<void*>(o)))->*member);
+        };
         put(std::move(f));
         return *this;
     }

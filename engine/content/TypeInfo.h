@@ -24,6 +24,10 @@ struct FieldInfo {
     std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
     /// Writes the field's value as JSON (copies of live nodes use this).
     std::function<Json(const void* object, WriteContext& ctx)> write;
+    /// The C++ type of the field and the address of its value inside `object`, for code that
+    /// reads a named field directly (linked values) without going through JSON.
+    std::type_index valueType = typeid(void);
+    std::function<const void*(const void* object)> address;
 };
 
 struct OperationInfo {

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Halden::Skirmish::Radar {
+
+/// What kind of thing a trackable is; trackers and selectors filter on it.
+enum class TrackableType : int {
+    Ship = 0,
+    Waypoint = 1,
+    ExplodingCrate = 2,
+    StaticOrb = 3,
+    DynamicOrb = 4,
+    Turret = 5,
+    Subsystem = 6,
+};
+
+}  // namespace Halden::Skirmish::Radar

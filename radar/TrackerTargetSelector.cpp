@@ -1,0 +1,41 @@
+#include "radar/TrackerTargetSelector.h"
+
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+#include "radar/Tracker.h"
+
+namespace Halden::Skirmish::Radar {
+
+void TrackerTargetSelector::SetTracker(Radar::Tracker* t) {
+    if (Radar::Tracker* old = tracker.get()) {
+        selectedTarget.reset();
+        clearCandidates();
+        old->onStoppedTracking.remove(static_cast<TargetSelector*>(this), &TargetSelector::OnStoppedTracking);
+    }
+    tracker = t;
+    if (!t) return;
+    shareCandidates(&t->targets, t);
+    t->onStoppedTracking.add(static_cast<TargetSelector*>(this), &TargetSelector::OnStoppedTracking);
+}
+
+void TrackerTargetSelector::reset() {
+    tracker = node()->getComponent<Radar::Tracker>();
+}
+
+void TrackerTargetSelector::onStart() {
+    // The tracker may have handed itself over already (a module mounted before this start).
+    Radar::Tracker* t = tracker.get();
+    tracker.reset();
+    SetTracker(t);
+}
+
+void TrackerTargetSelector::onDestroy() {
+    if (Radar::Tracker* t = tracker.get())
+        t->onStoppedTracking.remove(static_cast<TargetSelector*>(this), &TargetSelector::OnStoppedTracking);
+}
+
+void TrackerTargetSelector::describe(engine::Schema<TrackerTargetSelector>& s) {
+    s.base<TargetSelector>().field("tracker", &TrackerTargetSelector::tracker);
+}
+
+}  // namespace Halden::Skirmish::Radar
