@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
 #include "combat/PhysicsWiring.h"
 #include "engine/physics/scene/PhysicsTypes.h"
@@ -21,6 +22,7 @@ void registerAllTypes() {
     engine::render::registerRenderTypes();
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
+    Halden::CameraSystem::registerCameraTypes();
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
 }
