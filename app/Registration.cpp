@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
 #include "combat/PhysicsWiring.h"
 #include "engine/anim/AnimTypes.h"
@@ -22,6 +23,7 @@ void registerAllTypes() {
     engine::render::registerRenderTypes();
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
+    Halden::CameraSystem::registerCameraTypes();
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
     Halden::Skirmish::Radar::registerRadarTypes();

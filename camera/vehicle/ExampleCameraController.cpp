@@ -1,0 +1,50 @@
+#include "camera/vehicle/ExampleCameraController.h"
+
+#include <algorithm>
+
+#include "camera/CameraEntity.h"
+#include "camera/CameraTarget.h"
+#include "camera/CameraViewTarget.h"
+#include "camera/ExampleCameraController.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/Physics.h"
+#include "engine/physics/scene/Rigidbody.h"
+
+namespace Halden::Skirmish {
+
+glm::vec3 ExampleCameraController::DesiredPosition(const glm::vec3& anchorPosition) {
+    CameraSystem::CameraTarget* target = cameraEntity->GetCameraTarget();
+    const glm::vec3 from = target->LookTarget()->position();
+    const glm::vec3 offset = anchorPosition - from;
+    const float distance = glm::length(offset);
+    if (distance < 1e-5f) return anchorPosition;
+
+    hits_.clear();
+    engine::Physics::SphereCastAll(from, kProbeRadius, offset / distance, distance, hits_);
+    std::sort(hits_.begin(), hits_.end(),
+              [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    const engine::Rigidbody* ownBody = target->node()->getComponentInParent<engine::Rigidbody>();
+    for (const engine::RaycastHit& hit : hits_) {
+        if (!hit.collider || hit.collider->isTrigger()) continue;
+        if (ownBody && hit.rigidbody == ownBody) continue;
+        return hit.point;
+    }
+    return anchorPosition;
+}
+
+void ExampleCameraController::CameraControllerPhysicsStep() {
+    CameraSystem::CameraViewTarget* anchor = cameraEntity->CurrentViewTarget();
+    if (!anchor || !rig()) return;
+    const engine::Node& a = *anchor->node();
+    CameraSystem::ExampleCameraController::followStep(*rig(), DesiredPosition(a.position()), a.rotation(),
+                                                      anchor->positionFollowStrength,
+                                                      anchor->rotationFollowStrength);
+}
+
+void ExampleCameraController::describe(engine::Schema<ExampleCameraController>& s) {
+    s.base<VehicleCameraController>();
+}
+
+}  // namespace Halden::Skirmish
