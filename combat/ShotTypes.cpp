@@ -1,0 +1,57 @@
+#include "combat/ShotTypes.h"
+
+#include "combat/beams/BeamAudioController.h"
+#include "combat/beams/BeamController.h"
+#include "combat/beams/BeamHitEffectController.h"
+#include "combat/linkers/DamageableModuleLinker.h"
+#include "combat/linkers/ShieldModuleLinker.h"
+#include "combat/pooling/ObjectPool.h"
+#include "combat/pooling/PoolManager.h"
+#include "combat/projectiles/CollisionScanner.h"
+#include "combat/projectiles/DeactivateAfterLifetime.h"
+#include "combat/projectiles/Detonator.h"
+#include "combat/projectiles/ExplosionGenerator.h"
+#include "combat/projectiles/ObjectInstantiator.h"
+#include "combat/projectiles/Projectile.h"
+#include "combat/projectiles/RigidbodyMover.h"
+#include "engine/content/Schema.h"
+
+namespace Halden::Skirmish {
+
+void registerShotTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& registry = engine::TypeRegistry::instance();
+
+    registry.registerEnum<HitScanIntervalType>("HitScanIntervalType",
+                                               {{"FrameInterval", HitScanIntervalType::FrameInterval},
+                                                {"TimeInterval", HitScanIntervalType::TimeInterval},
+                                                {"Manual", HitScanIntervalType::Manual}});
+    registry.registerEnum<DetonationState>("DetonationState", {{"Reset", DetonationState::Reset},
+                                                               {"Detonating", DetonationState::Detonating},
+                                                               {"Detonated", DetonationState::Detonated}});
+    registry.registerEnum<BeamState>("BeamState", {{"Off", BeamState::Off},
+                                                   {"FadingIn", BeamState::FadingIn},
+                                                   {"FadingOut", BeamState::FadingOut},
+                                                   {"Sustaining", BeamState::Sustaining},
+                                                   {"Pulsing", BeamState::Pulsing}});
+
+    registry.registerComponent<Pooling::ObjectPool>("ObjectPool");
+    registry.registerComponent<Pooling::PoolManager>("PoolManager");
+    registry.registerComponent<Projectile>("Projectile");
+    registry.registerComponent<RigidbodyMover>("RigidbodyMover");
+    registry.registerComponent<CollisionScanner>("CollisionScanner");
+    registry.registerComponent<Detonator>("Detonator");
+    registry.registerComponent<ExplosionGenerator>("ExplosionGenerator");
+    registry.registerComponent<ObjectInstantiator>("ObjectInstantiator");
+    registry.registerComponent<DeactivateAfterLifetime>("DeactivateAfterLifetime");
+    registry.registerComponent<BeamController>("BeamController");
+    registry.registerComponent<BeamHitEffectController>("BeamHitEffectController");
+    registry.registerComponent<ExampleBeamHitEffectController>("ExampleBeamHitEffectController");
+    registry.registerComponent<BeamAudioController>("BeamAudioController");
+    registry.registerComponent<DamageableModuleLinker>("DamageableModuleLinker");
+    registry.registerComponent<ShieldModuleLinker>("ShieldModuleLinker");
+}
+
+}  // namespace Halden::Skirmish
