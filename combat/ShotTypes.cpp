@@ -14,6 +14,12 @@
 #include "combat/projectiles/ObjectInstantiator.h"
 #include "combat/projectiles/Projectile.h"
 #include "combat/projectiles/RigidbodyMover.h"
+#include "combat/weapons/GunWeapon.h"
+#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/weapons/Repeater.h"
+#include "combat/weapons/Timer.h"
+#include "combat/weapons/Triggerable.h"
+#include "combat/weapons/TriggerablesManager.h"
 #include "engine/content/Schema.h"
 
 namespace Halden::Skirmish {
@@ -37,6 +43,18 @@ void registerShotTypes() {
                                                    {"Sustaining", BeamState::Sustaining},
                                                    {"Pulsing", BeamState::Pulsing}});
 
+    registry.registerEnum<RepeaterMode>("RepeaterMode", {{"Single", RepeaterMode::Single},
+                                                         {"Burst", RepeaterMode::Burst},
+                                                         {"Automatic", RepeaterMode::Automatic}});
+    registry.registerStruct<MountedTriggerable>("MountedTriggerable");
+    registry.registerStruct<Trigger>("Trigger");
+
+    registry.registerComponent<Triggerable>("Triggerable");
+    registry.registerComponent<TriggerablesManager>("TriggerablesManager");
+    registry.registerComponent<Repeater>("Repeater");
+    registry.registerComponent<ProjectileLauncher>("ProjectileLauncher");
+    registry.registerComponent<GunWeapon>("GunWeapon");
+    registry.registerComponent<Timer>("Timer");
     registry.registerComponent<Pooling::ObjectPool>("ObjectPool");
     registry.registerComponent<Pooling::PoolManager>("PoolManager");
     registry.registerComponent<Projectile>("Projectile");

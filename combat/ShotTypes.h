@@ -2,7 +2,8 @@
 
 namespace Halden::Skirmish {
 
-/// Registers the shot types: projectiles, detonation, pooling, beams and module linkers.
+/// Registers the shot and fire-control types: triggerables, repeaters, launchers, projectiles,
+/// detonation, pooling, beams and module linkers.
 void registerShotTypes();
 
 }  // namespace Halden::Skirmish
