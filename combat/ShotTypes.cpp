@@ -5,6 +5,10 @@
 #include "combat/beams/BeamHitEffectController.h"
 #include "combat/linkers/DamageableModuleLinker.h"
 #include "combat/linkers/ShieldModuleLinker.h"
+#include "combat/missiles/Engines.h"
+#include "combat/missiles/GuidanceController.h"
+#include "combat/missiles/PIDController.h"
+#include "combat/missiles/VehicleEngines3D.h"
 #include "combat/pooling/ObjectPool.h"
 #include "combat/pooling/PoolManager.h"
 #include "combat/projectiles/CollisionScanner.h"
@@ -49,6 +53,12 @@ void registerShotTypes() {
     registry.registerStruct<MountedTriggerable>("MountedTriggerable");
     registry.registerStruct<Trigger>("Trigger");
 
+    registry.registerStruct<PIDController>("PIDController");
+    registry.registerStruct<PIDController3D>("PIDController3D");
+
+    registry.registerComponent<Engines>("Engines");
+    registry.registerComponent<VehicleEngines3D>("VehicleEngines3D");
+    registry.registerComponent<GuidanceController>("GuidanceController");
     registry.registerComponent<Triggerable>("Triggerable");
     registry.registerComponent<TriggerablesManager>("TriggerablesManager");
     registry.registerComponent<Repeater>("Repeater");
