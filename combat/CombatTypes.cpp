@@ -19,6 +19,7 @@
 #include "combat/ModuleMount.h"
 #include "combat/ModuleType.h"
 #include "combat/MountableModule.h"
+#include "combat/ShotTypes.h"
 #include "combat/Team.h"
 #include "combat/TeamColor.h"
 #include "combat/Vehicle.h"
@@ -62,6 +63,7 @@ void registerCombatTypes() {
     registry.registerComponent<DamageReceiverScanner>("DamageReceiverScanner");
     registry.registerComponent<DamageableEffects>("DamageableEffects");
     registry.registerComponent<EnergyShieldController>("EnergyShieldController");
+    registerShotTypes();
 }
 
 }  // namespace Halden::Skirmish

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/content/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+template <class T>
+class Schema;
+}  // namespace engine
+
+namespace Halden::Pooling {
+
+class ObjectPool;
+
+/// The scene's pools, one per template: projectiles, explosions and hit effects are taken from
+/// here and go back by being switched off.
+class PoolManager : public engine::Component {
+public:
+    static PoolManager* Instance;
+
+    std::vector<engine::Ref<ObjectPool>> objectPools;
+
+    /// Takes charge (a duplicate destroys its own object) and collects the scene's pools.
+    void onStart() override;
+    void onDestroy() override;
+    /// A copy of `tmpl` from the first pool whose template has the same name (made on demand).
+    virtual engine::Node* Get(const engine::TemplateRef& tmpl, const glm::vec3& position,
+                              const glm::quat& rotation, engine::Node* parent = nullptr);
+    /// Same by template name; with no pool, the template is loaded from content. None (and an
+    /// error) when no template of that name exists.
+    virtual engine::Node* Get(std::string_view templateName, const glm::vec3& position,
+                              const glm::quat& rotation, engine::Node* parent = nullptr);
+    /// The pool whose template is this very template, made under the manager when there is none.
+    virtual ObjectPool* GetObjectPool(const engine::TemplateRef& tmpl);
+
+    static void describe(engine::Schema<PoolManager>& s);
+
+private:
+    ObjectPool* poolNamed(std::string_view name) const;
+};
+
+}  // namespace Halden::Pooling

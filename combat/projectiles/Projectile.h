@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Rigidbody;
+template <class T>
+class Schema;
+}  // namespace engine
+
+namespace Halden::Skirmish {
+
+/// Root of a shot: zeroes its body when it comes into play and hands the shooter's root to
+/// every component below it that needs one (damage source, scanner).
+class Projectile : public engine::Component {
+public:
+    engine::Ref<engine::Rigidbody> rBody;
+    /// Components of the subtree implementing IRootTransformUser, in depth-first order.
+    std::vector<engine::Ref<engine::Component>> rootTransformUsers;
+
+    /// Finds the body and the root users.
+    void onCreate() override;
+    /// Zeroes linear and angular velocity (before the mover on the same object launches it).
+    void onEnable() override;
+    virtual void SetSenderRootTransform(engine::Node* senderRootTransform);
+    /// World-frame velocity of the body.
+    virtual void SetVelocity(const glm::vec3& velocity);
+    /// Sets the body's velocity to `velocity`, as SetVelocity does (the launcher passes its own
+    /// body's velocity when it inherits it).
+    virtual void AddVelocity(const glm::vec3& velocity);
+
+    static void describe(engine::Schema<Projectile>& s);
+};
+
+}  // namespace Halden::Skirmish

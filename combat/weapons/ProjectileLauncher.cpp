@@ -1,0 +1,65 @@
+#include "combat/weapons/ProjectileLauncher.h"
+
+#include "combat/pooling/PoolManager.h"
+#include "combat/projectiles/Projectile.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Schema.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/scene/Rigidbody.h"
+
+namespace Halden::Skirmish {
+
+void ProjectileLauncher::SetRootTransform(engine::Node* root) {
+    rootTransform = engine::Ref<engine::Node>(root);
+    rBody = engine::Ref<engine::Rigidbody>(root ? root->getComponent<engine::Rigidbody>() : nullptr);
+}
+
+void ProjectileLauncher::reset() {
+    spawnPoint = engine::Ref<engine::Node>(node());
+}
+
+void ProjectileLauncher::onCreate() {
+    if (rootTransform) return;
+    engine::Node* top = node();
+    while (top->parent())
+        top = top->parent();
+    SetRootTransform(top);
+}
+
+void ProjectileLauncher::onStart() {
+    if (usePoolManager && !Pooling::PoolManager::Instance) {
+        usePoolManager = false;
+        engine::log::warn("No PoolManager component found in scene, please add one to pool projectiles.");
+    }
+}
+
+void ProjectileLauncher::LaunchProjectile() {
+    if (!projectileTemplate) return;
+    const engine::Node* muzzle = spawnPoint ? spawnPoint.get() : node();
+    engine::Node* shot = nullptr;
+    if (usePoolManager && Pooling::PoolManager::Instance) {
+        shot = Pooling::PoolManager::Instance->Get(projectileTemplate, muzzle->position(), muzzle->rotation(),
+                                                   nullptr);
+    } else {
+        shot = engine::instantiate(projectileTemplate, muzzle->position(), muzzle->rotation());
+    }
+    if (!shot) return;
+    if (auto* projectile = shot->getComponent<Projectile>()) {
+        projectile->SetSenderRootTransform(rootTransform.get());
+        if (addLauncherVelocityToProjectile && rBody) projectile->AddVelocity(rBody->velocity());
+    }
+    onProjectileLaunched.invoke(shot);
+}
+
+void ProjectileLauncher::describe(engine::Schema<ProjectileLauncher>& s) {
+    s.field("spawnPoint", &ProjectileLauncher::spawnPoint)
+        .field("projectileTemplate", &ProjectileLauncher::projectileTemplate)
+        .field("usePoolManager", &ProjectileLauncher::usePoolManager)
+        .field("addLauncherVelocityToProjectile", &ProjectileLauncher::addLauncherVelocityToProjectile)
+        .field("rootTransform", &ProjectileLauncher::rootTransform)
+        .event("onProjectileLaunched", &ProjectileLauncher::onProjectileLaunched)
+        .operation("LaunchProjectile", &ProjectileLauncher::LaunchProjectile);
+}
+
+}  // namespace Halden::Skirmish

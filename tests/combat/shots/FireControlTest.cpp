@@ -1,0 +1,235 @@
+// Fire control: trigger indexes and groups on the triggerables manager, alternate fire, the
+// repeater's patterns and exact rate at any frame rate, launchers, gun stats and timers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShotRange.h"
+#include "combat/Module.h"
+#include "combat/weapons/GunWeapon.h"
+#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/weapons/Repeater.h"
+#include "combat/weapons/Timer.h"
+#include "combat/weapons/Triggerable.h"
+#include "combat/weapons/TriggerablesManager.h"
+#include "engine/core/Time.h"
+
+namespace Halden::Skirmish::testing {
+namespace {
+
+struct FireControl : ::testing::Test {
+    ShotRange r;
+    TriggerablesManager* manager = nullptr;
+    std::vector<std::string> journal;
+
+    FireControl() {
+        manager = r.shooter->addComponent<TriggerablesManager>();
+        r.h.step();
+    }
+
+    Triggerable* gun(const char* name, int defaultTrigger = 0) {
+        auto* t = r.shooter->createChild(name)->addComponent<Triggerable>();
+        t->defaultTrigger = defaultTrigger;
+        std::string n = name;
+        t->onStartTriggering.connect([this, n] { journal.push_back("start " + n); });
+        t->onStopTriggering.connect([this, n] { journal.push_back("stop " + n); });
+        t->onTriggerOnce.connect([this, n] { journal.push_back("once " + n); });
+        manager->CreateMountedTriggerable(t);
+        return t;
+    }
+};
+
+TEST_F(FireControl, IndexesReachExactlyTheTriggerablesThatHoldThem) {
+    gun("A");
+    gun("B");
+    gun("C", 1);  // default ordering 0: each new one goes to the front
+    manager->StartTriggeringAtIndex(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start B", "start A"}));
+    EXPECT_TRUE(manager->IsTriggering(0));
+    EXPECT_FALSE(manager->IsTriggering(1));
+    journal.clear();
+    manager->StopTriggeringAtIndex(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"stop B", "stop A"}));
+    EXPECT_FALSE(manager->IsTriggering(0));
+
+    manager->SetTriggerValue(0, 2, 1);  // A moves to index 1
+    journal.clear();
+    manager->TriggerOnce(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"once C", "once A"}));
+}
+
+TEST_F(FireControl, SwitchingTriggeringOffStopsEverythingAndBlocksStarts) {
+    gun("A");
+    manager->StartTriggeringAtIndex(0);
+    journal.clear();
+    manager->TriggeringEnabled(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"stop A"}));
+    EXPECT_FALSE(manager->IsTriggering(0));
+    manager->StartTriggeringAtIndex(0);
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST_F(FireControl, TheLastOccupantLeavingStopsAllFiring) {
+    gun("A");
+    manager->StartTriggeringAtIndex(0);
+    manager->DeactivateModuleManager();
+    EXPECT_EQ(journal.back(), "stop A");
+    EXPECT_TRUE(manager->triggeredIndexes.empty());
+}
+
+TEST_F(FireControl, ATriggerRecordAlternatesBetweenItsTriggerables) {
+    gun("A");
+    gun("B");
+    manager->triggers.push_back(Trigger{});
+    manager->StartTriggeringAtIndex(0);
+    EXPECT_TRUE(journal.empty()) << "no triggerable is started directly";
+    r.h.advance(1.0f);
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_LE(journal.size(), 5u) << "one shot per 0.25 s in total";
+    for (std::size_t i = 1; i < journal.size(); ++i)
+        EXPECT_NE(journal[i], journal[i - 1]) << "alternating";
+}
+
+TEST_F(FireControl, RemovingTheSelectedLastGroupClampsTheSelection) {
+    gun("A");
+    manager->AddTriggerGroup();
+    manager->SetSelectedTriggerGroup(1);
+    manager->RemoveTriggerGroup(1);
+    EXPECT_EQ(manager->SelectedTriggerGroupIndex(), 0);
+    manager->RemoveTriggerGroup(0);
+    EXPECT_EQ(manager->SelectedTriggerGroupIndex(), -1);
+    manager->StartTriggeringAtIndex(0);
+    EXPECT_TRUE(journal.empty());
+}
+
+struct Shots {
+    int count = 0;
+    std::vector<double> times;
+};
+
+Repeater* repeater(ShotRange& r, RepeaterMode mode, Shots& shots) {
+    auto* rep = r.scene.createRoot("Repeater")->addComponent<Repeater>();
+    rep->mode = mode;
+    rep->OnAction.connect([&shots] {
+        ++shots.count;
+        shots.times.push_back(engine::Time::time());
+    });
+    return rep;
+}
+
+TEST(Repeater, AutomaticFireRateIsExactAtAnyFrameRate) {
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        ShotRange r(1.0f / fps);
+        Shots shots;
+        Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+        rep->interval = 0.1f;
+        rep->StartTriggering();
+        r.h.advance(10.0f - 0.5f / fps);
+        rep->StopTriggering();
+        EXPECT_NEAR(shots.count, 100, 1) << fps << " fps";
+    }
+}
+
+TEST(Repeater, AutomaticPressedAndReleasedWithinAnIntervalFiresOnce) {
+    ShotRange r;
+    Shots shots;
+    Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+    rep->StartTriggering();
+    r.h.advance(0.05f);
+    rep->StopTriggering();
+    rep->StartTriggering();
+    rep->StopTriggering();
+    r.h.advance(1.0f);
+    EXPECT_EQ(shots.count, 1);
+}
+
+TEST(Repeater, ABurstCompletesOnceStartedAtItsInterval) {
+    ShotRange r;
+    Shots shots;
+    Repeater* rep = repeater(r, RepeaterMode::Burst, shots);
+    rep->burstSize = 3;
+    rep->interval = 0.15f;
+    rep->StartTriggering();
+    rep->StopTriggering();  // released after the first shot
+    r.h.advance(1.0f);
+    ASSERT_EQ(shots.count, 3);
+    EXPECT_NEAR(shots.times[1] - shots.times[0], 0.15, 1.0 / 60.0 + 1e-6);
+    EXPECT_NEAR(shots.times[2] - shots.times[0], 0.30, 1.0 / 60.0 + 1e-6);
+    EXPECT_FALSE(rep->firingSequenceRunning);
+}
+
+TEST(Repeater, RepeatedBurstsWhileHeldPauseForTheBurstInterval) {
+    ShotRange r;
+    Shots shots;
+    Repeater* rep = repeater(r, RepeaterMode::Burst, shots);
+    rep->burstSize = 2;
+    rep->interval = 0.1f;
+    rep->repeatBurst = true;
+    rep->burstInterval = 0.5f;
+    rep->StartTriggering();
+    r.h.advance(1.45f);  // bursts at 0, 0.7 and 1.4 s, two shots 0.1 s apart each
+    EXPECT_EQ(shots.count, 5);
+    r.h.advance(0.1f);
+    EXPECT_EQ(shots.count, 6);
+    rep->StopTriggering();
+    r.h.advance(2.0f);
+    EXPECT_EQ(shots.count, 6);
+}
+
+TEST(Launcher, LaunchesAPooledShotOwnedByItsVehicle) {
+    ShotRange r;
+    engine::Node* muzzle = r.shooter->createChild("Muzzle");
+    muzzle->setLocalPosition({0, 0, 1.5f});
+    auto* launcher = muzzle->addComponent<ProjectileLauncher>();
+    launcher->projectileTemplate = r.tmpl("projectiles/bullet");
+    launcher->usePoolManager = true;
+    r.wall("Target", 15.0f);
+    r.h.step();
+    engine::Node* launched = nullptr;
+    launcher->onProjectileLaunched.connect([&](engine::Node* n) { launched = n; });
+    launcher->LaunchProjectile();
+    ASSERT_NE(launched, nullptr);
+    EXPECT_EQ(launched->position(), muzzle->position());
+    EXPECT_EQ(launched->getComponent<CollisionScanner>()->rootTransform.get(), r.shooter);
+    EXPECT_EQ(launched->parent()->name(), "bulletPool");
+}
+
+TEST(GunWeapon, StatsComeFromTheProjectileTemplate) {
+    ShotRange r;
+    engine::Node* module = r.scene.createRoot("MachineGun");
+    auto* weapon = module->addComponent<GunWeapon>();
+    auto* launcher = module->createChild("Muzzle")->addComponent<ProjectileLauncher>();
+    launcher->projectileTemplate = r.tmpl("projectiles/bullet");
+    EXPECT_FLOAT_EQ(weapon->GetDamage(nullptr), 6.0f);
+    EXPECT_FLOAT_EQ(weapon->GetSpeed(), 220.0f);
+}
+
+TEST(Timer, DisplayTextTruncatesMinutesAndSeconds) {
+    const std::pair<float, const char*> cases[] = {
+        {65.5f, "01:05"}, {9.99f, "00:09"}, {600.0f, "10:00"}, {0.4f, "00:00"}, {59.0f, "00:59"}};
+    for (const auto& [remaining, text] : cases)
+        EXPECT_EQ(Timer::displayText(remaining), text) << remaining;
+}
+
+TEST(Timer, DelayedStartThenFinishes) {
+    ShotRange r;
+    auto* timer = r.scene.createRoot("Cooldown")->addComponent<Timer>();
+    timer->duration = 1.0f;
+    int finished = 0;
+    std::string shown;
+    timer->onTimerFinished.connect([&] { ++finished; });
+    timer->onTimerDisplayUpdated.connect([&](const std::string& t) { shown = t; });
+    timer->StartTimerDelayed(0.5f);
+    r.h.advance(0.45f);
+    EXPECT_FALSE(timer->running);
+    r.h.advance(0.1f);
+    EXPECT_TRUE(timer->running);
+    EXPECT_EQ(shown, "00:00");
+    r.h.advance(1.0f);
+    EXPECT_EQ(finished, 1);
+}
+
+}  // namespace
+}  // namespace Halden::Skirmish::testing
