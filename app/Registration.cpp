@@ -3,6 +3,7 @@
 #include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
 #include "combat/PhysicsWiring.h"
+#include "combat/targeting/TargetingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
 #include "engine/physics/scene/PhysicsTypes.h"
@@ -27,6 +28,7 @@ void registerAllTypes() {
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
     Halden::Skirmish::Radar::registerRadarTypes();
+    Halden::Skirmish::registerTargetingTypes();
 }
 
 }  // namespace app

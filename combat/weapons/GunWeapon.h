@@ -9,6 +9,7 @@ class Schema;
 
 namespace Halden::Skirmish {
 
+class HealthModifier;
 class HealthType;
 
 /// Answers stats questions about a gun module (weapon displays, AI range choices).
@@ -18,6 +19,10 @@ public:
     float GetDamage(const HealthType* healthType) const;
     /// Launch speed of its projectile; the largest float for a beam (it hits at once); 0 otherwise.
     float GetSpeed() const;
+
+    /// A damage source's value against `healthType`: its default, replaced by the last override
+    /// for that type.
+    static float DamageOf(const HealthModifier& modifier, const HealthType* healthType);
 
     static void describe(engine::Schema<GunWeapon>& s);
 };
