@@ -11,6 +11,7 @@
 #include "app/Registration.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
