@@ -14,7 +14,9 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Window.h"
 #include "engine/render/scene/RenderService.h"
+#include "engine/store/InstanceLock.h"
 #include "engine/ui/UiService.h"
+#include "shell/ZN_SaveData.h"
 
 #include <SDL.h>
 
@@ -31,7 +33,7 @@ Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
     runtime_.reset();
     window_.reset();
-    if (store_) store_->checkpoint();
+    if (store_) safePoint();
     engine::Store::setCurrent(nullptr);
     engine::ContentLibrary::setCurrent(nullptr);
 }
@@ -42,6 +44,12 @@ std::filesystem::path Game::dataDirectory() const {
 
 bool Game::openStore() {
     const std::filesystem::path dir = dataDirectory();
+    std::string error;
+    instanceLock_ = engine::InstanceLock::acquire(dir, error);
+    if (!instanceLock_) {
+        std::cerr << "ironstride: " << error << "\n";
+        return false;
+    }
     store_ = engine::Store::open(dir / "player.db");
     if (!store_) {
         engine::log::error("Player data cannot be stored in {}; this run keeps it in memory only",
@@ -67,7 +75,10 @@ bool Game::start() {
     registerAllTypes();
     content_ = std::make_unique<engine::ContentLibrary>(engine::ContentLibrary::defaultRoot());
     engine::ContentLibrary::setCurrent(content_.get());
-    openStore();
+    if (!openStore()) {
+        exitCode_ = 1;
+        return false;
+    }
     runtime_ = std::make_unique<engine::Runtime>();
     addServices();
     if (needsPixels() && !openDisplay()) {
@@ -251,6 +262,12 @@ void Game::reportSceneChange() {
     if (runtime_->activeSceneName() == lastScene_) return;
     lastScene_ = runtime_->activeSceneName();
     engine::log::info("Active scene: {}", lastScene_);
+    safePoint();
+}
+
+void Game::safePoint() {
+    ZN_SaveData::Instance().savePending();
+    store_->checkpoint();
 }
 
 bool Game::frame(float seconds) {

@@ -10,6 +10,7 @@
 #include "app/QaScript.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/InstanceLock.h"
 #include "engine/store/Store.h"
 
 union SDL_Event;
@@ -60,8 +61,12 @@ private:
     /// Runs one frame; returns false when the game should stop.
     bool frame(float seconds);
     void reportSceneChange();
+    /// Saves pending balances and checkpoints the store: at scene changes, where a short pause
+    /// does not show.
+    void safePoint();
 
     Options options_;
+    std::unique_ptr<engine::InstanceLock> instanceLock_;
     std::unique_ptr<engine::ContentLibrary> content_;
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Runtime> runtime_;

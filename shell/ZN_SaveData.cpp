@@ -1,5 +1,6 @@
 #include "shell/ZN_SaveData.h"
 
+#include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
@@ -24,20 +25,63 @@ ZN_SaveData& ZN_SaveData::Instance() {
     return instance;
 }
 
-int ZN_SaveData::Coins() const {
-    return store().getInt(keys::kCoins, 0);
+int ZN_SaveData::read(const Pending& pending, const char* key) const {
+    if (pending.value && pending.store == &store()) return *pending.value;
+    return store().getInt(key, 0);
 }
-void ZN_SaveData::setCoins(int value) {
-    store().setInt(keys::kCoins, value);
+
+bool ZN_SaveData::write(Pending& pending, const char* key, int value) {
+    engine::Store& s = store();
+    if (s.setInt(key, value)) {
+        pending = {};
+        return true;
+    }
+    if (pending.store != &s) pending = {};
+    pending.value = value;
+    pending.store = &s;
+    if (!pending.warned) {
+        engine::log::warn("ZN_SaveData: \"{}\" = {} is not saved yet; it is retried at the next safe point",
+                          key, value);
+        pending.warned = true;
+    }
+    return false;
+}
+
+bool ZN_SaveData::retry(Pending& pending, const char* key) {
+    if (!pending.value) return true;
+    engine::Store& s = store();
+    if (pending.store != &s) {
+        pending = {};  // meant for a store that is gone
+        return true;
+    }
+    if (!s.setInt(key, *pending.value)) return false;
+    engine::log::info("ZN_SaveData: \"{}\" = {} is saved now", key, *pending.value);
+    pending = {};
+    return true;
+}
+
+bool ZN_SaveData::savePending() {
+    const bool coinsSaved = retry(coins_, keys::kCoins);
+    const bool gemsSaved = retry(gems_, keys::kGems);
+    return coinsSaved && gemsSaved;
+}
+
+int ZN_SaveData::Coins() const {
+    return read(coins_, keys::kCoins);
+}
+bool ZN_SaveData::setCoins(int value) {
+    const bool saved = write(coins_, keys::kCoins, value);
     allCashUpdate.invoke();
+    return saved;
 }
 
 int ZN_SaveData::Gems() const {
-    return store().getInt(keys::kGems, 0);
+    return read(gems_, keys::kGems);
 }
-void ZN_SaveData::setGems(int value) {
-    store().setInt(keys::kGems, value);
+bool ZN_SaveData::setGems(int value) {
+    const bool saved = write(gems_, keys::kGems, value);
     allGemsUpdate.invoke();
+    return saved;
 }
 
 int ZN_SaveData::Level() const {

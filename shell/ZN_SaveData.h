@@ -2,8 +2,18 @@
 // Process-wide front of the player's wallet and progress. Holds no copy of any stored value:
 // every read goes to the store and every write goes straight to it. Writes of Coins and Gems
 // then raise their change notification synchronously, also when the value did not change.
+//
+// A coin or gem balance the store failed to save is kept here as pending: reads return it, so
+// credits and debits in the same run build on it, and savePending() writes it at the next safe
+// point (scene loads, pause, focus lost). The setters return false while it is unsaved.
+
+#include <optional>
 
 #include "engine/core/Event.h"
+
+namespace engine {
+class Store;
+}
 
 class ZN_SaveData {
 public:
@@ -18,9 +28,11 @@ public:
     int CurrentLevel = 1;
 
     int Coins() const;
-    void setCoins(int value);
+    /// Stores the balance; false when the store could not save it (it is then pending).
+    bool setCoins(int value);
     int Gems() const;
-    void setGems(int value);
+    /// As setCoins.
+    bool setGems(int value);
     /// Number of unlocked levels, from 1.
     int Level() const;
     void setLevel(int value);
@@ -35,6 +47,22 @@ public:
     /// exists (ShellServices::showInterstitial); does nothing without it.
     void showAd();
 
+    /// Retries the balances the store failed to save. Returns true when nothing is left pending.
+    bool savePending();
+
 private:
+    /// A balance not yet saved, for one store.
+    struct Pending {
+        std::optional<int> value;
+        const engine::Store* store = nullptr;  ///< the store it was meant for
+        bool warned = false;
+    };
+
     ZN_SaveData() = default;
+    int read(const Pending& pending, const char* key) const;
+    bool write(Pending& pending, const char* key, int value);
+    bool retry(Pending& pending, const char* key);
+
+    Pending coins_;
+    Pending gems_;
 };

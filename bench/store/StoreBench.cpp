@@ -63,10 +63,8 @@ private:
     std::vector<double> samples_;
 };
 
-// The engine checkpoints at scene loads; here every 1000 writes, outside the measured time, so
-// the log stays the size it has in play.
-constexpr int kWritesPerCheckpoint = 1000;
-
+// No checkpoint by hand: the store checkpoints itself when a write takes the log past its size
+// limit, and that write's time is measured with the rest (it is the max_us figure).
 template <class Write>
 void measureWrites(benchmark::State& state, Write write) {
     BenchStore store;
@@ -75,18 +73,13 @@ void measureWrites(benchmark::State& state, Write write) {
     int n = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        write(*store, n);
+        if (!write(*store, n++)) return state.SkipWithError("a write failed");
         latencies.add(Clock::now() - start);
-        if (++n % kWritesPerCheckpoint == 0) {
-            state.PauseTiming();
-            store->checkpoint();
-            state.ResumeTiming();
-        }
     }
 }
 
 void BM_SetInt(benchmark::State& state) {
-    measureWrites(state, [](engine::Store& s, int n) { s.setInt("coins", n); });
+    measureWrites(state, [](engine::Store& s, int n) { return s.setInt("coins", n); });
 }
 BENCHMARK(BM_SetInt);
 
@@ -95,7 +88,7 @@ void BM_SetString64(benchmark::State& state) {
     std::string value(64, 's');
     measureWrites(state, [&](engine::Store& s, int n) {
         value[0] = char('a' + n % 26);
-        s.setString("profile", value);
+        return s.setString("profile", value);
     });
 }
 BENCHMARK(BM_SetString64);

@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 
 namespace engine::audio {
@@ -52,9 +51,11 @@ ClipResult loadAudioClip(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext == ".wav") return loadWav(path);
-    if (ext == ".ogg") return loadOgg(path);
-    return {nullptr,
-            fmt::format("{}: unknown sound file type \"{}\" (expected .wav or .ogg)", path.string(), ext)};
+    // Nothing ships as Ogg Vorbis, and no decoder we have is safe on hostile bytes.
+    if (ext == ".ogg")
+        return {nullptr,
+                fmt::format("{}: Ogg Vorbis sounds are not supported; convert it to .wav", path.string())};
+    return {nullptr, fmt::format("{}: unknown sound file type \"{}\" (expected .wav)", path.string(), ext)};
 }
 
 }  // namespace engine::audio

@@ -49,7 +49,8 @@ struct ClipResult {
     explicit operator bool() const { return clip != nullptr; }
 };
 
-/// Loads a ".wav" or ".ogg" file (extension compared case-insensitively). Errors start with the path.
+/// Loads a ".wav" file (extension compared case-insensitively). Any other type, ".ogg" included,
+/// is an error. Errors start with the path.
 ClipResult loadAudioClip(const std::filesystem::path& path);
 
 /// Reads a whole file; on failure returns false and sets `error` to "<path>: <reason>".

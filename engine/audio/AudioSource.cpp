@@ -11,10 +11,14 @@
 
 namespace engine::audio {
 
+bool isValidClipPath(const std::string& path) {
+    return !path.empty() && path.find("..") == std::string::npos && path.front() != '/';
+}
+
 std::shared_ptr<const AudioClip> loadClip(const std::string& path, std::string& error) {
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    if (!isValidClipPath(path)) {
         error = "invalid sound path \"" + path + "\"";
         return nullptr;
     }
@@ -138,8 +142,10 @@ void Codec<audio::ClipRef>::read(const Json& j, audio::ClipRef& out, ReadContext
     if (!j.is_string()) return ctx.error("expected a sound file path, got " + describeJson(j));
     std::string error;
     out.path = j.get<std::string>();
+    if (!audio::isValidClipPath(out.path)) return ctx.error("invalid sound path \"" + out.path + "\"");
+    // A sound file that cannot be read or decoded costs only that sound: the scene loads silent there.
     out.clip = audio::loadClip(out.path, error);
-    if (!out.clip) ctx.error(error);
+    if (!out.clip) log::error("{} {}: sound left out: {}", ctx.file(), ctx.pointer(), error);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A field naming a sound file under content/ ("audio/ui/click.wav"); the clip is decoded once and
-// shared by every field that names the same file.
+// shared by every field that names the same file. In content, a file that cannot be read or decoded
+// is logged with the place that names it and leaves the field empty; the rest of the scene loads.
 
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ struct ClipRef {
     explicit operator bool() const { return clip != nullptr; }
     friend bool operator==(const ClipRef& a, const ClipRef& b) { return a.clip == b.clip; }
 };
+
+/// Whether `path` may name a sound: relative, non-empty, no "..".
+bool isValidClipPath(const std::string& path);
 
 /// Decodes (or returns the cached) clip at `path` under the content root; on failure returns an
 /// empty clip and sets `error`.

@@ -4,8 +4,14 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/audio/VoiceLimits.h"
 #include "engine/core/Log.h"
@@ -38,10 +44,56 @@ const LoopbackApi& loopbackApi() {
     return api;
 }
 
+// Sends whatever the process writes to stderr into a temporary file while it lives, and gives it
+// back as text. The sound libraries (OpenAL's drivers, ALSA) print their own errors there when a
+// device cannot be opened, a screenful on a machine with no sound card.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && dup2(fileno(file_), STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~StderrCapture() { finish(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    /// Restores stderr and returns what was written to it meanwhile.
+    std::string finish() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0 && text.size() < 65536;)
+                text.append(buffer, n);
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::openDefault(int maxVoices) {
+    // OpenAL's own messages stay at errors only unless the player asked for more.
+    setenv("ALSOFT_LOGLEVEL", "1", 0);
+    StderrCapture capture;
     ALCdevice* device = alcOpenDevice(nullptr);
+    const std::string said = capture.finish();
+    if (!said.empty()) log::debug("audio: the sound libraries said, opening the default device:\n{}", said);
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {

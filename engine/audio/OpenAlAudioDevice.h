@@ -24,8 +24,9 @@ public:
         Silent,    ///< Loopback that update() renders and discards: timing without sound.
     };
 
-    /// Opens the default output device. Returns null (logging nothing) when it cannot be opened
-    /// or has no usable context; see openAudioOutput() for the fallback chain.
+    /// Opens the default output device. Returns null when it cannot be opened or has no usable
+    /// context; see openAudioOutput() for the fallback chain. What the sound libraries print to
+    /// stderr meanwhile is kept off the terminal and logged at debug level.
     static std::unique_ptr<OpenAlAudioDevice> openDefault(int maxVoices = 64);
     /// Opens a loopback device with stereo float output at `sampleRate` and no HRTF, or null.
     static std::unique_ptr<OpenAlAudioDevice> openLoopback(int sampleRate = 44100, int maxVoices = 64);

@@ -94,7 +94,9 @@ std::optional<std::string> parseFormat(std::span<const std::uint8_t> fmtChunk, F
         return fmt::format("{} channels (only 1 or 2)", format.channels);
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
         return fmt::format("{} bits per sample (only 8 or 16)", format.bitsPerSample);
-    if (format.sampleRate == 0) return std::string("sample rate is 0");
+    if (format.sampleRate < kMinSampleRate || format.sampleRate > kMaxSampleRate)
+        return fmt::format("sample rate {} Hz is outside {} to {} Hz", format.sampleRate, kMinSampleRate,
+                           kMaxSampleRate);
     const unsigned expectedAlign = format.channels * format.bitsPerSample / 8u;
     if (format.blockAlign != expectedAlign)
         return fmt::format("block align {} does not match {} channels of {} bits (expected {})",

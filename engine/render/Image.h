@@ -1,5 +1,5 @@
 #pragma once
-// RGBA8 images on the CPU: decoding PNG/JPG files, writing PNG screenshots.
+// RGBA8 images on the CPU: decoding PNG and JPEG files, writing PNG screenshots.
 
 #include <cstdint>
 #include <string>
@@ -25,14 +25,20 @@ struct Image {
 
 /// Largest picture loadImage decodes by default (4096 x 4096).
 inline constexpr long long kDefaultMaxImagePixels = 4096LL * 4096LL;
+/// Longest side a decoded picture may have, whatever the pixel limit.
+inline constexpr long long kMaxImageSide = 16384;
+/// Largest image file loadImage reads.
+inline constexpr unsigned long long kMaxImageFileBytes = 64ULL * 1024 * 1024;
 
-/// Decodes a PNG or JPG file into `out` (rows bottom-up). A picture with more than `maxPixels`
-/// pixels is rejected before decoding. On failure returns false and sets `error` to a message that
-/// names the file and the reason.
+/// Decodes a PNG or JPEG file into `out` (rows bottom-up); no other format is accepted, whatever
+/// the file is called. A picture wider or taller than kMaxImageSide or with more than `maxPixels`
+/// pixels is rejected before its pixels are decoded, as is damaged data. On failure returns false,
+/// leaves `out` empty and sets `error` to a message that names the file and the reason.
 bool loadImage(const std::string& path, Image& out, std::string& error,
                long long maxPixels = kDefaultMaxImagePixels);
 
-/// Decodes an in-memory PNG or JPG (e.g. a downloaded one); `label` names it in errors.
+/// Decodes an in-memory PNG or JPEG (e.g. a downloaded one) as loadImage does; `label` names it in
+/// errors. Safe on any bytes.
 bool decodeImage(const std::uint8_t* data, std::size_t size, const std::string& label, Image& out,
                  std::string& error, long long maxPixels = kDefaultMaxImagePixels);
 

@@ -1,5 +1,6 @@
 #include "engine/store/Store.h"
 
+#include <cctype>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -29,10 +30,10 @@ constexpr const char* kExistsSql = "SELECT 1 FROM entries WHERE key = ?1";
 constexpr const char* kEraseSql = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kEraseAllSql = "DELETE FROM entries";
 
-Database connect(const char* file, std::string& error) {
+Database connect(const char* file, std::string& error,
+                 int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file, &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file, &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -60,6 +61,41 @@ std::string useWriteAheadLog(sqlite3* db) {
     }
     sqlite3_wal_autocheckpoint(db, 0);
     return {};
+}
+
+// A "file:" URI for an absolute path, with every byte that could end the path escaped.
+std::string fileUri(const std::string& absolute, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool isReadOnlyFailure(const std::string& problem) {
+    return problem == sqlite3_errstr(SQLITE_READONLY) || problem == sqlite3_errstr(SQLITE_CANTOPEN);
+}
+
+// Opens `target` without writing anything. A write-ahead log needs its index file beside the
+// store; where that cannot be created (a read-only folder), the file is read as immutable, which
+// sees what the last checkpoint left in it.
+Database connectReadOnly(const std::string& target, store::Inspection& found) {
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        std::string error;
+        Database db = connect(fileUri(target, query).c_str(), error, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (!db) {
+            found = {Contents::Inaccessible, error};
+            continue;
+        }
+        found = store::inspect(db.get());
+        if (found.contents == Contents::Store) return db;
+        if (found.contents != Contents::Inaccessible) return nullptr;
+    }
+    return nullptr;
 }
 
 bool makeParentDirectory(const fs::path& file) {
@@ -119,7 +155,10 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
         log::error("Store: cannot open '{}': {}", file.string(), ec ? ec.message() : error);
         return nullptr;
     }
-    const store::Inspection found = store::inspect(db.get());
+    store::Inspection found = store::inspect(db.get());
+    const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1 ||
+                          (found.contents == Contents::Inaccessible && isReadOnlyFailure(found.problem));
+    if (readOnly) return openReadOnly(std::move(db), file, target, found);
     switch (found.contents) {
         case Contents::Store:
             return create(std::move(db), file, false);
@@ -133,6 +172,24 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
     }
     db = replaceUnreadable(std::move(db), file, target, found.problem);
     return db ? create(std::move(db), file, true) : nullptr;
+}
+
+std::unique_ptr<Store> Store::openReadOnly(Database db, const fs::path& file, const std::string& target,
+                                           store::Inspection found) {
+    db.reset();
+    db = connectReadOnly(target, found);
+    if (!db) {
+        log::error("Store: '{}' cannot be written{}", file.string(),
+                   found.contents == Contents::Empty ? " and holds no progress"
+                                                     : fmt::format(" and cannot be read: {}", found.problem));
+        return nullptr;
+    }
+    std::unique_ptr<Store> store(new Store(std::move(db), file));
+    store->readOnly_ = true;
+    if (!store->prepare()) return nullptr;
+    log::warn("Store: '{}' is read-only: the stored progress is shown, but progress cannot be saved this run",
+              file.string());
+    return store;
 }
 
 std::unique_ptr<Store> Store::openInMemory() {
@@ -157,7 +214,28 @@ std::unique_ptr<Store> Store::create(Database db, fs::path path, bool fresh) {
     }
     std::unique_ptr<Store> store(new Store(std::move(db), std::move(path)));
     if (!store->prepare()) return nullptr;
+    if (!store->path_.empty()) store->watchLogSize();
     return store;
+}
+
+void Store::watchLogSize() {
+    int pageSize = 4096;
+    {
+        int rc = SQLITE_OK;
+        store::Statement query(db_.get(), "PRAGMA page_size", rc);
+        StatementScope scope(query.get());
+        if (query && sqlite3_step(query.get()) == SQLITE_ROW) pageSize = sqlite3_column_int(query.get(), 0);
+    }
+    // Each frame of the log is a page plus its 24-byte header.
+    logLimitFrames_ = static_cast<int>(kLogLimitBytes / static_cast<std::uintmax_t>(pageSize + 24));
+    sqlite3_wal_hook(
+        db_.get(),
+        [](void* self, sqlite3*, const char*, int frames) {
+            auto* store = static_cast<Store*>(self);
+            if (frames >= store->logLimitFrames_) store->checkpoint();
+            return SQLITE_OK;
+        },
+        this);
 }
 
 Store::Store(Database db, fs::path path) : db_(std::move(db)), path_(std::move(path)) {}
@@ -223,19 +301,20 @@ bool Store::has(std::string_view key) const {
 
 // ---- writes
 
-void Store::setInt(std::string_view key, int value) {
-    upsert(key, Kind::Int, sqlite3_bind_int(upsert_.get(), 3, value));
+bool Store::setInt(std::string_view key, int value) {
+    return upsert(key, Kind::Int, sqlite3_bind_int(upsert_.get(), 3, value));
 }
 
-void Store::setFloat(std::string_view key, float value) {
-    upsert(key, Kind::Float, sqlite3_bind_double(upsert_.get(), 3, value));
+bool Store::setFloat(std::string_view key, float value) {
+    return upsert(key, Kind::Float, sqlite3_bind_double(upsert_.get(), 3, value));
 }
 
-void Store::setString(std::string_view key, std::string_view value) {
-    upsert(key, Kind::String, store::bindBytes(upsert_.get(), 3, value));
+bool Store::setString(std::string_view key, std::string_view value) {
+    return upsert(key, Kind::String, store::bindBytes(upsert_.get(), 3, value));
 }
 
-void Store::upsert(std::string_view key, Kind kind, int valueBindRc) {
+bool Store::upsert(std::string_view key, Kind kind, int valueBindRc) {
+    if (readOnly_) return false;
     sqlite3_stmt* stmt = upsert_.get();
     StatementScope scope(stmt);
     int rc = valueBindRc;
@@ -243,28 +322,38 @@ void Store::upsert(std::string_view key, Kind kind, int valueBindRc) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) fail("write", key);
+    return rc == SQLITE_DONE;
 }
 
-void Store::remove(std::string_view key) {
+bool Store::remove(std::string_view key) {
+    if (readOnly_) return false;
     sqlite3_stmt* stmt = erase_.get();
     StatementScope scope(stmt);
     int rc = store::bindBytes(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) fail("remove", key);
+    return rc == SQLITE_DONE;
 }
 
-void Store::removeAll() {
+bool Store::removeAll() {
+    if (readOnly_) return false;
     StatementScope scope(eraseAll_.get());
     if (sqlite3_step(eraseAll_.get()) != SQLITE_DONE) {
         log::error("Store: cannot remove all keys in '{}': {}", name(), sqlite3_errmsg(db_.get()));
+        return false;
     }
+    return true;
 }
 
-void Store::checkpoint() {
-    if (path_.empty()) return;
+bool Store::checkpoint() {
+    if (path_.empty() || readOnly_) return true;
     const int rc =
         sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) log::warn("Store: checkpoint of '{}' failed: {}", name(), sqlite3_errmsg(db_.get()));
+    // One report per run of failures: the size check retries after every write.
+    if (rc != SQLITE_OK && !checkpointFailing_)
+        log::warn("Store: checkpoint of '{}' failed: {}", name(), sqlite3_errmsg(db_.get()));
+    checkpointFailing_ = rc != SQLITE_OK;
+    return rc == SQLITE_OK;
 }
 
 // ---- helpers

@@ -1,3 +1,6 @@
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
 #include "shell/StoredKeys.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -97,6 +100,57 @@ TEST_F(SaveData, ShowAdUsesTheOrchestratorOnlyWhileItLives) {
     EXPECT_FALSE(ShellServices::showInterstitial);
     data.showAd();  // the service is gone: its hook reads as absent
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Another connection holding the store's write lock, as a second game process would.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLockHolder() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SaveData, UnsavedBalancesStayPendingAndAreSavedAtTheNextSafePoint) {
+    ASSERT_TRUE(data.setCoins(100));
+    engine::log::Capture log;
+    int cash = 0;
+    engine::ScopedConnection c = ZN_SaveData::allCashUpdate.connect([&] { ++cash; });
+    WriteLockHolder other(h.store().path());
+
+    EXPECT_FALSE(data.setCoins(data.Coins() + 40));
+    EXPECT_FALSE(data.setCoins(data.Coins() + 5));  // builds on the unsaved balance
+    EXPECT_FALSE(data.setGems(3));
+    EXPECT_EQ(data.Coins(), 145);
+    EXPECT_EQ(data.Gems(), 3);
+    EXPECT_EQ(cash, 2);
+    EXPECT_EQ(h.store().getInt("coins", 0), 100);
+    EXPECT_EQ(log.countContaining(engine::log::Level::Warn, "\"coins\" = 140 is not saved yet"), 1);
+    EXPECT_EQ(log.countContaining(engine::log::Level::Warn, "is not saved yet"), 2);  // once per balance
+    EXPECT_FALSE(data.savePending());                                                 // still locked
+
+    other.release();
+    EXPECT_TRUE(data.savePending());
+    EXPECT_EQ(h.store().getInt("coins", 0), 145);
+    EXPECT_EQ(h.store().getInt("gems", 0), 3);
+    h.store().setInt("coins", 7);  // nothing pending any more: reads go to the store again
+    EXPECT_EQ(data.Coins(), 7);
+    EXPECT_TRUE(data.savePending());
+    EXPECT_EQ(h.store().getInt("coins", 0), 7);
 }
 
 }  // namespace

@@ -153,7 +153,17 @@ TEST(WavFile, MalformedFilesAreRejectedWithTheReason) {
              s.data = {0, 0, 0, 0, 0, 0};
          }),
          "3 channels (only 1 or 2)"},
-        {"rate 0", withFields([](WavFields& s) { s.rate = 0; }), "sample rate is 0"},
+        {"rate 0", withFields([](WavFields& s) { s.rate = 0; }),
+         "sample rate 0 Hz is outside 1000 to 384000 Hz"},
+        {"rate too low", withFields([](WavFields& s) { s.rate = 999; }),
+         "sample rate 999 Hz is outside 1000 to 384000 Hz"},
+        {"rate too high", withFields([](WavFields& s) { s.rate = 384001; }),
+         "sample rate 384001 Hz is outside 1000 to 384000 Hz"},
+        // Rates from 2^31 up used to turn negative in the clip and throw out of scene loading.
+        {"rate 2^31", withFields([](WavFields& s) { s.rate = 0x80000000u; }),
+         "sample rate 2147483648 Hz is outside 1000 to 384000 Hz"},
+        {"rate 2^32-1", withFields([](WavFields& s) { s.rate = 0xFFFFFFFFu; }),
+         "sample rate 4294967295 Hz is outside 1000 to 384000 Hz"},
         {"block align", withFields([](WavFields& s) { s.blockAlign = 4; }),
          "block align 4 does not match 1 channels of 16 bits (expected 2)"},
         {"data overruns", withFields([](WavFields& s) { s.dataDeclared = 100; }),
@@ -171,13 +181,25 @@ TEST(WavFile, MalformedFilesAreRejectedWithTheReason) {
     }
 }
 
+TEST(WavFile, SampleRateLimitsAreInclusive) {
+    for (const std::uint32_t rate : {kMinSampleRate, 22050u, kMaxSampleRate}) {
+        WavFields fields;
+        fields.rate = rate;
+        const ClipResult r = decodeWav(fields.build(), "edge.wav");
+        ASSERT_TRUE(r) << rate << ": " << r.error;
+        EXPECT_EQ(r.clip->sampleRate(), static_cast<int>(rate));
+    }
+}
+
 TEST(WavFile, FileErrorsNameThePath) {
     const ClipResult missing = loadWav("no/such/dir/clip.wav");
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error.rfind("no/such/dir/clip.wav: cannot open", 0), 0u) << missing.error;
 
     const ClipResult unknown = loadAudioClip("music/theme.mp3");
-    EXPECT_EQ(unknown.error, "music/theme.mp3: unknown sound file type \".mp3\" (expected .wav or .ogg)");
+    EXPECT_EQ(unknown.error, "music/theme.mp3: unknown sound file type \".mp3\" (expected .wav)");
+    const ClipResult ogg = loadAudioClip("music/theme.OGG");
+    EXPECT_EQ(ogg.error, "music/theme.OGG: Ogg Vorbis sounds are not supported; convert it to .wav");
 }
 
 TEST(WavFile, WriteThenLoadThroughTheExtensionDispatch) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -42,7 +44,7 @@ TEST(StoreFile, ValuesSurviveReopening) {
     EXPECT_TRUE(testing::keptFiles(file.parent_path()).empty());
 }
 
-TEST(StoreFile, UsesAWriteAheadLogThatOnlyCheckpointSquashes) {
+TEST(StoreFile, UsesAWriteAheadLogThatStaysUnderItsLimit) {
     testing::TempDir dir;
     const fs::path file = dir / "store.db";
     const fs::path wal = dir / "store.db-wal";
@@ -50,16 +52,22 @@ TEST(StoreFile, UsesAWriteAheadLogThatOnlyCheckpointSquashes) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(testing::querySql(file, "PRAGMA journal_mode"), "wal");
 
-    // SQLite's automatic checkpoint would restart the log after 1000 pages; each of these commits
-    // appends at least one page, so the log must hold more than that.
-    for (int i = 0; i < 1100; ++i)
-        store->setInt("counter", i);
+    // Each commit appends at least one page; 200 of them stay in the log (under the limit), the
+    // next 1000 take it past the limit, which checkpoints it.
     constexpr std::uintmax_t kFrameBytes = 4096 + 24;
-    EXPECT_GT(fs::file_size(wal), 1000 * kFrameBytes);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(store->setInt("counter", i));
+    EXPECT_GE(fs::file_size(wal), 200 * kFrameBytes);
+    std::uintmax_t largest = 0;
+    for (int i = 200; i < 1300; ++i) {
+        ASSERT_TRUE(store->setInt("counter", i));
+        largest = std::max(largest, fs::file_size(wal));
+    }
+    EXPECT_LE(largest, Store::kLogLimitBytes + 2 * kFrameBytes + 32);
 
-    store->checkpoint();
+    EXPECT_TRUE(store->checkpoint());
     EXPECT_EQ(fs::file_size(wal), 0u);
-    EXPECT_EQ(store->getInt("counter", -1), 1099);
+    EXPECT_EQ(store->getInt("counter", -1), 1299);
     EXPECT_EQ(testing::querySql(file, "SELECT count(*) FROM entries"), "1");
 }
 

@@ -265,13 +265,13 @@ TEST(StoreRecovery, FailedWriteIsReportedAndLeavesTheOldValue) {
     const fs::path file = dir / "store.db";
     auto store = Store::open(file);
     ASSERT_NE(store, nullptr);
-    store->setString("save", "old");
+    ASSERT_TRUE(store->setString("save", "old"));
     store->checkpoint();
 
     log::Capture log;
     {
         FileSizeLimit limit(rlim_t{256} * 1024);
-        store->setString("save", std::string(1 << 20, 'n'));
+        EXPECT_FALSE(store->setString("save", std::string(1 << 20, 'n')));
     }
     ASSERT_EQ(log.countAtLeast(log::Level::Error), 1);
     const std::string& report = log.records().back().message;
@@ -279,7 +279,7 @@ TEST(StoreRecovery, FailedWriteIsReportedAndLeavesTheOldValue) {
     EXPECT_NE(report.find("disk"), std::string::npos) << report;  // SQLite's message names the cause
     EXPECT_EQ(store->getString("save", ""), "old");
 
-    store->setInt("after", 1);
+    EXPECT_TRUE(store->setInt("after", 1));
     store.reset();
     EXPECT_EQ(testing::querySql(file, "PRAGMA integrity_check"), "ok");
     store = Store::open(file);
