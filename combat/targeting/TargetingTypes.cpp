@@ -1,5 +1,6 @@
 #include "combat/targeting/TargetingTypes.h"
 
+#include "combat/targeting/AimAssist.h"
 #include "combat/targeting/Missile.h"
 #include "combat/targeting/MissileWeapon.h"
 #include "combat/targeting/TargetProximityTrigger.h"
@@ -17,6 +18,7 @@ void registerTargetingTypes() {
         "TargetProximityTriggerMode",
         {{"OnTargetInRange", TargetProximityTriggerMode::OnTargetInRange},
          {"OnDistanceIncrease", TargetProximityTriggerMode::OnDistanceIncrease}});
+    registry.registerComponent<AimAssist>("AimAssist");
     registry.registerComponent<Missile>("Missile");
     registry.registerComponent<TargetProximityTrigger>("TargetProximityTrigger");
     registry.registerComponent<MissileWeapon>("MissileWeapon");
