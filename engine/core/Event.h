@@ -1,9 +1,11 @@
 #pragma once
-// Multicast event. Listeners run synchronously in the order they were added; one added twice
-// runs twice. Member-function listeners are added and removed by identity (target plus member),
-// and are skipped once their target object is destroyed. Re-entrancy: listeners added while the
-// event is being raised run from the next raise on; listeners removed while it is raised do not
-// run if they have not run yet.
+// Multicast event. Content bindings run first, then code listeners, each in the order they were
+// added; one added twice runs twice. Member-function listeners are added and removed by identity
+// (target plus member; an engine object's identity is its ObjectId, never its address). A
+// listener or binding whose target object is gone is skipped and removed on that walk.
+// Re-entrancy: listeners added while the event is being raised run from the next raise on;
+// listeners removed while it is raised do not run if they have not run yet. Every call runs
+// through the hook guard: a listener that throws is logged and the others still run.
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -95,20 +98,30 @@ public:
         if (anchor_) anchor_->event = this;
     }
 
-    /// Adds `method` on `target`. When T is an engine object it is skipped once destroyed.
+    /// Adds `method` on `target`. When T is an engine object the listener goes once the object
+    /// is destroyed. The returned connection removes it (wrap it in a ScopedConnection to tie it
+    /// to a scope); ignoring it is fine.
     template <class T>
-    void add(T* target, void (T::*method)(Args...)) {
+    Connection add(T* target, void (T::*method)(Args...)) {
         Listener l;
         l.raw = target;
         if constexpr (std::is_base_of_v<Object, T>) l.target = static_cast<const Object*>(target)->id();
         static_assert(sizeof(method) <= sizeof(l.method), "member function pointer too large");
         std::memcpy(l.method, &method, sizeof(method));
-        l.call = [](const Listener& self, Args... args) {
+        l.call = [](const Listener& self, Object* resolved, Args... args) {
             void (T::*m)(Args...);
             std::memcpy(&m, self.method, sizeof(m));
-            (static_cast<T*>(self.raw)->*m)(args...);
+            T* t = static_cast<T*>(self.raw);
+            if constexpr (std::is_base_of_v<Object, T>) {
+                t = static_cast<T*>(resolved);
+                t->prepareForCall();
+            }
+            (t->*m)(args...);
         };
+        l.id = ++nextId_;
+        const std::uint64_t id = l.id;
         push(std::move(l));
+        return connection(id);
     }
 
     /// Removes the most recently added listener with this target and method, if any.
@@ -116,8 +129,12 @@ public:
     bool remove(T* target, void (T::*method)(Args...)) {
         unsigned char key[sizeof(Listener::method)] = {};
         std::memcpy(key, &method, sizeof(method));
+        ObjectId targetId;
+        if constexpr (std::is_base_of_v<Object, T>) targetId = static_cast<const Object*>(target)->id();
         return removeLast([&](const Listener& l) {
-            return !l.removed && l.raw == target && std::memcmp(l.method, key, sizeof(key)) == 0;
+            if (l.removed || l.fn || std::memcmp(l.method, key, sizeof(key)) != 0) return false;
+            if constexpr (std::is_base_of_v<Object, T>) return l.target == targetId;
+            return l.raw == target;
         });
     }
 
@@ -125,14 +142,15 @@ public:
     void add(void (*fn)(Args...)) {
         Listener l;
         l.raw = reinterpret_cast<void*>(fn);
-        l.call = [](const Listener& self, Args... args) {
+        l.isFunction = true;
+        l.call = [](const Listener& self, Object*, Args... args) {
             reinterpret_cast<void (*)(Args...)>(self.raw)(args...);
         };
         push(std::move(l));
     }
     bool remove(void (*fn)(Args...)) {
         void* key = reinterpret_cast<void*>(fn);
-        return removeLast([&](const Listener& l) { return !l.removed && !l.fn && l.raw == key; });
+        return removeLast([&](const Listener& l) { return !l.removed && l.isFunction && l.raw == key; });
     }
 
     /// Adds a callable; the returned connection removes it. When `owner` is set the listener
@@ -142,14 +160,10 @@ public:
         l.target = owner;
         l.id = ++nextId_;
         l.fn = std::make_shared<std::function<void(Args...)>>(std::move(fn));
-        l.call = [](const Listener& self, Args... args) { (*self.fn)(args...); };
+        l.call = [](const Listener& self, Object*, Args... args) { (*self.fn)(args...); };
+        const std::uint64_t id = l.id;
         push(std::move(l));
-        if (!anchor_) {
-            anchor_ = std::make_shared<detail::EventAnchor>();
-            anchor_->event = this;
-            anchor_->disconnect = [](void* e, std::uint64_t id) { static_cast<Event*>(e)->removeId(id); };
-        }
-        return Connection(anchor_, l.id);
+        return connection(id);
     }
 
     /// Content bindings run before code listeners, in the order the file lists them.
@@ -164,21 +178,34 @@ public:
         if (np > 0) {
             const void* const eventArgs[sizeof...(Args) + 1] = {static_cast<const void*>(&args)..., nullptr};
             for (std::size_t i = 0; i < np; ++i) {
-                const PersistentCall& p = persistent_[i];
-                if (Object* target = Object::resolve(p.target)) p.call(*target, p.binding.get(), eventArgs);
+                // Copied: a binding may add bindings to this event.
+                const ObjectId targetId = persistent_[i].target;
+                Object* target = Object::resolve(targetId);
+                if (!target) {
+                    deadSeen_ = true;
+                    continue;
+                }
+                const auto call = persistent_[i].call;
+                const void* binding = persistent_[i].binding.get();
+                invokeHook(*target, "event binding", [&] { call(*target, binding, eventArgs); });
             }
         }
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            const Listener& l = listeners_[i];
+            Listener& l = listeners_[i];
             if (l.removed) continue;
-            if (!l.target.isNull() && !Object::resolve(l.target)) continue;
-            l.call(l, args...);
+            Object* resolved = nullptr;
+            if (!l.target.isNull() && !(resolved = Object::resolve(l.target))) {
+                l.removed = true;  // its target is gone: drop it
+                continue;
+            }
+            guardedCall(resolved, "event listener", [&] { l.call(l, resolved, args...); });
         }
         if (--depth_ == 0) settle();
     }
 
-    /// Listeners that would run on the next raise (dead targets included).
+    /// Listeners that would run on the next raise (those whose target died since the last raise
+    /// included: they go when the event is next raised).
     std::size_t listenerCount() const {
         std::size_t n = pending_.size() + persistent_.size();
         for (const auto& l : listeners_)
@@ -198,11 +225,23 @@ private:
         ObjectId target;
         void* raw = nullptr;
         alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
-        void (*call)(const Listener&, Args...) = nullptr;
+        void (*call)(const Listener&, Object* resolvedTarget, Args...) = nullptr;
         std::shared_ptr<std::function<void(Args...)>> fn;
         std::uint64_t id = 0;
+        bool isFunction = false;
         bool removed = false;
     };
+
+    Connection connection(std::uint64_t id) {
+        if (!anchor_) {
+            anchor_ = std::make_shared<detail::EventAnchor>();
+            anchor_->event = this;
+            anchor_->disconnect = [](void* e, std::uint64_t listener) {
+                static_cast<Event*>(e)->removeId(listener);
+            };
+        }
+        return Connection(anchor_, id);
+    }
 
     void push(Listener l) {
         if (depth_ > 0) {
@@ -236,6 +275,10 @@ private:
 
     void settle() {
         std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+        if (deadSeen_) {
+            std::erase_if(persistent_, [](const PersistentCall& p) { return !Object::resolve(p.target); });
+            deadSeen_ = false;
+        }
         for (auto& l : pending_)
             listeners_.push_back(std::move(l));
         pending_.clear();
@@ -259,6 +302,7 @@ private:
     std::shared_ptr<detail::EventAnchor> anchor_;
     std::uint64_t nextId_ = 0;
     int depth_ = 0;
+    bool deadSeen_ = false;  ///< a binding's target was found gone: drop such bindings at settle
 };
 
 }  // namespace engine
