@@ -124,18 +124,32 @@ public:
         return connection(id);
     }
 
-    /// Removes the most recently added listener with this target and method, if any.
+    /// Removes the most recently added listener with this target and method, if any. An engine
+    /// object is matched by identity: a listener of an object that is gone is never taken for
+    /// one of a new object at the same address (it is dropped here, as on the next raise). The
+    /// target is not read, so a pointer to a destroyed object is fine.
     template <class T>
     bool remove(T* target, void (T::*method)(Args...)) {
         unsigned char key[sizeof(Listener::method)] = {};
         std::memcpy(key, &method, sizeof(method));
-        ObjectId targetId;
-        if constexpr (std::is_base_of_v<Object, T>) targetId = static_cast<const Object*>(target)->id();
-        return removeLast([&](const Listener& l) {
-            if (l.removed || l.fn || std::memcmp(l.method, key, sizeof(key)) != 0) return false;
-            if constexpr (std::is_base_of_v<Object, T>) return l.target == targetId;
-            return l.raw == target;
-        });
+        const auto sameMember = [&](const Listener& l) {
+            return !l.removed && !l.fn && !l.isFunction && l.raw == target &&
+                   std::memcmp(l.method, key, sizeof(key)) == 0;
+        };
+        if constexpr (std::is_base_of_v<Object, T>) {
+            const Object* self = target;
+            const bool removed = removeLast(
+                [&](const Listener& l) { return sameMember(l) && Object::resolve(l.target) == self; });
+            for (auto& l : listeners_) {
+                if (sameMember(l) && !Object::resolve(l.target)) l.removed = true;
+            }
+            std::erase_if(pending_,
+                          [&](const Listener& l) { return sameMember(l) && !Object::resolve(l.target); });
+            if (depth_ == 0) settle();
+            return removed;
+        } else {
+            return removeLast(sameMember);
+        }
     }
 
     /// Adds a free function; removal by the same function pointer.

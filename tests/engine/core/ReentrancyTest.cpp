@@ -17,18 +17,22 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// A recorder that runs a piece of scenario code from one of its hooks, once.
 struct Scripted : Recorder {
     std::function<void()> onCreateDo, onEnableDo, onDisableDo;
+    int creates = 0, enables = 0, disables = 0;  ///< whole history, whatever the journal keeps
     static void once(std::function<void()>& f) {
         if (auto g = std::exchange(f, nullptr)) g();
     }
     void onCreate() override {
+        ++creates;
         Recorder::onCreate();
         once(onCreateDo);
     }
     void onEnable() override {
+        ++enables;
         Recorder::onEnable();
         once(onEnableDo);
     }
     void onDisable() override {
+        ++disables;
         Recorder::onDisable();
         once(onDisableDo);
     }
@@ -38,7 +42,7 @@ struct ReentrancyTest : ::testing::Test {
     Journal journal;
     Runtime rt;
     Scene& scene = rt.activate(std::make_unique<Scene>("R"));
-    std::vector<Ref<Recorder>> all;
+    std::vector<Ref<Scripted>> all;
 
     Scripted* add(Node& n, const std::string& label) {
         auto s = std::make_unique<Scripted>();
@@ -55,15 +59,14 @@ struct ReentrancyTest : ::testing::Test {
     /// Every component's hooks agree with its state: enabled ones got one more enable than
     /// disable, each was created at most once, and the next frame updates exactly the enabled.
     void expectSettled() {
-        for (const Ref<Recorder>& r : all) {
+        for (const Ref<Scripted>& r : all) {
             if (!r) continue;
-            const std::string& l = r->label;
-            EXPECT_LE(count(l + ".create"), 1) << l;
-            EXPECT_EQ(count(l + ".enable") - count(l + ".disable"), r->isActiveAndEnabled() ? 1 : 0) << l;
+            EXPECT_LE(r->creates, 1) << r->label;
+            EXPECT_EQ(r->enables - r->disables, r->isActiveAndEnabled() ? 1 : 0) << r->label;
         }
         journal.clear();
         rt.frame(kFrame);
-        for (const Ref<Recorder>& r : all) {
+        for (const Ref<Scripted>& r : all) {
             if (!r) continue;
             EXPECT_EQ(count(r->label + ".update"), r->isActiveAndEnabled() ? 1 : 0) << r->label;
         }
@@ -131,7 +134,8 @@ TEST_F(ReentrancyTest, ComponentAddedByACreateHookRunsOnce) {
     Scripted* a = add(*n, "a");
     a->onCreateDo = [this, n] { add(*n, "late"); };
     n->setActive(true);
-    EXPECT_EQ(journal, (Journal{"a.create", "late.reset", "late.create", "late.enable", "a.enable"}));
+    EXPECT_EQ(journal,
+              (Journal{"a.reset", "a.create", "late.reset", "late.create", "late.enable", "a.enable"}));
     expectSettled();
 }
 
@@ -162,10 +166,11 @@ TEST_F(ReentrancyTest, LoadSceneFromAHookOutsideAFrameWaitsForTheWalkToEnd) {
     Scripted* a = add(*n, "a");
     add(*n, "b");  // still to be enabled when the load is asked for
     a->onEnableDo = [this] { rt.loadScene("Next"); };
+    journal.clear();
     n->setActive(true);
     EXPECT_EQ(rt.activeSceneName(), "Next");
-    EXPECT_EQ(journal, (Journal{"a.enable", "b.enable", "fresh.reset", "a.disable", "b.disable", "a.destroy",
-                                "b.destroy", "fresh.create", "fresh.enable"}));
+    EXPECT_EQ(journal, (Journal{"a.create", "a.enable", "b.create", "b.enable", "fresh.reset", "a.disable",
+                                "b.disable", "a.destroy", "b.destroy", "fresh.create", "fresh.enable"}));
     expectSettled();
 }
 
