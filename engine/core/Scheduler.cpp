@@ -4,7 +4,6 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Hook.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 namespace engine {

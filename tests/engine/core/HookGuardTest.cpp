@@ -119,3 +119,33 @@ TEST(HookGuard, OutsideCallsStartAWaitingComponentFirstAndSurviveAThrow) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+/// A service whose fixed step fails once, as a broken subsystem would.
+struct BrokenWorld : Service {
+    bool failNext = true;
+    void fixedStep(Runtime&, float) override {
+        if (std::exchange(failNext, false)) throw std::runtime_error("world broke");
+    }
+};
+
+TEST(FrameState, IsRestoredWhenAServiceThrowsOutOfTheFrame) {
+    Runtime rt;
+    rt.addService(std::make_unique<BrokenWorld>());
+    rt.registerScene("Next", [](std::string_view n) { return std::make_unique<Scene>(std::string(n)); });
+    rt.activate(std::make_unique<Scene>("Start"));
+    EXPECT_THROW(rt.frame(0.02f), std::runtime_error);
+    EXPECT_FALSE(rt.inFrame());
+    EXPECT_FALSE(rt.time().inFixedStep);
+    EXPECT_EQ(Runtime::current(), &rt);
+    // Nothing is left busy: a load outside a frame happens at once again.
+    ASSERT_TRUE(rt.loadScene("Next"));
+    EXPECT_EQ(rt.activeSceneName(), "Next");
+    rt.frame(0.02f);
+    EXPECT_EQ(rt.time().frameCount, 2u);
+}
+
+}  // namespace
+}  // namespace engine
