@@ -112,10 +112,7 @@ public:
             void (T::*m)(Args...);
             std::memcpy(&m, self.method, sizeof(m));
             T* t = static_cast<T*>(self.raw);
-            if constexpr (std::is_base_of_v<Object, T>) {
-                t = static_cast<T*>(resolved);
-                t->prepareForCall();
-            }
+            if constexpr (std::is_base_of_v<Object, T>) t = static_cast<T*>(resolved);
             (t->*m)(args...);
         };
         l.id = ++nextId_;
@@ -204,16 +201,22 @@ public:
                 invokeHook(*target, "event binding", [&] { call(*target, binding, eventArgs); });
             }
         }
+        // The guard sits outside the loop, so the common path costs nothing: a listener that
+        // throws is logged and the walk resumes after it.
         const std::size_t n = listeners_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Listener& l = listeners_[i];
-            if (l.removed) continue;
-            Object* resolved = nullptr;
-            if (!l.target.isNull() && !(resolved = Object::resolve(l.target))) {
-                l.removed = true;  // its target is gone: drop it
-                continue;
+        std::size_t i = 0;
+        while (i < n) {
+            try {
+                for (; i < n; ++i)
+                    callListener(listeners_[i], args...);
+            } catch (const std::exception& e) {
+                hook::reportFailure("event listener", Object::resolve(listeners_[i].target), e.what());
+                ++i;
+            } catch (...) {
+                hook::reportFailure("event listener", Object::resolve(listeners_[i].target),
+                                    "an unknown exception");
+                ++i;
             }
-            guardedCall(resolved, "event listener", [&] { l.call(l, resolved, args...); });
         }
         if (--depth_ == 0) settle();
     }
@@ -245,6 +248,16 @@ private:
         bool isFunction = false;
         bool removed = false;
     };
+
+    void callListener(Listener& l, Args... args) {
+        if (l.removed) return;
+        Object* resolved = nullptr;
+        if (!l.target.isNull() && !(resolved = Object::resolve(l.target))) {
+            l.removed = true;  // its target is gone: drop it
+            return;
+        }
+        l.call(l, resolved, args...);
+    }
 
     Connection connection(std::uint64_t id) {
         if (!anchor_) {
