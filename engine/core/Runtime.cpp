@@ -138,11 +138,23 @@ void Runtime::fixedStep() {
 
 template <class Hook>
 void Runtime::runHook(const char* what, Hook hook) {
-    // Components that join during the phase run from the next phase on.
+    // Components that join during the phase run from the next phase on. The guard sits outside
+    // the loop so the common path costs nothing; after a failure the walk resumes at the next.
     settleLive();
     const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Component* c = live_[i]) guardedCall(c, what, [&] { hook(*c); });
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (Component* c = live_[i]) hook(*c);
+            }
+        } catch (const std::exception& e) {
+            hook::reportFailure(what, live_[i], e.what());
+            ++i;
+        } catch (...) {
+            hook::reportFailure(what, live_[i], "an unknown exception");
+            ++i;
+        }
     }
 }
 
