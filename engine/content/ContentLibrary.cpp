@@ -8,13 +8,12 @@
 
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/Schema.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-
-ContentLibrary* g_current = nullptr;
 
 std::string stripPrefix(std::string_view name, std::string_view prefix) {
     if (name.substr(0, prefix.size()) == prefix) name.remove_prefix(prefix.size());
@@ -32,7 +31,7 @@ bool safeName(std::string_view name) {
 ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
 
 ContentLibrary::~ContentLibrary() {
-    if (g_current == this) g_current = nullptr;
+    Context::forgetAmbient<ContentLibrary>(this);
 }
 
 std::filesystem::path ContentLibrary::defaultRoot() {
@@ -54,10 +53,10 @@ std::filesystem::path ContentLibrary::defaultRoot() {
 }
 
 ContentLibrary* ContentLibrary::current() {
-    return g_current;
+    return Context::ambient<ContentLibrary>();
 }
 void ContentLibrary::setCurrent(ContentLibrary* library) {
-    g_current = library;
+    Context::setAmbient<ContentLibrary>(library);
 }
 
 std::string ContentLibrary::displayName(std::string_view relative) const {

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
@@ -7,7 +8,7 @@
 namespace engine {
 
 Component::~Component() {
-    if (Runtime* rt = runtime(); rt && (liveIndex_ >= 0)) rt->componentDestroyed(*this);
+    if (Runtime* rt = runtime(); rt && listing_ != Listing::None) rt->componentDestroyed(*this);
 }
 
 Runtime* Component::runtime() const {
@@ -22,16 +23,37 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!created_ || destroyed_ || !node_ || !node_->activeInHierarchy()) return;
-    Runtime* rt = runtime();
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        rt->componentEnabled(*this);
-        onEnable();
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        rt->componentDisabled(*this);
-        onDisable();
+    Runtime::Busy busy(runtime());
+    if (enabled) {
+        activate();
+    } else {
+        deactivate();
     }
+}
+
+void Component::activate() {
+    if (destroyed_) return;
+    if (!created_) {
+        created_ = true;
+        guardedCall(this, "onCreate", [this] { onCreate(); });
+    }
+    // The create hook may have switched the node off, or this component.
+    if (!enabled_ || enabledCalled_ || destroyed_ || !node_->activeInHierarchy()) return;
+    enabledCalled_ = true;
+    runtime()->componentEnabled(*this);
+    guardedCall(this, "onEnable", [this] { onEnable(); });
+}
+
+void Component::deactivate() {
+    if (!enabledCalled_) return;
+    enabledCalled_ = false;
+    if (Runtime* rt = runtime()) rt->componentDisabled(*this);
+    guardedCall(this, "onDisable", [this] { onDisable(); });
+}
+
+void Component::prepareForCall() {
+    if (started_ || !pendingStart_) return;
+    if (Runtime* rt = runtime()) rt->startNow(*this);
 }
 
 void Component::destroy(float delay) {
@@ -45,14 +67,10 @@ void Component::runDestroyHooks() {
         rt->scheduler().stopAllOf(id());
         rt->scheduler().cancelAllOf(id());
     }
-    if (enabledCalled_) {
-        enabledCalled_ = false;
-        if (rt) rt->componentDisabled(*this);
-        onDisable();
-    }
+    deactivate();
     if (rt) rt->componentDestroyed(*this);
     destroyed_ = true;
-    if (created_) onDestroy();
+    if (created_) guardedCall(this, "onDestroy", [this] { onDestroy(); });
 }
 
 SequenceId Component::startSequence(Sequence sequence) {
@@ -76,13 +94,13 @@ void Component::stopAllSequences() {
 TimerId Component::callLater(float delay, std::function<void()> fn) {
     Runtime* rt = runtime();
     if (!rt) return 0;
-    return rt->scheduler().schedule(*this, rt->time().time + delay, 0.0f, false, std::move(fn));
+    return rt->scheduler().schedule(*this, rt->time().now() + delay, 0.0f, false, std::move(fn));
 }
 
 TimerId Component::callRepeating(float firstDelay, float interval, std::function<void()> fn) {
     Runtime* rt = runtime();
     if (!rt) return 0;
-    return rt->scheduler().schedule(*this, rt->time().time + firstDelay, interval, true, std::move(fn));
+    return rt->scheduler().schedule(*this, rt->time().now() + firstDelay, interval, true, std::move(fn));
 }
 
 void Component::cancelCall(TimerId timer) {

@@ -1,17 +1,29 @@
 #pragma once
 // A behaviour attached to one node. Game classes derive from it and override the hooks.
 //
-// Lifecycle, in order (see DESIGN.md, "Hooks and the frame"):
-//   reset()        on a new component, before content values are applied
+// Lifecycle, in order (docs/architecture.md, "Hooks"):
+//   reset()        once, by whoever builds the component: Node::addComponent after the component
+//                  sits on its node (and the node in its tree); a content build after every
+//                  component listed on the node exists. Never from the constructor.
 //   onCreate()     once, the first time its node is active in a live scene
 //   onEnable()     each time it becomes enabled and active in the scene
-//   onStart()      once, before its first frame step; a component enabled during a frame starts
-//                  at the next phase boundary, after the code that enabled it has returned
+//   onStart()      once, before its first step hook and before any contact or binding call; a
+//                  component enabled during a frame starts at the next phase boundary (before the
+//                  next fixed step, or before update), after the code that enabled it returned
 //   physicsStep()  every fixed step; update() every frame; afterUpdate() after every frame
 //   onDisable()    each time it stops being enabled and active
 //   onDestroy()    when destroyed (only if onCreate ran)
-// Destroy is deferred to the end of the frame.
+// Destroy is deferred to the end of the frame. A destroyed subtree runs its hooks children
+// first: every component of a child node gets onDisable and onDestroy before any component of
+// its parent, so a child may still read its parent while it goes.
+//
+// Order: step hooks and starts run by executionOrder() (lower first, default 0); equal orders
+// run in the order the components were first enabled, which re-enabling never changes.
+//
+// Every hook runs through one guard: an exception escaping it is logged with the node path and
+// the hook's name, and the frame goes on.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -46,6 +58,11 @@ public:
     /// Deferred destroy of this component (end of frame, or after `delay` seconds of scaled time).
     void destroy(float delay = 0.0f);
 
+    /// Where this type's step hooks and starts run among the others: lower first, default 0.
+    /// Motors that others read use negative orders; cameras, followers and HUD logic that must
+    /// see everything else's result use large positive ones. Read once, when first enabled.
+    virtual int executionOrder() const { return 0; }
+
     // Hooks.
     virtual void reset() {}
     virtual void onCreate() {}
@@ -62,13 +79,20 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+    /// The application window gained (true) or lost (false) the input focus.
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    /// The application was paused (minimised, hidden, sent to the background) or resumed.
+    virtual void onApplicationPause(bool /*paused*/) {}
+
+    /// Starts this component now when it is enabled and waiting for its start.
+    void prepareForCall() override;
 
     // Sequences and delayed calls, owned by this component and run on the scheduler.
     /// Starts a sequence: it runs at once up to its first wait. Returns a handle for stopSequence.
     SequenceId startSequence(Sequence sequence);
     void stopSequence(SequenceId id);
     void stopAllSequences();
-    /// Calls `fn` once after `delay` seconds of scaled time.
+    /// Calls `fn` once after `delay` seconds of scaled time (from a fixed step: of fixed time).
     TimerId callLater(float delay, std::function<void()> fn);
     /// Calls `fn` after `firstDelay`, then every `interval` seconds of scaled time.
     TimerId callRepeating(float firstDelay, float interval, std::function<void()> fn);
@@ -79,9 +103,16 @@ private:
     friend class Node;
     friend class Runtime;
 
+    /// Where the runtime keeps this component for the step hooks.
+    enum class Listing : std::uint8_t { None, Joining, Listed };
+
     /// Ends this component's life: its sequences and calls stop, the disable hook runs if the
     /// enable hook had, then the destroy hook (only if it was created). Runs once.
     void runDestroyHooks();
+    /// Runs onCreate (once) and onEnable (when due) on an active node.
+    void activate();
+    /// Runs onDisable when onEnable ran.
+    void deactivate();
 
     Node* node_ = nullptr;
     bool enabled_ = true;
@@ -89,8 +120,11 @@ private:
     bool enabledCalled_ = false;  ///< onEnable ran and onDisable has not
     bool started_ = false;
     bool destroyed_ = false;
-    int liveIndex_ = -1;  ///< slot in the runtime's frame list, -1 when not listed
     bool pendingStart_ = false;
+    Listing listing_ = Listing::None;
+    int listIndex_ = -1;           ///< slot in the runtime's list named by listing_
+    int order_ = 0;                ///< executionOrder(), read when first enabled
+    std::uint64_t enableSeq_ = 0;  ///< when it was first enabled: breaks ties among equal orders
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
@@ -32,6 +33,7 @@ void Node::setLayer(int layer) {
 
 void Node::setActive(bool active) {
     if (activeSelf_ == active) return;
+    Runtime::Busy busy(runtime());
     activeSelf_ = active;
     refreshActivity();
 }
@@ -46,6 +48,9 @@ void Node::refreshActivity() {
     } else {
         deactivateComponents();
     }
+    // A hook switched this node the other way meanwhile: that inner refresh has already brought
+    // the rest of the components and the children to the newer state.
+    if (activeInHierarchy_ != desired) return;
     refreshEach(children_);
 }
 
@@ -60,21 +65,9 @@ void Node::refreshEach(std::vector<std::unique_ptr<Node>>& list) {
 }
 
 void Node::activateComponents() {
-    Runtime* rt = runtime();
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyed_) continue;
-        if (!c->created_) {
-            c->created_ = true;
-            c->onCreate();
-        }
-        if (!activeInHierarchy_) return;  // a create hook switched this node off
-        if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_) {
-            c->enabledCalled_ = true;
-            rt->componentEnabled(*c);
-            c->onEnable();
-        }
-        if (!activeInHierarchy_) return;
+        components_[i]->activate();
+        if (!activeInHierarchy_) return;  // a hook switched this node off: the inner refresh took over
     }
 }
 
@@ -83,11 +76,8 @@ void Node::deactivateComponents() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (rt) rt->scheduler().stopAllOf(c->id());
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            if (rt) rt->componentDisabled(*c);
-            c->onDisable();
-        }
+        c->deactivate();
+        if (activeInHierarchy_) return;  // a hook switched this node back on: the inner refresh took over
     }
 }
 
@@ -118,6 +108,7 @@ Node* Node::createChild(std::string name) {
 }
 
 Node* Node::adopt(std::unique_ptr<Node> node, bool keepWorldPose) {
+    Runtime::Busy busy(runtime());
     Node* raw = node.get();
     glm::vec3 p{};
     glm::quat r{};
@@ -144,6 +135,7 @@ void Node::setParent(Node* parent, bool keepWorldPose) {
         log::error("Node '{}' is detached: give it to a parent with adopt()", name_);
         return;
     }
+    Runtime::Busy busy(runtime());
     const glm::vec3 p = position();
     const glm::quat r = rotation();
     const glm::vec3 s = lossyScale();
@@ -324,19 +316,12 @@ void Node::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 // Components and destroy
 
 Component* Node::attach(std::unique_ptr<Component> component) {
+    Runtime::Busy busy(runtime());
     Component* c = component.get();
     c->node_ = this;
     components_.push_back(std::move(component));
-    c->reset();
-    if (activeInHierarchy_) {
-        c->created_ = true;
-        c->onCreate();
-        if (activeInHierarchy_ && c->enabled_ && !c->enabledCalled_ && !c->destroyed_) {
-            c->enabledCalled_ = true;
-            runtime()->componentEnabled(*c);
-            c->onEnable();
-        }
-    }
+    guardedCall(c, "reset", [c] { c->reset(); });
+    if (activeInHierarchy_) c->activate();
     return c;
 }
 
@@ -348,19 +333,29 @@ void Node::destroy(float delay) {
     }
 }
 
+void Node::disableSubtree(Node& n) {
+    // Marked first: no hook can switch a node of a subtree on again once it is going.
+    n.destroying_ = true;
+    for (std::size_t i = 0; i < n.children_.size(); ++i)
+        disableSubtree(*n.children_[i]);
+    if (!n.activeInHierarchy_) return;
+    n.activeInHierarchy_ = false;
+    n.deactivateComponents();
+}
+
 void Node::destroyHooks(Node& n) {
+    n.destroying_ = true;
+    for (std::size_t i = 0; i < n.children_.size(); ++i)
+        destroyHooks(*n.children_[i]);
+    n.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < n.components_.size(); ++i)
         n.components_[i]->runDestroyHooks();
-    for (std::size_t i = 0; i < n.children_.size(); ++i) {
-        n.children_[i]->destroying_ = true;
-        destroyHooks(*n.children_[i]);
-    }
 }
 
 void Node::destroyNow() {
     if (destroying_) return;
-    destroying_ = true;
-    refreshActivity();  // runs disable hooks for the whole subtree
+    Runtime::Busy busy(runtime());
+    disableSubtree(*this);
     destroyHooks(*this);
     std::unique_ptr<Node> self = detach();
     // `self` goes out of scope here and frees the subtree (unless this node was never attached).

@@ -98,8 +98,8 @@ public:
     std::uint32_t poseVersion() const;
 
     // Components.
-    /// Adds a component; its reset hook runs, and when the node is active in a live scene its
-    /// create and enable hooks run at once.
+    /// Adds a component; its reset hook runs once it sits on this node, and when the node is
+    /// active in a live scene its create and enable hooks run at once.
     template <class T, class... A>
     T* addComponent(A&&... args) {
         return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
@@ -167,8 +167,11 @@ private:
     void activateComponents();
     void deactivateComponents();
     std::unique_ptr<Node> detach();
+    /// Disables and destroys this subtree now (children first) and frees it.
     void destroyNow();
-    /// Destroy hooks of every component of `n`'s subtree (disable hooks have run already).
+    /// Disable hooks of `n`'s subtree, children before parents; marks the subtree as going.
+    static void disableSubtree(Node& n);
+    /// Destroy hooks of every component of `n`'s subtree, children before parents.
     static void destroyHooks(Node& n);
 
     std::string name_;

@@ -24,6 +24,10 @@ public:
 
     ObjectId id() const { return id_; }
 
+    /// Runs before a call from outside the lifecycle reaches this object (a contact hook, an
+    /// event binding): a component still waiting for its start starts here.
+    virtual void prepareForCall() {}
+
     /// The live object with this handle, or nullptr once it has been destroyed.
     static Object* resolve(ObjectId id);
     /// Number of live objects (nodes and components) in the process.

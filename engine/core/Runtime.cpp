@@ -1,20 +1,38 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "engine/core/Context.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-Runtime* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+
+/// Restores the frame state whatever leaves the frame early (a service that throws).
+class FrameScope {
+public:
+    FrameScope(bool& inFrame, TimeState& time) : inFrame_(inFrame), time_(time) { inFrame_ = true; }
+    ~FrameScope() {
+        inFrame_ = false;
+        time_.inFixedStep = false;
+    }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& inFrame_;
+    TimeState& time_;
+};
 
 }  // namespace
 
-Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), previous_(g_current) {
-    g_current = this;
+Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    Context::runtimeCreated(*this);
     active_ = std::make_unique<Scene>("");
     active_->goLive(*this);
     persistent_->goLive(*this);
@@ -22,22 +40,59 @@ Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), 
 }
 
 Runtime::~Runtime() {
-    if (active_) active_->destroyAll();
-    persistent_->destroyAll();
-    flushDestroys();
+    {
+        // Hooks that run during teardown reach this runtime and its services, whatever else lives.
+        Context::Enter enter(*this);
+        Busy busy(this);
+        pendingBlockingLoad_.clear();
+        if (active_) active_->destroyAll();
+        persistent_->destroyAll();
+        flushDestroys();
+        pendingBlockingLoad_.clear();
+    }
+    // In the order they were added; one being destroyed is no longer found by service<T>().
+    for (auto& s : services_) {
+        std::unique_ptr<Service> going = std::move(s);
+        serviceCache_.clear();
+        going.reset();
+    }
     services_.clear();
-    g_current = previous_;
+    serviceCache_.clear();
+    Context::runtimeDestroyed(*this);
+}
+
+bool Runtime::runsBefore(const Component& a, const Component& b) {
+    if (a.order_ != b.order_) return a.order_ < b.order_;
+    return a.enableSeq_ < b.enableSeq_;
 }
 
 Runtime* Runtime::current() {
-    return g_current;
+    return Context::runtime();
+}
+
+Runtime::Busy::Busy(Runtime* runtime) : runtime_(runtime) {
+    if (runtime_) ++runtime_->busy_;
+}
+
+Runtime::Busy::~Busy() {
+    if (runtime_ && --runtime_->busy_ == 0) runtime_->busyEnded();
+}
+
+void Runtime::busyEnded() {
+    // A blocking load asked for by a hook outside a frame happens once nothing walks the scene.
+    if (inFrame_ || pendingBlockingLoad_.empty()) return;
+    const std::string name = std::move(pendingBlockingLoad_);
+    pendingBlockingLoad_.clear();
+    if (std::unique_ptr<Scene> scene = factories_.at(name)(name)) replaceActiveScene(std::move(scene));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame
 
 void Runtime::frame(float unscaledDelta) {
-    inFrame_ = true;
+    Context::Enter enter(*this);
+    Busy busy(this);
+    FrameScope scope(inFrame_, time_);
     TimeState& t = time_;
     t.unscaledDeltaTime = unscaledDelta;
     t.deltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
@@ -47,19 +102,13 @@ void Runtime::frame(float unscaledDelta) {
 
     for (const auto& s : services_)
         s->beginFrame(*this);
-    startPending();
 
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
     while (t.timeScale > 0.0f && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime &&
            steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        t.inFixedStep = true;
-        runHook("physicsStep", [](Component& c) { c.physicsStep(); });
-        for (const auto& s : services_)
-            s->fixedStep(*this, t.fixedDeltaTime);
-        t.inFixedStep = false;
+        fixedStep();
         ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame)
@@ -73,14 +122,25 @@ void Runtime::frame(float unscaledDelta) {
     for (const auto& s : services_)
         s->present(*this);
     flushDestroys();
-    inFrame_ = false;
+}
+
+void Runtime::fixedStep() {
+    TimeState& t = time_;
+    // Components enabled during the previous step start before this one.
+    startPending();
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    runHook("physicsStep", [](Component& c) { c.physicsStep(); });
+    for (const auto& s : services_)
+        s->fixedStep(*this, t.fixedDeltaTime);
+    t.inFixedStep = false;
 }
 
 template <class Hook>
 void Runtime::runHook(const char* what, Hook hook) {
-    // Components that join during the phase run from the next phase on. An exception escaping
-    // one component is logged and the phase goes on with the next; the try block sits outside
-    // the loop so the common path costs nothing.
+    // Components that join during the phase run from the next phase on. The guard sits outside
+    // the loop so the common path costs nothing; after a failure the walk resumes at the next.
+    settleLive();
     const std::size_t n = live_.size();
     std::size_t i = 0;
     while (i < n) {
@@ -89,61 +149,84 @@ void Runtime::runHook(const char* what, Hook hook) {
                 if (Component* c = live_[i]) hook(*c);
             }
         } catch (const std::exception& e) {
-            reportHookFailure(what, live_[i], e.what());
+            hook::reportFailure(what, live_[i], e.what());
             ++i;
         } catch (...) {
-            reportHookFailure(what, live_[i], "an unknown exception");
+            hook::reportFailure(what, live_[i], "an unknown exception");
             ++i;
         }
     }
-    compactLive();
 }
 
-void Runtime::reportHookFailure(const char* what, Component* c, const char* message) {
-    const Node* n = c ? c->node() : nullptr;
-    log::error("{} of a component on {} failed: {}", what, n ? n->path() : "?", message);
-}
-
-void Runtime::compactLive() {
-    if (!liveHasHoles_) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (Component* c = live_[i]) {
-            c->liveIndex_ = static_cast<int>(out);
-            live_[out++] = c;
+void Runtime::settleLive() {
+    if (!liveHasHoles_ && joining_.empty()) return;
+    std::size_t kept = 0;
+    for (Component* c : live_) {
+        if (c) live_[kept++] = c;
+    }
+    std::size_t joined = 0;
+    for (Component* c : joining_) {
+        if (c) joining_[joined++] = c;
+    }
+    joining_.resize(joined);
+    std::sort(joining_.begin(), joining_.end(),
+              [](const Component* a, const Component* b) { return runsBefore(*a, *b); });
+    // Merge from the back: both runs are sorted, and the joined ones go into the grown tail.
+    live_.resize(kept + joined);
+    std::size_t i = kept, j = joined, w = kept + joined;
+    while (j > 0) {
+        Component* a = i > 0 ? live_[i - 1] : nullptr;
+        Component* b = joining_[j - 1];
+        if (a && runsBefore(*b, *a)) {
+            live_[--w] = a;
+            --i;
+        } else {
+            live_[--w] = b;
+            --j;
         }
     }
-    live_.resize(out);
+    for (std::size_t k = 0; k < live_.size(); ++k) {
+        live_[k]->listing_ = Component::Listing::Listed;
+        live_[k]->listIndex_ = static_cast<int>(k);
+    }
+    joining_.clear();
     liveHasHoles_ = false;
 }
 
 void Runtime::startPending() {
-    // Starting may enable more components; they start in this same pass, after the code that
-    // enabled them has returned.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i].get();
-        if (!c) continue;
-        c->pendingStart_ = false;
-        // A component whose node is already being destroyed never starts.
-        if (c->started_ || !c->isActiveAndEnabled() || c->node()->destroyPending()) continue;
-        c->started_ = true;
-        try {
-            c->onStart();
-        } catch (const std::exception& e) {
-            reportHookFailure("onStart", c, e.what());
-        } catch (...) {
-            reportHookFailure("onStart", c, "an unknown exception");
+    // Starts run by execution order, then first enabling. Starting may enable more components;
+    // they start in this same pass, after the code that enabled them has returned.
+    while (!pendingStart_.empty()) {
+        starting_.swap(pendingStart_);
+        std::sort(starting_.begin(), starting_.end(), [](const Ref<Component>& ra, const Ref<Component>& rb) {
+            const Component* a = ra.get();
+            const Component* b = rb.get();
+            if (!a || !b) return a && !b;  // the destroyed go last, in any order
+            return runsBefore(*a, *b);
+        });
+        for (const Ref<Component>& ref : starting_) {
+            if (Component* c = ref.get()) {
+                c->pendingStart_ = false;
+                startNow(*c);
+            }
         }
-        if (c->isActiveAndEnabled() && c->liveIndex_ < 0) {
-            c->liveIndex_ = static_cast<int>(live_.size());
-            live_.push_back(c);
-            ++liveCount_;
-        }
+        starting_.clear();
     }
-    pendingStart_.clear();
+}
+
+void Runtime::startNow(Component& c) {
+    // A component whose node is already being destroyed never starts.
+    if (c.started_ || !c.isActiveAndEnabled() || c.node()->destroyPending()) return;
+    c.started_ = true;
+    guardedCall(&c, "onStart", [&c] { c.onStart(); });
+    if (c.isActiveAndEnabled()) list(c);
 }
 
 void Runtime::componentEnabled(Component& c) {
+    if (c.enableSeq_ == 0) {
+        c.enableSeq_ = ++enableCount_;
+        c.order_ = c.executionOrder();
+    }
     if (!c.started_) {
         if (!c.pendingStart_) {
             c.pendingStart_ = true;
@@ -151,24 +234,89 @@ void Runtime::componentEnabled(Component& c) {
         }
         return;
     }
-    if (c.liveIndex_ < 0) {
-        c.liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back(&c);
-        ++liveCount_;
-    }
+    list(c);
+}
+
+void Runtime::list(Component& c) {
+    if (c.listing_ != Component::Listing::None) return;
+    c.listing_ = Component::Listing::Joining;
+    c.listIndex_ = static_cast<int>(joining_.size());
+    joining_.push_back(&c);
+    ++liveCount_;
 }
 
 void Runtime::componentDisabled(Component& c) {
-    if (c.liveIndex_ >= 0) {
-        live_[c.liveIndex_] = nullptr;
-        c.liveIndex_ = -1;
-        liveHasHoles_ = true;
-        --liveCount_;
+    switch (c.listing_) {
+        case Component::Listing::None:
+            return;
+        case Component::Listing::Listed:
+            live_[c.listIndex_] = nullptr;
+            liveHasHoles_ = true;
+            break;
+        case Component::Listing::Joining:
+            joining_[c.listIndex_] = nullptr;
+            break;
     }
+    c.listing_ = Component::Listing::None;
+    c.listIndex_ = -1;
+    --liveCount_;
 }
 
 void Runtime::componentDestroyed(Component& c) {
     componentDisabled(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application state
+
+template <class Hook>
+void Runtime::deliverToActive(const char* what, Hook hook) {
+    // Collected first: the hooks may change the scene they are found in.
+    Busy busy(this);
+    receivers_.clear();
+    forEachSceneNode([&](Node& n) {
+        if (!n.activeInHierarchy()) return;
+        for (const auto& c : n.components()) {
+            if (c->isActiveAndEnabled()) receivers_.emplace_back(c.get());
+        }
+    });
+    for (std::size_t i = 0; i < receivers_.size(); ++i) {
+        Component* c = receivers_[i].get();
+        if (c && c->isActiveAndEnabled()) guardedCall(c, what, [&] { hook(*c); });
+    }
+    receivers_.clear();
+}
+
+void Runtime::setApplicationFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    Context::Enter enter(*this);
+    deliverToActive("onApplicationFocus", [focused](Component& c) { c.onApplicationFocus(focused); });
+}
+
+void Runtime::setApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Context::Enter enter(*this);
+    deliverToActive("onApplicationPause", [paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+std::size_t Runtime::nextServiceTypeIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void* Runtime::findService(std::size_t type, void* (*cast)(Service*)) const {
+    void* found = nullptr;
+    for (const auto& s : services_) {
+        if ((found = cast(s.get()))) break;
+    }
+    if (serviceCache_.size() <= type) serviceCache_.resize(type + 1);
+    serviceCache_[type] = {found, true};
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,14 +325,15 @@ void Runtime::componentDestroyed(Component& c) {
 void Runtime::destroy(Node& node, float delay) {
     if (node.destroyPending_) return;
     node.destroyPending_ = true;
-    destroys_.push_back({node.id(), time_.time + std::max(delay, 0.0f), true});
+    destroys_.push_back({node.id(), time_.now() + std::max(delay, 0.0f), true});
 }
 
 void Runtime::destroy(Component& component, float delay) {
-    destroys_.push_back({component.id(), time_.time + std::max(delay, 0.0f), false});
+    destroys_.push_back({component.id(), time_.now() + std::max(delay, 0.0f), false});
 }
 
 void Runtime::flushDestroys() {
+    Busy busy(this);
     // Destroy hooks may destroy more; keep going until nothing due is left.
     while (true) {
         dueDestroys_.clear();
@@ -231,7 +380,11 @@ bool Runtime::loadScene(std::string_view name) {
         log::error("Scene '{}' couldn't be loaded because it is not registered", name);
         return false;
     }
-    if (inFrame_) {
+    if (inFrame_ || busy_ > 0) {
+        if (!pendingBlockingLoad_.empty() && pendingBlockingLoad_ != name) {
+            log::warn("Scene '{}' is loaded instead of '{}', which was asked for earlier in the same frame",
+                      name, pendingBlockingLoad_);
+        }
         pendingBlockingLoad_ = std::string(name);
         return true;
     }
@@ -289,6 +442,7 @@ void Runtime::advanceLoading() {
 }
 
 void Runtime::replaceActiveScene(std::unique_ptr<Scene> scene) {
+    Busy busy(this);
     if (active_) active_->destroyAll();
     active_ = std::move(scene);
     active_->goLive(*this);

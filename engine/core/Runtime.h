@@ -2,10 +2,10 @@
 // The frame loop and everything that lives for a run: time, the active scene and the nodes kept
 // across loads, the scene registry and loader, the scheduler, deferred destroys and services.
 //
-// One frame: services' beginFrame (input) -> start pending components -> fixed steps
-// (physicsStep hooks, services' fixedStep: world step and contact dispatch) -> start pending ->
+// One frame: services' beginFrame (input) -> each fixed step: start pending components,
+// physicsStep hooks, services' fixedStep (world step and contact dispatch) -> start pending ->
 // update -> delayed calls and sequences -> afterUpdate -> scene loading advances -> services'
-// present (render, audio) -> deferred destroys.
+// present (render, audio) -> deferred destroys. docs/architecture.md has the details.
 
 #include <deque>
 #include <functional>
@@ -53,8 +53,23 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The runtime game code runs in (the most recently constructed live one).
+    /// The runtime game code runs in: the one running a frame or tearing down right now, else the
+    /// most recently constructed one still alive.
     static Runtime* current();
+
+    /// Counts the operations under way that walk or run hooks (frame, activity changes, adding
+    /// components, destroys). A blocking load asked for meanwhile waits until the outermost one
+    /// ends, so no walk ever sees its scene freed under it.
+    class Busy {
+    public:
+        explicit Busy(Runtime* runtime);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        Runtime* runtime_;
+    };
 
     // Time.
     TimeState& time() { return time_; }
@@ -72,7 +87,9 @@ public:
     /// Where the nodes kept across loads live.
     Scene& persistentScene() { return *persistent_; }
     /// Replaces the active scene by a fresh copy of `name`: at once outside a frame, at the
-    /// frame's loading point inside one. An unregistered name logs an error and changes nothing.
+    /// frame's loading point inside one, and after the outermost hook or activity change when
+    /// called from one outside a frame. A second request before the load happens wins, with a
+    /// warning naming both. An unregistered name logs an error and changes nothing.
     bool loadScene(std::string_view name);
     /// Loads `name` in the background, replacing the active scene when done and allowed.
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
@@ -111,19 +128,30 @@ public:
     /// Runs every due destroy now (the end-of-frame step; tests call it between frames).
     void flushDestroys();
 
+    // Application state, delivered to every active and enabled component when it changes.
+    /// The window gained or lost the input focus: onApplicationFocus(focused).
+    void setApplicationFocus(bool focused);
+    /// The application was paused (minimised, hidden, in the background) or resumed:
+    /// onApplicationPause(paused).
+    void setApplicationPaused(bool paused);
+    bool applicationFocused() const { return focused_; }
+    bool applicationPaused() const { return paused_; }
+
     // Services.
     template <class T>
     T* addService(std::unique_ptr<T> service) {
         T* raw = service.get();
         services_.push_back(std::move(service));
+        serviceCache_.clear();
         return raw;
     }
+    /// The service of type T (the first added that is one), or nullptr; looked up once per type.
     template <class T>
     T* service() const {
-        for (const auto& s : services_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        }
-        return nullptr;
+        const std::size_t type = serviceTypeIndex<T>();
+        if (type < serviceCache_.size() && serviceCache_[type].known)
+            return static_cast<T*>(serviceCache_[type].service);
+        return static_cast<T*>(findService(type, [](Service* s) -> void* { return dynamic_cast<T*>(s); }));
     }
 
     Scheduler& scheduler() { return scheduler_; }
@@ -139,10 +167,27 @@ private:
     void componentDisabled(Component& c);
     void componentDestroyed(Component& c);
     void startPending();
+    /// Starts `c` now if it is waiting for its start and may start.
+    void startNow(Component& c);
+    void list(Component& c);
     template <class Hook>
     void runHook(const char* what, Hook hook);
-    static void reportHookFailure(const char* what, Component* c, const char* message);
-    void compactLive();
+    /// Drops the holes of the step list and merges the components that joined it, in order.
+    void settleLive();
+    /// Step-list and start order: execution order, then first enabling.
+    static bool runsBefore(const Component& a, const Component& b);
+    void fixedStep();
+    template <class Hook>
+    void deliverToActive(const char* what, Hook hook);
+    void busyEnded();
+
+    static std::size_t nextServiceTypeIndex();
+    template <class T>
+    static std::size_t serviceTypeIndex() {
+        static const std::size_t index = nextServiceTypeIndex();
+        return index;
+    }
+    void* findService(std::size_t type, void* (*cast)(Service*)) const;
 
     void advanceLoading();
     void replaceActiveScene(std::unique_ptr<Scene> scene);
@@ -161,17 +206,28 @@ private:
     std::string pendingBlockingLoad_;
     std::deque<std::shared_ptr<SceneLoadOperation>> loads_;
 
-    std::vector<Component*> live_;
+    std::vector<Component*> live_;     ///< step list, by (order, first enabling); holes are null
+    std::vector<Component*> joining_;  ///< started since the step list was last settled
     std::size_t liveCount_ = 0;
     bool liveHasHoles_ = false;
+    std::uint64_t enableCount_ = 0;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> starting_;
+    std::vector<Ref<Component>> receivers_;
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> dueDestroys_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Service>> services_;
-    Runtime* previous_ = nullptr;
+    struct CachedService {
+        void* service = nullptr;  ///< the T* of the type the slot is for
+        bool known = false;
+    };
+    mutable std::vector<CachedService> serviceCache_;
     double fixedAccumulator_ = 0.0;
+    int busy_ = 0;
     bool inFrame_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ Node* Scene::createRoot(std::string name) {
 }
 
 Node* Scene::addRoot(std::unique_ptr<Node> node) {
+    Runtime::Busy busy(runtime_);
     Node* raw = node.get();
     raw->parent_ = nullptr;
     roots_.push_back(std::move(node));
@@ -56,15 +57,15 @@ void Scene::goLive(Runtime& runtime) {
 }
 
 void Scene::destroyAll() {
-    // Disable hooks run for the whole scene first; then each root runs its destroy hooks and
-    // is freed, last root first.
+    // Disable hooks run for the whole scene first (children before parents); then each root
+    // runs its destroy hooks (children before parents) and is freed, last root first.
+    Runtime::Busy busy(runtime_);
     for (std::size_t i = 0; i < roots_.size(); ++i)
-        roots_[i]->destroying_ = true;
-    Node::refreshEach(roots_);
+        Node::disableSubtree(*roots_[i]);
     while (!roots_.empty()) {
         Node* last = roots_.back().get();
-        last->destroying_ = false;  // let destroyNow run its hooks
-        last->destroyNow();
+        Node::destroyHooks(*last);
+        // A destroy hook may have moved the root away (to the nodes kept across loads).
         if (!roots_.empty() && roots_.back().get() == last) roots_.pop_back();
     }
     live_ = false;

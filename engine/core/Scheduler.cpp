@@ -3,10 +3,25 @@
 #include <algorithm>
 
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Log.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Node.h"
 
 namespace engine {
+namespace {
+
+/// Counts a tick or a resumption in progress, restored however it ends.
+class DepthScope {
+public:
+    explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthScope() { --depth_; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
 
 Scheduler::~Scheduler() {
     for (auto& s : sequences_) {
@@ -99,20 +114,16 @@ bool Scheduler::resume(SequenceEntry& entry) {
     const bool outerKilled = killRunning_;
     running_ = h;
     killRunning_ = false;
-    ++ticking_;
-    h.resume();
-    --ticking_;
+    {
+        DepthScope depth(ticking_);
+        h.resume();  // the sequence's own exceptions are kept in its promise
+    }
     const bool killed = killRunning_;
     running_ = outer;
     killRunning_ = outerKilled;
     if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-            log::error("Sequence stopped by an exception: {}", e.what());
-        } catch (...) {
-            log::error("Sequence stopped by an unknown exception");
-        }
+        const Object* owner = Object::resolve(entry.owner);
+        guardedCall(owner, "sequence", [&] { std::rethrow_exception(h.promise().error); });
     }
     if (killed || h.done() || h.promise().error) {
         h.destroy();
@@ -123,7 +134,13 @@ bool Scheduler::resume(SequenceEntry& entry) {
 }
 
 void Scheduler::tick(const TimeState& time) {
-    ++ticking_;
+    tickTimers(time);
+    tickSequences(time);
+    prune();
+}
+
+void Scheduler::tickTimers(const TimeState& time) {
+    DepthScope depth(ticking_);
     const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         if (timers_[i].dead || time.time < timers_[i].due) continue;
@@ -139,9 +156,12 @@ void Scheduler::tick(const TimeState& time) {
         }
         // Copy: the call may schedule more timers and move the vector.
         std::shared_ptr<std::function<void()>> fn = timers_[i].fn;
-        (*fn)();
+        guardedCall(owner, "delayed call", [&fn] { (*fn)(); });
     }
+}
 
+void Scheduler::tickSequences(const TimeState& time) {
+    DepthScope depth(ticking_);
     const std::size_t sequenceCount = sequences_.size();
     for (std::size_t i = 0; i < sequenceCount; ++i) {
         if (!sequences_[i].handle) continue;
@@ -160,8 +180,6 @@ void Scheduler::tick(const TimeState& time) {
             needsPrune_ = true;
         }
     }
-    --ticking_;
-    prune();
 }
 
 void Scheduler::prune() {

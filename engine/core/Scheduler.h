@@ -55,6 +55,8 @@ private:
     void stopWhere(Pred match);
     /// Runs the sequence to its next wait; returns false when it has finished.
     bool resume(SequenceEntry& entry);
+    void tickTimers(const TimeState& time);
+    void tickSequences(const TimeState& time);
     void prune();
 
     std::vector<SequenceEntry> sequences_;

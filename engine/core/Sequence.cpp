@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-const TimeState& now() {
+const TimeState& clock() {
     static const TimeState idle;
     Runtime* rt = Runtime::current();
     return rt ? rt->time() : idle;
@@ -17,23 +17,23 @@ const TimeState& now() {
 SequenceWait wait(float seconds) {
     WaitCondition c;
     c.kind = WaitCondition::Kind::Scaled;
-    c.until = now().time + seconds;
-    c.afterFrame = now().frameCount;
+    c.until = clock().now() + seconds;
+    c.afterFrame = clock().frameCount;
     return {std::move(c)};
 }
 
 SequenceWait waitRealtime(float seconds) {
     WaitCondition c;
     c.kind = WaitCondition::Kind::Realtime;
-    c.until = now().realtimeSinceStartup + seconds;
-    c.afterFrame = now().frameCount;
+    c.until = clock().realtimeSinceStartup + seconds;
+    c.afterFrame = clock().frameCount;
     return {std::move(c)};
 }
 
 SequenceWait nextFrame() {
     WaitCondition c;
     c.kind = WaitCondition::Kind::NextFrame;
-    c.afterFrame = now().frameCount;
+    c.afterFrame = clock().frameCount;
     return {std::move(c)};
 }
 
@@ -41,7 +41,7 @@ SequenceWait waitUntil(std::function<bool()> predicate) {
     WaitCondition c;
     c.kind = WaitCondition::Kind::Until;
     c.predicate = std::move(predicate);
-    c.afterFrame = now().frameCount;
+    c.afterFrame = clock().frameCount;
     return {std::move(c)};
 }
 
@@ -49,7 +49,7 @@ SequenceWait waitFor(const AsyncOperation& operation) {
     WaitCondition c;
     c.kind = WaitCondition::Kind::Operation;
     c.operation = &operation;
-    c.afterFrame = now().frameCount;
+    c.afterFrame = clock().frameCount;
     return {std::move(c)};
 }
 

@@ -26,7 +26,7 @@ float Time::fixedDeltaTime() {
     return state().fixedDeltaTime;
 }
 double Time::time() {
-    return state().inFixedStep ? state().fixedTime : state().time;
+    return state().now();
 }
 double Time::realtimeSinceStartup() {
     return state().realtimeSinceStartup;

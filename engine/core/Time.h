@@ -17,6 +17,9 @@ struct TimeState {
     double realtimeSinceStartup = 0.0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
+
+    /// The clock of the code running now: fixed time inside a fixed step, else frame time.
+    double now() const { return inFixedStep ? fixedTime : time; }
 };
 
 /// Static front over the current runtime's time, in the spelling game code uses.

@@ -17,7 +17,8 @@ InputService::~InputService() {
 }
 
 InputService* InputService::current() {
-    return g_current;
+    Runtime* rt = Runtime::current();
+    return rt ? rt->service<InputService>() : nullptr;
 }
 
 void InputService::beginFrame(Runtime& runtime) {
@@ -29,7 +30,8 @@ void InputService::beginFrame(Runtime& runtime) {
 
 const InputState& inputState() {
     static const InputState idle;
-    return g_current ? g_current->state() : idle;
+    const InputService* service = InputService::current();
+    return service ? service->state() : idle;
 }
 
 }  // namespace engine::input

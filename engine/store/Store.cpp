@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeepAside.h"
 
@@ -16,8 +17,6 @@ using store::Kind;
 using store::StatementScope;
 
 namespace {
-
-Store* g_current = nullptr;
 
 // Waits briefly for a lock held by another process (a second game instance) instead of failing.
 constexpr int kBusyTimeoutMs = 250;
@@ -241,7 +240,7 @@ void Store::watchLogSize() {
 Store::Store(Database db, fs::path path) : db_(std::move(db)), path_(std::move(path)) {}
 
 Store::~Store() {
-    if (g_current == this) g_current = nullptr;
+    Context::forgetAmbient<Store>(this);
 }
 
 bool Store::prepare() {
@@ -368,11 +367,11 @@ std::string Store::name() const {
 }
 
 Store* Store::current() {
-    return g_current;
+    return Context::ambient<Store>();
 }
 
 void Store::setCurrent(Store* store) {
-    g_current = store;
+    Context::setAmbient<Store>(store);
 }
 
 }  // namespace engine

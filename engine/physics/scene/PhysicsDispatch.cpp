@@ -3,6 +3,7 @@
 // Hooks may change anything, so nothing is held across a call: before each call the node, the
 // component and the objects the call hands over are looked up again by their handles.
 
+#include "engine/core/Hook.h"
 #include "engine/core/Node.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/PhysicsService.h"
@@ -104,13 +105,13 @@ void PhysicsService::deliverCollision(const physics::CollisionEvent& event, bool
         collision.thisRigidbody = resolveHandle<Rigidbody>(self.bodyHandle);
         switch (event.phase) {
             case ContactPhase::Enter:
-                receiver.onCollisionEnter(collision);
+                invokeHook(receiver, "onCollisionEnter", [&] { receiver.onCollisionEnter(collision); });
                 break;
             case ContactPhase::Stay:
-                receiver.onCollisionStay(collision);
+                invokeHook(receiver, "onCollisionStay", [&] { receiver.onCollisionStay(collision); });
                 break;
             case ContactPhase::Exit:
-                receiver.onCollisionExit(collision);
+                invokeHook(receiver, "onCollisionExit", [&] { receiver.onCollisionExit(collision); });
                 break;
         }
     });
@@ -128,13 +129,13 @@ void PhysicsService::deliverTrigger(const physics::TriggerEvent& event, bool sid
         if (!otherCollider) return;
         switch (event.phase) {
             case ContactPhase::Enter:
-                receiver.onTriggerEnter(*otherCollider);
+                invokeHook(receiver, "onTriggerEnter", [&] { receiver.onTriggerEnter(*otherCollider); });
                 break;
             case ContactPhase::Stay:
-                receiver.onTriggerStay(*otherCollider);
+                invokeHook(receiver, "onTriggerStay", [&] { receiver.onTriggerStay(*otherCollider); });
                 break;
             case ContactPhase::Exit:
-                receiver.onTriggerExit(*otherCollider);
+                invokeHook(receiver, "onTriggerExit", [&] { receiver.onTriggerExit(*otherCollider); });
                 break;
         }
     });

@@ -55,8 +55,8 @@ PhysicsService::~PhysicsService() {
 }
 
 PhysicsService* PhysicsService::current() {
-    const auto& live = liveServices();
-    return live.empty() ? nullptr : live.back();
+    Runtime* rt = Runtime::current();
+    return rt ? rt->service<PhysicsService>() : nullptr;
 }
 
 template <class T>

@@ -95,7 +95,8 @@ RenderService::~RenderService() {
 }
 
 RenderService* RenderService::current() {
-    return g_current;
+    Runtime* rt = Runtime::current();
+    return rt ? rt->service<RenderService>() : nullptr;
 }
 
 bool RenderService::setQuality(int index) {
