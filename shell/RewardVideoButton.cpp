@@ -1,0 +1,11 @@
+#include "shell/RewardVideoButton.h"
+
+#include "shell/ShellServices.h"
+
+void RewardVideoButton::update() {
+    if (button) button->interactable = static_cast<bool>(ShellServices::rewardVideo);
+}
+
+void RewardVideoButton::describe(engine::Schema<RewardVideoButton>& s) {
+    s.field("button", &RewardVideoButton::button);
+}
