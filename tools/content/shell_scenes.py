@@ -662,13 +662,13 @@ MODES = [
 
 def mode_button(number, caption, description, x, y):
     ctrl = "/Canvas#ZN_LevelSelection"
-    kids = [label("Description", description, (0, -40), (520, 50), 32, "#C8D3DD")]
+    kids = [label("Description", description, (0, -10), (520, 50), 32, "#C8D3DD")]
     if number in (3, 4):
         kids.append(node("Locked", [stretch(), image("#000000AA", raycastTarget=False)],
-                         [label("Text", "LOCKED - watch a video", (0, 0), (520, 80), 38, ACCENT)]))
+                         [label("Text", "LOCKED - watch a video", (0, -68), (520, 50), 34, ACCENT)]))
     b = node(f"Mode{number}", [rect((x, y), (560, 200)), image(BUTTON),
                                {"type": "Button", "onClick": [call(ctrl, "playMode", number)]}],
-             [label("Label", caption, (0, 35), (540, 80), 52)] + kids)
+             [label("Label", caption, (0, 50), (540, 80), 52)] + kids)
     return b
 
 
