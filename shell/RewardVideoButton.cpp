@@ -2,7 +2,15 @@
 
 #include "shell/ShellServices.h"
 
+void RewardVideoButton::onEnable() {
+    refresh();
+}
+
 void RewardVideoButton::update() {
+    refresh();
+}
+
+void RewardVideoButton::refresh() {
     if (button) button->interactable = static_cast<bool>(ShellServices::rewardVideo);
 }
 

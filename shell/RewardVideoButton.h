@@ -9,7 +9,11 @@ class RewardVideoButton : public engine::Component {
 public:
     engine::Ref<engine::ui::Button> button;
 
+    void onEnable() override;
     void update() override;
 
     static void describe(engine::Schema<RewardVideoButton>& s);
+
+private:
+    void refresh();
 };
