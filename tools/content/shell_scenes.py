@@ -522,7 +522,7 @@ def customization_panel():
                 for i, n in enumerate(names)]
 
     def row(name, children, active):
-        return node(name, [rect((0, 20), (1600, 200), (0.5, 0))], children, active=active)
+        return node(name, [rect((0, 150), (1600, 200), (0.5, 0))], children, active=active)
 
     def tab(name, caption, x, op, row_name):
         rows = ["ColourBar", "FeetBar", "FinsBar", "DecalsBar"]
@@ -530,7 +530,7 @@ def customization_panel():
                              [set_active(f"{base}/Bottom/{r}", r == row_name) for r in rows], (300, 90), font=40)
 
     def buy(name, op):
-        return action_button(name, "Buy 100", (640, 260), [call(cust, op)], (300, 100), color=GREEN,
+        return action_button(name, "Buy 100", (0, 330), [call(cust, op)], (300, 100), color=GREEN,
                              anchor=(0.5, 0), active=False)
 
     def popup(name, text_value, color):
@@ -541,7 +541,7 @@ def customization_panel():
             active=False)
 
     bottom = node("Bottom", [rect((0, 0), (1800, 520), (0.5, 0), pivot=(0.5, 0))], [
-        panel("Plate", (0, 10), (1760, 250), [], anchor=(0.5, 0)),
+        panel("Plate", (0, 140), (1760, 260), [], anchor=(0.5, 0)),
         node("Tabs", [rect((0, 420), (1400, 90), (0.5, 0))], [
             tab("Colour", "Colour", -480, "colors", "ColourBar"), tab("Feet", "Feet", -160, "tyres", "FeetBar"),
             tab("Fins", "Back fins", 160, "Spoilers", "FinsBar"), tab("Decals", "Decals", 480, "Decals", "DecalsBar")]),
@@ -615,9 +615,9 @@ def podium_env():
         node("Floor", [mesh("Plane", (60, 1, 60), "#1E2933")]),
         node("Poses", children=[
             pose("Default", *cam_default),
-            pose("Colour", (-3.5, 4.2, -7.5), (0, 3.2, 0)),
-            pose("Feet", (2.5, 1.6, -6.0), (0, 0.8, 0)),
-            pose("Fins", (0, 5.5, 7.5), (0, 3.4, 0))]),
+            pose("Colour", (-3.5, 4.2, -8.5), (0, 1.6, 0)),
+            pose("Feet", (2.5, 1.6, -7.0), (0, -0.6, 0)),
+            pose("Fins", (0, 5.5, 8.5), (0, 2.0, 0))]),
     ])
 
 
