@@ -7,6 +7,7 @@
 #include "engine/platform/OpenAddress.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/store/Store.h"
+#include "shell/BlockingLoad.h"
 #include "shell/DevicePlatform.h"
 #include "shell/ShellServices.h"
 #include "shell/Show.h"
@@ -34,7 +35,7 @@ void ZN_MainMenu::update() {
 void ZN_MainMenu::PlayBtn() {
     ZN_SoundManager::click();
     show(LoadingScreen, true);
-    runtime()->loadScene(sceneName(NextScene));
+    startSequence(blockingLoad(runtime(), sceneName(NextScene)));
 }
 
 void ZN_MainMenu::DialogueOpen(engine::Ref<engine::Node> dialogue) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
+#include "shell/BlockingLoad.h"
 #include "shell/LoadScene.h"
 #include "shell/ShellServices.h"
 #include "shell/Show.h"
@@ -187,7 +188,7 @@ engine::Sequence ZN_PlayerSelection::loadNext() {
 void ZN_PlayerSelection::BackBtn() {
     playBtnSound();
     show(Selection_UI.LoadingScreen, true);
-    runtime()->loadScene(sceneName(PreviousScene));
+    startSequence(blockingLoad(runtime(), sceneName(PreviousScene)));
 }
 
 void ZN_PlayerSelection::playBtnSound() {

@@ -141,7 +141,9 @@ TEST_F(MainMenuScreen, CoinVideoButtonIsInactiveWithoutAnOrchestratorAndAsksForC
 
 TEST_F(MainMenuScreen, PlayLoadsRobotSelectionOnce) {
     openMenu();
-    ASSERT_TRUE(h.click("/Canvas/Play"));  // a blocking load: done once the click returns
+    ASSERT_TRUE(h.click("/Canvas/Play"));
+    EXPECT_TRUE(active("/Canvas/LoadingScreen"));
+    h.step();
     EXPECT_EQ(h.runtime().activeSceneName(), "ZN_PlayerSelection");
     engine::Scene* scene = h.runtime().activeScene();
     h.step(10);

@@ -31,10 +31,11 @@ TEST_F(Navigation, ArrowsMoveTheFocusAndTheFrameFollowsIt) {
         const char* focus;
     };
     // The coin video is inactive without an orchestrator, so the focus passes over it.
-    const Step steps[] = {{KeyCode::DownArrow, "/Canvas/Settings"},  {KeyCode::DownArrow, "/Canvas/MoreGames"},
-                          {KeyCode::RightArrow, "/Canvas/Exit"},     {KeyCode::RightArrow, "/Canvas/Exit"},
-                          {KeyCode::UpArrow, "/Canvas/Settings"},    {KeyCode::GamepadDpadUp, "/Canvas/Play"},
-                          {KeyCode::GamepadDpadDown, "/Canvas/Settings"}};
+    const Step steps[] = {
+        {KeyCode::DownArrow, "/Canvas/Settings"},      {KeyCode::DownArrow, "/Canvas/MoreGames"},
+        {KeyCode::RightArrow, "/Canvas/Exit"},         {KeyCode::RightArrow, "/Canvas/Exit"},
+        {KeyCode::UpArrow, "/Canvas/Settings"},        {KeyCode::GamepadDpadUp, "/Canvas/Play"},
+        {KeyCode::GamepadDpadDown, "/Canvas/Settings"}};
     for (const Step& s : steps) {
         tap(s.key);
         EXPECT_EQ(focusedPath(nav), s.focus);
