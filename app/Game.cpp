@@ -7,6 +7,8 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
+#include "engine/platform/OpenAddress.h"
+#include "engine/platform/QuitRequest.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
@@ -88,6 +90,8 @@ bool Game::start() {
     if (window_ && !options_.headless) {
         input_->system().openAttachedControllers();
         input_->setPump([this](engine::input::InputSystem&) { pumpEvents(); });
+        // Link buttons open the desktop's browser only in a windowed run.
+        engine::platform::setAddressLauncher(engine::platform::systemBrowserLauncher());
     }
     if (!contentFolderFound()) {
         exitCode_ = 1;
@@ -309,7 +313,7 @@ int Game::run() {
         if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
         if (options_.headless && !options_.frames && !options_.seconds && !script_)
             break;  // nothing to run for
-        if (quitRequested_) break;
+        if (quitRequested_ || engine::platform::quitRequested()) break;
         float dt = options_.frameTime;
         if (!options_.headless) {
             const auto now = Clock::now();

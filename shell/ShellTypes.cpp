@@ -2,10 +2,19 @@
 
 #include "engine/content/Schema.h"
 #include "shell/LoadScene.h"
-#include "shell/ScreenNavigator.h"
+#include "shell/MenuNavigation.h"
+#include "shell/PlayerCustomization.h"
+#include "shell/RewardVideoButton.h"
 #include "shell/SplashPanel.h"
+#include "shell/Turntable.h"
 #include "shell/ZN_CashUpdate.h"
+#include "shell/ZN_ControlSettings.h"
+#include "shell/ZN_Customization.h"
 #include "shell/ZN_GameController.h"
+#include "shell/ZN_GraphicSetting.h"
+#include "shell/ZN_LevelSelection.h"
+#include "shell/ZN_MainMenu.h"
+#include "shell/ZN_PlayerSelection.h"
 #include "shell/ZN_SoundManager.h"
 
 void registerShellTypes() {
@@ -23,5 +32,18 @@ void registerShellTypes() {
     r.registerComponent<ZN_SoundManager>("ZN_SoundManager");
     r.registerComponent<ZN_CashUpdate>("ZN_CashUpdate");
     r.registerComponent<ZN_GameController>("ZN_GameController");
-    r.registerComponent<ScreenNavigator>("ScreenNavigator");
+    r.registerStruct<PlayerAttributes>("PlayerAttributes");
+    r.registerStruct<Selection_Elements>("Selection_Elements");
+    r.registerStruct<TyresModel>("TyresModel");
+    r.registerStruct<playerStats>("playerStats");
+    r.registerComponent<ZN_MainMenu>("ZN_MainMenu");
+    r.registerComponent<ZN_GraphicSetting>("ZN_GraphicSetting");
+    r.registerComponent<ZN_ControlSettings>("ZN_ControlSettings");
+    r.registerComponent<ZN_PlayerSelection>("ZN_PlayerSelection");
+    r.registerComponent<ZN_LevelSelection>("ZN_LevelSelection");
+    r.registerComponent<ZN_Customization>("ZN_Customization");
+    r.registerComponent<PlayerCustomization>("PlayerCustomization");
+    r.registerComponent<MenuNavigation>("MenuNavigation");
+    r.registerComponent<Turntable>("Turntable");
+    r.registerComponent<RewardVideoButton>("RewardVideoButton");
 }

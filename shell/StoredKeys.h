@@ -20,6 +20,11 @@ inline constexpr const char* kSound = "sound";
 inline constexpr const char* kQualityLevel = "QualityLevel";
 inline constexpr const char* kPolicyAgreed = "PolicyAgreed";
 inline constexpr const char* kSelectedVehicleIndex = "SelectedVehicleIndex";
+// The player's control and accessibility settings (float, int 0/1, int 0/1), written by the
+// settings dialogue and read by the gameplay input and HUD through ZN_ControlSettings.
+inline constexpr const char* kLookSensitivity = "LookSensitivity";
+inline constexpr const char* kInvertY = "InvertY";
+inline constexpr const char* kColorBlindPalette = "ColorBlindPalette";
 
 inline std::string unlockedPlayer(int robotId) {
     return "UnlockedPlayer" + std::to_string(robotId);

@@ -5,16 +5,18 @@
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
 
-namespace {
-
-// The game's store; without one (a tool run with no data directory) writes go to memory so
-// the game still behaves, and nothing outlives the process.
-engine::Store& store() {
+// Without a current store (a tool run with no data directory) writes go to memory so the game
+// still behaves, and nothing outlives the process.
+engine::Store& storedData() {
     if (engine::Store* s = engine::Store::current()) return *s;
     static std::unique_ptr<engine::Store> fallback = engine::Store::openInMemory();
     return *fallback;
 }
 
+namespace {
+engine::Store& store() {
+    return storedData();
+}
 }  // namespace
 
 engine::Event<> ZN_SaveData::allCashUpdate;

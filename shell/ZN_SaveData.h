@@ -15,6 +15,10 @@ namespace engine {
 class Store;
 }
 
+/// The store the shell's screens read and write their own keys in (the game's store, or an
+/// in-memory one when the run has none).
+engine::Store& storedData();
+
 class ZN_SaveData {
 public:
     /// The single instance, created on first use and never replaced.

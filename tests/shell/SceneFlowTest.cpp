@@ -27,7 +27,7 @@ TEST_F(SceneFlow, SplashShowsCarrierAtThreeSecondsAndLeavesAtFive) {
 }
 
 TEST_F(SceneFlow, LoaderFillsItsBarAndCompletesAtTimeScaleZero) {
-    ASSERT_TRUE(h.load("ZN_MainMenu"));
+    ASSERT_TRUE(h.load("ZN_LevelSelection"));
     h.step();
     engine::Time::setTimeScale(0.0f);
     engine::Node* fillNode = h.find("/Canvas/LoadingScreen/Bar/Fill");
@@ -36,7 +36,7 @@ TEST_F(SceneFlow, LoaderFillsItsBarAndCompletesAtTimeScaleZero) {
     auto* watcher = fillNode->addComponent<FillWatcher>();
     watcher->image = fill;
     watcher->seen = &lastFill;
-    EXPECT_TRUE(h.click("/Canvas/Forward"));
+    EXPECT_TRUE(h.click("/Canvas/ModeSelection/Back"));
     EXPECT_TRUE(h.runUntil([&] { return h.runtime().activeSceneName() == "ZN_PlayerSelection"; }, 1.0f));
     EXPECT_FLOAT_EQ(lastFill, 1.0f);  // the bar read full just before the new scene took over
     EXPECT_FALSE(fill);
@@ -62,7 +62,7 @@ TEST_F(SceneFlow, SecondSoundManagerDestroysItselfAndMusicKeepsPlaying) {
 
     // The click sound plays through the survivor.
     const std::size_t before = h.audio().records().size();
-    EXPECT_TRUE(h.click("/Canvas/Forward"));
+    EXPECT_TRUE(h.click("/Canvas/Exit"));
     ASSERT_EQ(h.audio().records().size(), before + 1);
     EXPECT_EQ(h.audio().records().back().clip->name().find("click") != std::string::npos, true);
 }
@@ -98,7 +98,7 @@ namespace {
 using ContinueLoad = ShellFixture;
 
 TEST_F(ContinueLoad, ShowsAnInterstitialWhenTheOrchestratorLivesThenLetsTheLoadActivate) {
-    ASSERT_TRUE(h.load("ZN_MainMenu"));
+    ASSERT_TRUE(h.load("ZN_LevelSelection"));
     h.step();
     auto* loader = h.find("/Canvas/LoadingScreen")->getComponent<LoadScene>();
     ASSERT_NE(loader, nullptr);

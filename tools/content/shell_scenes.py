@@ -98,22 +98,6 @@ def canvas(children):
     return node("Canvas", [{"type": "Canvas"}, stretch()], children, layer="UI")
 
 
-def screen(name, title, next_scene, previous_scene, forward_caption, back_caption=None):
-    """A menu screen for now: a title, forward and back buttons through the loading screen, the counters."""
-    nav = "/Canvas#ScreenNavigator"
-    children = [node("Background", [stretch(), image("#1B2733")])]
-    children += [label("Title", title, (0, 300), (1400, 160), 96, ACCENT)]
-    children += [button("Forward", forward_caption, (0, -40), nav, "next", color=GREEN)]
-    if back_caption:
-        children += [button("Back", back_caption, (0, -200), nav, "previous")]
-    children += counters("/Canvas")
-    children += [loading_screen()]
-    c = canvas(children)
-    c["components"].append({"type": "ScreenNavigator", "NextScene": next_scene, "PreviousScene": previous_scene,
-                            "LoadingScreen": "/Canvas/LoadingScreen"})
-    return {"nodes": [c]}
-
-
 def splash():
     return {"nodes": [
         sound_manager(),
@@ -124,12 +108,6 @@ def splash():
                 label("Tagline", "walk. aim. win.", (0, -180), (900, 80), 48),
                 node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])]),
     ]}
-
-
-def main_menu():
-    scene = screen("ZN_MainMenu", "IRONSTRIDE", "ZN_PlayerSelection", "ZN_MainMenu", "Play")
-    scene["nodes"].insert(0, sound_manager())
-    return scene
 
 
 LEVELS = [
@@ -279,6 +257,463 @@ def gameplay():
     ]}
 
 
+# ---------------------------------------------------------------------------------------------
+# Menu screens
+
+GEM = "#7FD3FF"
+DARK = "#0B1118"
+BACKPLATE = "#0E1822D9"
+DIM = "#24313D"
+
+
+def call(target, op, arg=None):
+    b = {"target": target, "call": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def set_active(path, value):
+    return call(path, "setActive", value)
+
+
+def action_button(name, caption, pos, bindings, size=(420, 110), color=BUTTON, anchor=(0.5, 0.5), font=44,
+                  extra_components=(), before_label=(), after_label=(), **props):
+    """A button with any list of click bindings; `before_label` children are drawn under the caption."""
+    comps = [rect(pos, size, anchor), image(color), {"type": "Button", "onClick": list(bindings)}]
+    comps += list(extra_components)
+    kids = list(before_label) + [label("Label", caption, (0, 0), size, font)] + list(after_label)
+    return node(name, comps, kids, **props)
+
+
+def video_button(name, caption, pos, bindings, size=(420, 110), **props):
+    """A rewarded-video button: dimmed and inactive while no ad orchestrator is there."""
+    b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", **props)
+    b["components"].append({"type": "RewardVideoButton", "button": "."})
+    return b
+
+
+def panel(name, pos, size, children, color=BACKPLATE, anchor=(0.5, 0.5), **props):
+    return node(name, [rect(pos, size, anchor), image(color)], children, **props)
+
+
+def edge(name, anchor_min, anchor_max, pivot, size):
+    return node(name, [rect((0, 0), size, anchor_min, anchor_max, pivot), image(ACCENT, raycastTarget=False)])
+
+
+def focus_frame():
+    """The keyboard and gamepad focus highlight: four bright edges, never taking pointer hits."""
+    t = 8
+    return node("FocusFrame", [rect((0, 0), (100, 100), (0, 0))], [
+        edge("Top", (0, 1), (1, 1), (0.5, 1), (0, t)),
+        edge("Bottom", (0, 0), (1, 0), (0.5, 0), (0, t)),
+        edge("Left", (0, 0), (0, 1), (0, 0.5), (t, 0)),
+        edge("Right", (1, 0), (1, 1), (1, 0.5), (t, 0)),
+    ], active=False)
+
+
+def navigation(first, back_buttons):
+    return {"type": "MenuNavigation", "focusFrame": "/Canvas/FocusFrame#RectTransform",
+            "firstFocus": first + "#Button", "backButtons": [b + "#Button" for b in back_buttons]}
+
+
+def plain_loading_screen():
+    """A loading screen without its own loader, for screens that load the next scene themselves."""
+    return node("LoadingScreen", [stretch(), image(DARK)],
+                [label("LoadingText", "Loading...", (0, 40), (800, 100), 64),
+                 node("Bar", [rect((0, -60), (1000, 40)), image(ACCENT)])], active=False)
+
+
+def title(value, y=430):
+    return label("Title", value, (0, y), (1400, 120), 84, ACCENT)
+
+
+def quality_button(name, caption, x, tier):
+    looks = [node("Selected", [stretch(), image(ACCENT)]), node("Unselected", [stretch(), image(DIM)], active=False)]
+    return action_button(name, caption, (x, 0), [call("/Canvas/SettingDialogue#ZN_GraphicSetting", "updateGraphics", tier)],
+                         (240, 90), color=DIM, font=40, before_label=looks)
+
+
+def setting_row(name, caption, y, controls):
+    return node(name, [rect((0, y), (1100, 100))],
+                [label("Caption", caption, (-320, 0), (460, 90), 44, WHITE)] + controls)
+
+
+def settings_dialogue():
+    menu = "/Canvas#ZN_MainMenu"
+    controls = "/Canvas/SettingDialogue#ZN_ControlSettings"
+    rows = [
+        setting_row("Sound", "Sound", 250, [
+            action_button("SoundOff", "On", (260, 0), [call(menu, "soundOff")], (300, 90), color=GREEN, font=40),
+            action_button("SoundOn", "Off", (260, 0), [call(menu, "soundOn")], (300, 90), color=RED, font=40,
+                          active=False)]),
+        setting_row("Quality", "Graphics", 130, [
+            node("Tiers", [rect((260, 0), (780, 90))], [
+                quality_button("Low", "Low", -260, 0), quality_button("Medium", "Medium", 0, 1),
+                quality_button("High", "High", 260, 2)])]),
+        setting_row("Sensitivity", "Look sensitivity", 10, [
+            action_button("Less", "-", (110, 0), [call(controls, "decreaseSensitivity")], (100, 90), font=56),
+            label("Value", "1.0", (260, 0), (180, 90), 48, ACCENT),
+            action_button("More", "+", (410, 0), [call(controls, "increaseSensitivity")], (100, 90), font=56)]),
+        setting_row("InvertY", "Invert look up/down", -110, [
+            action_button("Toggle", "Off", (260, 0), [call(controls, "toggleInvertY")], (300, 90), font=40)]),
+        setting_row("ColorBlind", "Colour-blind palette", -230, [
+            action_button("Toggle", "Off", (260, 0), [call(controls, "toggleColorBlind")], (300, 90), font=40)]),
+    ]
+    box = panel("Box", (0, 0), (1200, 860), [
+        label("Title", "SETTINGS", (0, 360), (800, 100), 72, ACCENT),
+        *rows,
+        action_button("Privacy", "Privacy policy", (-230, -355), [call(menu, "openLink", PRIVACY_ADDRESS)],
+                      (400, 100), color=DIM, font=40),
+        action_button("Close", "Close", (230, -355), [call(menu, "DialogueClose", "/Canvas/SettingDialogue")],
+                      (400, 100), color=GREEN, font=40),
+    ])
+    tiers = "/Canvas/SettingDialogue/Box/Quality/Tiers"
+    return node("SettingDialogue", [stretch(), image("#000000B3"),
+                                    {"type": "ZN_GraphicSetting",
+                                     "lowGraphic": [f"{tiers}/Low/Selected", f"{tiers}/Low/Unselected"],
+                                     "mediumGraphic": [f"{tiers}/Medium/Selected", f"{tiers}/Medium/Unselected"],
+                                     "highGraphic": [f"{tiers}/High/Selected", f"{tiers}/High/Unselected"]},
+                                    {"type": "ZN_ControlSettings",
+                                     "sensitivityText": "/Canvas/SettingDialogue/Box/Sensitivity/Value#Text",
+                                     "invertYText": "/Canvas/SettingDialogue/Box/InvertY/Toggle/Label#Text",
+                                     "colorBlindText": "/Canvas/SettingDialogue/Box/ColorBlind/Toggle/Label#Text"}],
+                [box], active=False)
+
+
+def exit_dialogue():
+    menu = "/Canvas#ZN_MainMenu"
+    return node("ExitDialogue", [stretch(), image("#000000B3")], [
+        panel("Box", (0, 0), (900, 440), [
+            label("Question", "Leave the game?", (0, 100), (800, 100), 64),
+            action_button("Yes", "Yes", (-200, -100), [call(menu, "Exit")], (320, 110), color=RED),
+            action_button("No", "No", (200, -100), [call(menu, "DialogueClose", "/Canvas/ExitDialogue")], (320, 110),
+                          color=GREEN)])], active=False)
+
+
+PRIVACY_ADDRESS = "https://ironstride.example/privacy"
+MORE_GAMES_ADDRESS = "https://ironstride.example/games"
+
+
+def main_menu():
+    menu = "/Canvas#ZN_MainMenu"
+    ui = canvas([
+        node("Background", [stretch(), image("#1B2733")]),
+        title("IRONSTRIDE", 340),
+        label("Tagline", "walk. aim. win.", (0, 240), (900, 70), 44),
+        action_button("Play", "Play", (0, 80), [call(menu, "PlayBtn")], (460, 120), color=GREEN, font=52),
+        action_button("Settings", "Settings", (0, -60), [call(menu, "DialogueOpen", "/Canvas/SettingDialogue")],
+                      (460, 110)),
+        video_button("FreeCoins", "150 coins (video)", (0, -190), [call(menu, "RewardVide")], (460, 110)),
+        action_button("MoreGames", "More games", (-250, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
+                      (400, 100), color=DIM, font=40),
+        action_button("Exit", "Exit", (250, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
+                      (400, 100), color=DIM, font=40),
+        *counters("/Canvas"),
+        settings_dialogue(),
+        exit_dialogue(),
+        plain_loading_screen(),
+        focus_frame(),
+    ])
+    ui["components"] += [
+        {"type": "ZN_MainMenu", "NextScene": "ZN_PlayerSelection", "SettingDialogue": "/Canvas/SettingDialogue",
+         "ExitDialogue": "/Canvas/ExitDialogue", "LoadingScreen": "/Canvas/LoadingScreen",
+         "soundOnBtn": "/Canvas/SettingDialogue/Box/Sound/SoundOn",
+         "soundOffBtn": "/Canvas/SettingDialogue/Box/Sound/SoundOff"},
+        navigation("/Canvas/Play", ["/Canvas/SettingDialogue/Box/Close", "/Canvas/ExitDialogue/Box/No",
+                                    "/Canvas/Exit"]),
+    ]
+    return {"nodes": [sound_manager(), ui]}
+
+
+# The robot list. `template` names the robot's template once the robots are templates (None: the
+# stand-in model below is placed). Ways: "free", "coins", "gems", "video".
+ROBOTS = [
+    # name, template, playerID, speed, handling (Health), acceleration, way, price, colour
+    ("WARDEN", None, 0, 45, 60, 40, "free", 0, "#D9822B"),
+    ("BULWARK", None, 1, 35, 85, 30, "coins", 500, "#3B8ED9"),
+    ("STRIKER", None, 2, 80, 40, 75, "gems", 20, "#8E44AD"),
+    ("SPECTER", None, 3, 70, 55, 90, "video", 0, "#27AE60"),
+    ("TITAN", None, 4, 30, 100, 25, "coins", 1500, "#B03A2E"),
+]
+
+PART_GREY = "#3A3F45"
+
+
+def feet_options(side_x):
+    """Alternative foot models of one leg, by option: boots, wide pads, claws."""
+    return [
+        node("Boots", [mesh("Box", (0.8, 0.4, 1.1), "#2A2E33")], position=[side_x, 0.2, 0.1]),
+        node("Pads", [mesh("Cylinder", (1.3, 0.3, 1.3), "#6B6F76")], position=[side_x, 0.15, 0.0], active=False),
+        node("Claws", [mesh("Cone", (0.9, 0.7, 0.9), "#C9CDD2")], position=[side_x, 0.35, 0.2], rotation=[90, 0, 0],
+             active=False),
+    ]
+
+
+def menu_robot(index):
+    """A stand-in mech on the podium: legs with fittable feet, body, head, gun, back fins and decals."""
+    name, _tmpl, pid, *_rest, colour = ROBOTS[index]
+    body = node("Body", [mesh("Box", (2.4, 1.6, 1.6), colour)], position=[0, 3.0, 0], children=[
+        node("Head", [mesh("Box", (1.0, 0.6, 1.0), "#E6E6E6")], position=[0, 1.1, 0.1]),
+        node("Gun", [mesh("Cylinder", (0.35, 1.8, 0.35), "#222222")], position=[1.5, 0, 0.6], rotation=[90, 0, 0]),
+        node("Fins", children=[
+            node("Jet", [mesh("Box", (1.6, 1.2, 0.5), PART_GREY)], position=[0, 0.2, -1.0]),
+            node("Antennas", [mesh("Cylinder", (0.12, 2.0, 0.12), "#E8D26A")], position=[0.6, 1.4, -0.6],
+                 active=False),
+            node("Wings", [mesh("Box", (3.6, 0.15, 0.9), PART_GREY)], position=[0, 0.6, -1.0], active=False)]),
+        node("Decals", children=[
+            node("Stripe", [mesh("Box", (2.42, 0.25, 1.62), "#F2F2F2")], position=[0, -0.3, 0], active=False),
+            node("Emblem", [mesh("Cylinder", (0.7, 0.05, 0.7), ACCENT)], position=[-0.6, 0.2, 0.81],
+                 rotation=[90, 0, 0], active=False),
+            node("Chevrons", [mesh("Box", (0.5, 0.5, 1.62), "#111111")], position=[-1.0, 0.55, 0], active=False)]),
+    ])
+    legs = [node("LegL", [mesh("Box", (0.6, 2.2, 0.8), PART_GREY)], position=[-0.7, 1.3, 0]),
+            node("LegR", [mesh("Box", (0.6, 2.2, 0.8), PART_GREY)], position=[0.7, 1.3, 0]),
+            node("FeetL", children=feet_options(-0.7)), node("FeetR", children=feet_options(0.7))]
+    root = f"/Robots/Robot{index}"
+    custom = {"type": "PlayerCustomization", "playerID": pid, "defaultColor": colour,
+              "tyres": [{"name": side, "Models": [f"{root}/Feet{side[0]}/{m}" for m in ("Boots", "Pads", "Claws")]}
+                        for side in ("Left", "Right")],
+              "spoilers": [f"{root}/Body/Fins/{m}" for m in ("Jet", "Antennas", "Wings")],
+              "decals": [f"{root}/Body/Decals/{m}" for m in ("Stripe", "Emblem", "Chevrons")]}
+    return node(f"Robot{index}", [custom, {"type": "Turntable", "degreesPerSecond": 25}], legs + [body],
+                position=[0, 0.6, 0], active=index == 0)
+
+
+def look_rotation(eye, target):
+    import math
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def pose(name, eye, target):
+    return node(name, position=list(eye), rotation=look_rotation(eye, target))
+
+
+def stat_row(name, caption, y):
+    return node(name, [rect((0, y), (520, 90))], [
+        label("Caption", caption, (0, 22), (520, 40), 34, WHITE),
+        node("Back", [rect((0, -20), (500, 26)), image(DIM)], [
+            node("Fill", [stretch(), image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+                                         fillAmount=0)])])])
+
+
+def option_button(name, caption, x, bindings, swatch=None):
+    """An option of a customisation category: child 0 is its price label under the button."""
+    price = label("Price", "", (0, -85), (240, 50), 30, ACCENT)
+    comps_color = swatch or DIM
+    return node(name, [rect((x, 0), (220, 110)), image(comps_color), {"type": "Button", "onClick": bindings}],
+                [price, label("Label", caption, (0, 0), (220, 110), 36)])
+
+
+def customization_panel():
+    cust = "/Canvas/Customization#ZN_Customization"
+    colours = ["#FFFFFF", "#C0392B", "#F1C40F", "#1ABC9C", "#34495E", "#ECF0F1"]
+    feet = ["Boots", "Pads", "Claws"]
+    fins = ["Jet", "Antennas", "Wings"]
+    decals = ["Stripe", "Emblem", "Chevrons"]
+    base = "/Canvas/Customization"
+
+    def options(kind, op, names, swatches=None):
+        return [option_button(str(i), "" if swatches else n, (i - (len(names) - 1) / 2) * 250,
+                              [call(cust, op, i)], swatches[i] if swatches else None)
+                for i, n in enumerate(names)]
+
+    def row(name, children, active):
+        return node(name, [rect((0, 150), (1600, 200), (0.5, 0))], children, active=active)
+
+    def tab(name, caption, x, op, row_name):
+        rows = ["ColourBar", "FeetBar", "FinsBar", "DecalsBar"]
+        return action_button(name, caption, (x, 0), [call(cust, op)] +
+                             [set_active(f"{base}/Bottom/{r}", r == row_name) for r in rows], (300, 90), font=40)
+
+    def buy(name, op):
+        return action_button(name, "Buy 100", (0, 330), [call(cust, op)], (300, 100), color=GREEN,
+                             anchor=(0.5, 0), active=False)
+
+    def popup(name, text_value, color):
+        return node(name, [stretch(), image("#00000099")], [
+            panel("Box", (0, 0), (800, 360), [
+                label("Text", text_value, (0, 60), (760, 100), 52, color),
+                action_button("Ok", "OK", (0, -90), [set_active(f"{base}/{name}", False)], (260, 100))])],
+            active=False)
+
+    bottom = node("Bottom", [rect((0, 0), (1800, 520), (0.5, 0), pivot=(0.5, 0))], [
+        panel("Plate", (0, 140), (1760, 260), [], anchor=(0.5, 0)),
+        node("Tabs", [rect((0, 420), (1400, 90), (0.5, 0))], [
+            tab("Colour", "Colour", -480, "colors", "ColourBar"), tab("Feet", "Feet", -160, "tyres", "FeetBar"),
+            tab("Fins", "Back fins", 160, "Spoilers", "FinsBar"), tab("Decals", "Decals", 480, "Decals", "DecalsBar")]),
+        row("ColourBar", options("colour", "updateColor", colours, colours), True),
+        row("FeetBar", options("tyres", "updateTyres", feet), False),
+        row("FinsBar", options("fins", "updateSpoiler", fins), False),
+        row("DecalsBar", options("decals", "updateDecals", decals), False),
+        buy("BuyColour", "buyColor"), buy("BuyFeet", "buyTyres"), buy("BuyFins", "buySpoiler"),
+        buy("BuyDecals", "buyDecals"),
+    ])
+    players = [{"playerMat": [f"/Robots/Robot{i}/Body#MeshRenderer"]} for i in range(len(ROBOTS))]
+    comp = {"type": "ZN_Customization", "defaultColor": f"{base}/Bottom/ColourBar/0#Image", "allColors": colours,
+            "UI_ColorsObj": [f"{base}/Bottom/ColourBar/{i}" for i in range(len(colours))],
+            "UI_TyresObj": [f"{base}/Bottom/FeetBar/{i}" for i in range(len(feet))],
+            "UI_SpoilersObj": [f"{base}/Bottom/FinsBar/{i}" for i in range(len(fins))],
+            "UI_DecalsObj": [f"{base}/Bottom/DecalsBar/{i}" for i in range(len(decals))],
+            "Players": players, "insufficentCash": f"{base}/NotEnoughCoins",
+            "successfullyPurchased": f"{base}/Purchased",
+            "buyColorsBtn": f"{base}/Bottom/BuyColour", "buyTyresBtn": f"{base}/Bottom/BuyFeet",
+            "buySpoilerBtn": f"{base}/Bottom/BuyFins", "buyDecalsBtn": f"{base}/Bottom/BuyDecals",
+            "colorBar": f"{base}/Bottom/ColourBar", "tyreBar": f"{base}/Bottom/FeetBar",
+            "cameraColorPosition": "/Env/Poses/Colour", "cameraTyrePosition": "/Env/Poses/Feet",
+            "cameraSpoilerPosition": "/Env/Poses/Fins"}
+    return node("Customization", [stretch(), comp], [
+        label("Title", "CUSTOMISE", (0, -70), (900, 110), 76, ACCENT, anchor=(0.5, 1)),
+        action_button("Back", "Back", (150, -70), [call(cust, "backBtn")], (240, 100), anchor=(0, 1)),
+        bottom,
+        popup("NotEnoughCoins", "Not enough coins", RED),
+        popup("Purchased", "Purchased!", GREEN),
+    ], active=False)
+
+
+def selection_panel():
+    sel = "/Canvas#ZN_PlayerSelection"
+    base = "/Canvas/Selection"
+    stats = panel("Stats", (330, 0), (600, 500), [
+        label("Name", "", (0, 190), (560, 90), 60, ACCENT),
+        stat_row("Speed", "Speed", 90), stat_row("Handling", "Handling", -20),
+        stat_row("Acceleration", "Acceleration", -130),
+    ], anchor=(0, 0.5))
+    price = panel("Price", (0, 200), (420, 90), [
+        node("CoinIcon", [rect((-150, 0), (50, 50)), image(ACCENT)]),
+        node("GemIcon", [rect((-150, 0), (50, 50)), image(GEM)], active=False),
+        label("Amount", "0", (40, 0), (300, 80), 52, WHITE)], anchor=(0.5, 0))
+    return node("Selection", [stretch()], [
+        title("CHOOSE YOUR ROBOT"),
+        stats,
+        action_button("Prev", "<", (-420, 0), [call(sel, "Previous")], (130, 150), font=72),
+        action_button("Next", ">", (420, 0), [call(sel, "Next")], (130, 150), font=72),
+        price,
+        action_button("Buy", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color=GREEN, anchor=(0.5, 0)),
+        action_button("BuyGems", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color="#2E7FA8",
+                      anchor=(0.5, 0)),
+        video_button("BuyVideo", "Unlock (video)", (0, 80), [call(sel, "buyPlayer")], anchor=(0.5, 0)),
+        action_button("Play", "Select", (0, 80), [call(sel, "PlayLevel")], (420, 110), color=GREEN, anchor=(0.5, 0)),
+        action_button("Customize", "Customise", (-480, 80), [call(sel, "cutmizationActive")], (360, 110),
+                      anchor=(0.5, 0)),
+        action_button("Back", "Back", (150, -70), [call(sel, "BackBtn")], (240, 100), anchor=(0, 1)),
+    ])
+
+
+def podium_env():
+    cam_default = ((0, 3.6, -11), (0, 2.8, 0))
+    return node("Env", children=[
+        node("MainCamera", [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200, "backgroundColor": "#16202B"},
+                            {"type": "AudioListener"}], tag="MainCamera", position=list(cam_default[0]),
+             rotation=look_rotation(*cam_default)),
+        node("Sun", [{"type": "Light", "intensity": 1.25, "ambient": [0.36, 0.38, 0.46]}], rotation=[45, 30, 0]),
+        node("Podium", [mesh("Cylinder", (7, 0.6, 7), "#3C4650")], position=[0, 0.3, 0], children=[
+            node("Ring", [mesh("Cylinder", (7.4, 0.1, 7.4), ACCENT, unlit=True)], position=[0, -0.2, 0])]),
+        node("Floor", [mesh("Plane", (60, 1, 60), "#1E2933")]),
+        node("Poses", children=[
+            pose("Default", *cam_default),
+            pose("Colour", (-3.5, 4.2, -8.5), (0, 1.6, 0)),
+            pose("Feet", (2.5, 1.6, -7.0), (0, -0.6, 0)),
+            pose("Fins", (0, 5.5, 8.5), (0, 2.0, 0))]),
+    ])
+
+
+def player_selection():
+    sel_ui = "/Canvas/Selection"
+    players = []
+    for i, (name, _tmpl, pid, speed, handling, accel, way, price, _c) in enumerate(ROBOTS):
+        players.append({"playerID": pid, "Name": name, "PlayerObject": f"/Robots/Robot{i}", "Speed": speed,
+                        "Health": handling, "Acceleration": accel, "Locked": way != "free",
+                        "UnlockThroughCoins": way == "coins", "UnlockThroughGems": way == "gems",
+                        "UnlockThroughWatchVideo": way == "video", "CoinsPrice": price})
+    elements = {"LoadingScreen": "/Canvas/LoadingScreen",
+                "Speed_Bar": f"{sel_ui}/Stats/Speed/Back/Fill#Image",
+                "Handling_Bar": f"{sel_ui}/Stats/Handling/Back/Fill#Image",
+                "Acceleration_Bar": f"{sel_ui}/Stats/Acceleration/Back/Fill#Image",
+                "PlayBtn": f"{sel_ui}/Play", "BuyButton": f"{sel_ui}/Buy", "buywithGems": f"{sel_ui}/BuyGems",
+                "buywithWatchVideo": f"{sel_ui}/BuyVideo", "NextBtn": f"{sel_ui}/Next", "PrevBtn": f"{sel_ui}/Prev",
+                "playerPrice": f"{sel_ui}/Price/Amount#Text", "priceObject": f"{sel_ui}/Price",
+                "customizedButton": f"{sel_ui}/Customize", "playerName": f"{sel_ui}/Stats/Name#Text",
+                "coinIcon": f"{sel_ui}/Price/CoinIcon", "gemIcon": f"{sel_ui}/Price/GemIcon"}
+    controller = {"type": "ZN_PlayerSelection", "PreviousScene": "ZN_MainMenu", "NextScene": "ZN_LevelSelection",
+                  "Selection_UI": elements, "Players": players, "current": 0, "mainCamera": "/Env/MainCamera",
+                  "cameraDefaultPosition": "/Env/Poses/Default", "ifCustomization": True,
+                  "onCustomization": [set_active("/Canvas/Customization", True), set_active(sel_ui, False)],
+                  "backtoPlayerSelection": [set_active("/Canvas/Customization", False), set_active(sel_ui, True)]}
+    ui = canvas([selection_panel(), customization_panel(), *counters("/Canvas"), plain_loading_screen(),
+                 focus_frame()])
+    ui["components"] += [controller, navigation(f"{sel_ui}/Play", [
+        "/Canvas/Customization/NotEnoughCoins/Box/Ok", "/Canvas/Customization/Purchased/Box/Ok",
+        "/Canvas/Customization/Back", f"{sel_ui}/Back"])]
+    return {"nodes": [podium_env(), node("Robots", children=[menu_robot(i) for i in range(len(ROBOTS))]), ui]}
+
+
+MODES = [
+    # number, caption, description
+    (1, "Missions", "Six levels, one enemy each"),
+    (2, "Free roam", "The city with a police car"),
+    (3, "Wanted", "Free roam with rising stars"),
+    (4, "Quick battle", "Straight into the first level"),
+]
+
+
+def mode_button(number, caption, description, x, y):
+    ctrl = "/Canvas#ZN_LevelSelection"
+    kids = [label("Description", description, (0, -10), (520, 50), 32, "#C8D3DD")]
+    if number in (3, 4):
+        kids.append(node("Locked", [stretch(), image("#000000AA", raycastTarget=False)],
+                         [label("Text", "LOCKED - watch a video", (0, -68), (520, 50), 34, ACCENT)]))
+    b = node(f"Mode{number}", [rect((x, y), (560, 200)), image(BUTTON),
+                               {"type": "Button", "onClick": [call(ctrl, "playMode", number)]}],
+             [label("Label", caption, (0, 50), (540, 80), 52)] + kids)
+    return b
+
+
+def level_button(number, objective):
+    """A level button: child 0 is shown when open, child 1 is the lock mark."""
+    x = ((number - 1) % 3 - 1) * 420
+    y = 120 if number <= 3 else -140
+    return node(str(number), [rect((x, y), (380, 220)), image(BUTTON), {"type": "Button"}], [
+        node("Open", [rect((0, -70), (360, 50))], [label("Objective", objective or "Survive", (0, 0), (360, 50), 28,
+                                                         "#C8D3DD")]),
+        node("Lock", [stretch(), image("#000000B0", raycastTarget=False)],
+             [label("Text", "LOCKED", (0, -70), (360, 50), 34, ACCENT)], active=False),
+        label("Number", f"Level {number}", (0, 30), (360, 90), 56),
+    ])
+
+
+def level_selection():
+    ctrl = "/Canvas#ZN_LevelSelection"
+    modes = node("ModeSelection", [stretch()], [
+        title("CHOOSE A MODE"),
+        mode_button(*MODES[0], -300, 130), mode_button(*MODES[1], 300, 130),
+        mode_button(*MODES[2], -300, -110), mode_button(*MODES[3], 300, -110),
+        action_button("Back", "Back", (150, -70), [call(ctrl, "BackBtn")], (240, 100), anchor=(0, 1)),
+    ])
+    levels = node("LevelSelection", [stretch()], [
+        title("CHOOSE A LEVEL"),
+        node("Levels", [stretch()], [level_button(i + 1, short) for i, short in enumerate(LEVEL_NAMES)]),
+        action_button("Back", "Modes", (150, -70), [call(ctrl, "ModesBtn")], (240, 100), anchor=(0, 1)),
+    ], active=False)
+    ui = canvas([node("Background", [stretch(), image("#1B2733")]), modes, levels, *counters("/Canvas"),
+                 loading_screen(), focus_frame()])
+    ui["components"] += [
+        {"type": "ZN_LevelSelection", "PreviousScene": "ZN_PlayerSelection", "NextScene": "ZN_Gameplay",
+         "Locked": True, "PlayableLevels": len(LEVELS), "LoadingScreen": "/Canvas/LoadingScreen",
+         "LevelsPanel": "/Canvas/LevelSelection/Levels", "ModeSelection": "/Canvas/ModeSelection",
+         "LevelSelection": "/Canvas/LevelSelection", "mode3Locked": "/Canvas/ModeSelection/Mode3/Locked",
+         "mode4locked": "/Canvas/ModeSelection/Mode4/Locked"},
+        navigation("/Canvas/ModeSelection/Mode1", ["/Canvas/LevelSelection/Back", "/Canvas/ModeSelection/Back"]),
+    ]
+    return {"nodes": [ui]}
+
+
+LEVEL_NAMES = ["Beat the clock", "Dockside hunt", "Clear the plaza", "Last stand", "Convoy escort", "The champion"]
+
+
 def write(name, scene):
     path = ROOT / f"{name}.json"
     path.write_text(json.dumps(scene, indent=1) + "\n")
@@ -288,8 +723,6 @@ def write(name, scene):
 if __name__ == "__main__":
     write("ZN_Splash", splash())
     write("ZN_MainMenu", main_menu())
-    write("ZN_PlayerSelection", screen("ZN_PlayerSelection", "CHOOSE YOUR ROBOT", "ZN_LevelSelection", "ZN_MainMenu",
-                                       "Select", "Back"))
-    write("ZN_LevelSelection", screen("ZN_LevelSelection", "CHOOSE A LEVEL", "ZN_Gameplay", "ZN_PlayerSelection",
-                                      "Start", "Back"))
+    write("ZN_PlayerSelection", player_selection())
+    write("ZN_LevelSelection", level_selection())
     write("ZN_Gameplay", gameplay())

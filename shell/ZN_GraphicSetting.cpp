@@ -1,0 +1,89 @@
+#include "shell/ZN_GraphicSetting.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/render/scene/RenderService.h"
+#include "engine/store/Store.h"
+#include "shell/StoredKeys.h"
+#include "shell/ZN_SaveData.h"
+#include "shell/ZN_SoundManager.h"
+
+namespace {
+
+struct Tier {
+    std::string_view stored;
+    int preset;
+};
+constexpr std::array<Tier, 3> kTiers = {{{"Low", 1}, {"Medium", 3}, {"High", 4}}};
+
+void applyPreset(int index) {
+    if (auto* render = engine::render::RenderService::current()) render->setQuality(index);
+}
+
+void setLook(const std::vector<engine::Ref<engine::Node>>& looks, bool selected) {
+    if (looks.size() > 0 && looks[0]) looks[0]->setActive(selected);
+    if (looks.size() > 1 && looks[1]) looks[1]->setActive(!selected);
+}
+
+}  // namespace
+
+int ZN_GraphicSetting::presetIndexOf(int graphicID) {
+    if (graphicID < 0 || graphicID >= static_cast<int>(kTiers.size())) return -1;
+    return kTiers[static_cast<std::size_t>(graphicID)].preset;
+}
+
+void ZN_GraphicSetting::onEnable() {
+    loadGraphic();
+}
+
+void ZN_GraphicSetting::updateGraphics(int graphicID) {
+    if (presetIndexOf(graphicID) < 0) return;
+    applyPreset(presetIndexOf(graphicID));
+    storedData().setString(keys::kQualityLevel, kTiers[static_cast<std::size_t>(graphicID)].stored);
+    ZN_SoundManager::click();
+    showLooks(graphicID);
+}
+
+void ZN_GraphicSetting::loadGraphic() {
+    const engine::Store& store = storedData();
+    if (!store.has(keys::kQualityLevel)) {
+        updateGraphics(2);
+        return;
+    }
+    const std::string stored = store.getString(keys::kQualityLevel, "");
+    for (std::size_t i = 0; i < kTiers.size(); ++i) {
+        if (stored != kTiers[i].stored) continue;
+        applyPreset(kTiers[i].preset);
+        showLooks(static_cast<int>(i));
+        return;
+    }
+    // Any other text: the quality and the looks stay as they are.
+}
+
+void ZN_GraphicSetting::acticveLowGraphics() {
+    showLooks(0);
+}
+void ZN_GraphicSetting::acticveMediumGraphics() {
+    showLooks(1);
+}
+void ZN_GraphicSetting::acticveHighGraphics() {
+    showLooks(2);
+}
+
+void ZN_GraphicSetting::showLooks(int graphicID) {
+    setLook(lowGraphic, graphicID == 0);
+    setLook(mediumGraphic, graphicID == 1);
+    setLook(highGraphic, graphicID == 2);
+}
+
+void ZN_GraphicSetting::describe(engine::Schema<ZN_GraphicSetting>& s) {
+    s.field("lowGraphic", &ZN_GraphicSetting::lowGraphic)
+        .field("mediumGraphic", &ZN_GraphicSetting::mediumGraphic)
+        .field("highGraphic", &ZN_GraphicSetting::highGraphic)
+        .operation("updateGraphics", &ZN_GraphicSetting::updateGraphics)
+        .operation("loadGraphic", &ZN_GraphicSetting::loadGraphic)
+        .operation("acticveLowGraphics", &ZN_GraphicSetting::acticveLowGraphics)
+        .operation("acticveMediumGraphics", &ZN_GraphicSetting::acticveMediumGraphics)
+        .operation("acticveHighGraphics", &ZN_GraphicSetting::acticveHighGraphics);
+}

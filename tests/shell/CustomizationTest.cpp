@@ -1,0 +1,119 @@
+#include "engine/render/scene/MeshRenderer.h"
+#include "shell/PlayerCustomization.h"
+#include "shell/ZN_Customization.h"
+#include "shell/ZN_PlayerSelection.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+class Customization : public ShellFixture {
+protected:
+    ZN_Customization& open() {
+        EXPECT_TRUE(h.load("ZN_PlayerSelection"));
+        h.step();
+        EXPECT_TRUE(h.click("/Canvas/Selection/Customize"));
+        h.step();
+        auto* panel = h.find("/Canvas/Customization")->getComponent<ZN_Customization>();
+        EXPECT_TRUE(panel->isActiveAndEnabled());
+        return *panel;
+    }
+    glm::vec4 bodyColour() {
+        return h.find("/Robots/Robot0/Body")->getComponent<engine::render::MeshRenderer>()->material.color();
+    }
+    void tab(const char* name) {
+        ASSERT_TRUE(h.click(std::string("/Canvas/Customization/Bottom/Tabs/") + name));
+    }
+    static std::string option(const char* bar, int i) {
+        return std::string("/Canvas/Customization/Bottom/") + bar + "/" + std::to_string(i);
+    }
+};
+
+TEST_F(Customization, AnUnownedColourPreviewsAndBackRestoresTheFittedOne) {
+    ZN_Customization& panel = open();
+    const glm::vec4 standard = bodyColour();
+    ASSERT_TRUE(h.click(option("ColourBar", 2)));
+    EXPECT_EQ(bodyColour(), panel.allColors[2]);
+    EXPECT_TRUE(active("/Canvas/Customization/Bottom/BuyColour"));
+    EXPECT_FALSE(h.store().has("PlayerColor0playerStats"));
+    ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
+    EXPECT_EQ(bodyColour(), standard);
+    EXPECT_FALSE(active("/Canvas/Customization"));
+    EXPECT_TRUE(active("/Canvas/Selection"));
+}
+
+TEST_F(Customization, EveryCategoryCostsOneHundredAndOneCoinShortWritesNothing) {
+    struct Case {
+        const char* tab;
+        const char* bar;
+        const char* buy;
+        const char* owned;
+        const char* fitted;
+    };
+    const Case cases[] = {
+        {"Colour", "ColourBar", "BuyColour", "colorPurchased02", "PlayerColor0playerStats"},
+        {"Feet", "FeetBar", "BuyFeet", "tyrePurchased02", "PlayerTyres0"},
+        {"Fins", "FinsBar", "BuyFins", "spoilerPurchased02", "PlayerSpoilers0"},
+        {"Decals", "DecalsBar", "BuyDecals", "decalsPurchased02", "PlayerDecals0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        for (int coins : {99, 100}) {
+            h.store().removeAll();
+            data.setCoins(coins);
+            open();
+            tab(c.tab);
+            ASSERT_TRUE(h.click(option(c.bar, 2)));
+            ASSERT_TRUE(h.click(std::string("/Canvas/Customization/Bottom/") + c.buy));
+            const bool bought = coins == 100;
+            EXPECT_EQ(data.Coins(), bought ? 0 : 99);
+            EXPECT_EQ(h.store().getInt(c.owned, 0), bought ? 2 : 0);
+            EXPECT_EQ(h.store().getInt(c.fitted, -1), bought ? 2 : -1);
+            EXPECT_EQ(active("/Canvas/Customization/NotEnoughCoins"), !bought);
+            EXPECT_EQ(active("/Canvas/Customization/Purchased"), bought);
+            EXPECT_EQ(h.textAt(option(c.bar, 2) + "/Price"), bought ? "Purchased" : "Price:100");
+            EXPECT_EQ(h.textAt(option(c.bar, 1) + "/Price"), "Price:100");
+        }
+    }
+}
+
+TEST_F(Customization, FittedPartsShowOnTheRobotAndUnboughtPreviewsVanishOnBack) {
+    h.store().setInt("spoilerPurchased01", 2);
+    open();
+    const char* fins = "/Robots/Robot0/Body/Fins/";
+    // No stored spoiler: none shown.
+    EXPECT_FALSE(active((std::string(fins) + "Jet").c_str()));
+    tab("Fins");
+    ASSERT_TRUE(h.click(option("FinsBar", 1)));  // owned: fitted at once
+    EXPECT_EQ(h.store().getInt("PlayerSpoilers0", -1), 1);
+    ASSERT_TRUE(h.click(option("FinsBar", 2)));  // not owned: preview only
+    EXPECT_TRUE(active((std::string(fins) + "Wings").c_str()));
+    ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
+    EXPECT_FALSE(active((std::string(fins) + "Wings").c_str()));
+    EXPECT_TRUE(active((std::string(fins) + "Antennas").c_str()));
+
+    // Option 0 is free and becomes the fitted one.
+    ASSERT_TRUE(h.click("/Canvas/Selection/Customize"));
+    tab("Fins");
+    ASSERT_TRUE(h.click(option("FinsBar", 0)));
+    EXPECT_FALSE(active("/Canvas/Customization/Bottom/BuyFins"));
+    EXPECT_EQ(h.store().getInt("PlayerSpoilers0", -1), 0);
+    ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
+    EXPECT_TRUE(active((std::string(fins) + "Jet").c_str()));
+}
+
+TEST_F(Customization, TabsGlideTheCameraToTheirPoseAndDecalsLeaveItWhereItIs) {
+    open();
+    engine::Node* camera = h.find("/Env/MainCamera");
+    tab("Feet");
+    h.step(30);
+    EXPECT_NEAR(glm::distance(camera->position(), h.find("/Env/Poses/Feet")->position()), 0.0f, 1e-3f);
+    tab("Decals");
+    const glm::vec3 before = camera->position();
+    h.step(30);
+    EXPECT_EQ(camera->position(), before);
+    ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
+    h.step(30);  // closing sends the camera back to the selection view
+    EXPECT_NEAR(glm::distance(camera->position(), h.find("/Env/Poses/Default")->position()), 0.0f, 1e-3f);
+}
+
+}  // namespace
