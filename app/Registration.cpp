@@ -9,6 +9,7 @@
 #include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
+#include "mechs/control/ControlTypes.h"
 #include "radar/RadarTypes.h"
 #include "shell/ShellTypes.h"
 
@@ -29,6 +30,7 @@ void registerAllTypes() {
     Halden::Skirmish::installPhysicsBridge();
     Halden::Skirmish::Radar::registerRadarTypes();
     Halden::Skirmish::registerTargetingTypes();
+    Halden::Skirmish::registerControlTypes();
 }
 
 }  // namespace app

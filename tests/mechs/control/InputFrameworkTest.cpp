@@ -1,0 +1,163 @@
+// The input framework: update gating by conditions, binding to vehicles, configurable controls
+// read from the scripted input, and fire controls holding trigger indexes.
+
+#include <gtest/gtest.h>
+
+#include "combat/CombatTypes.h"
+#include "combat/Vehicle.h"
+#include "combat/VehicleClass.h"
+#include "combat/weapons/Triggerable.h"
+#include "combat/weapons/TriggerablesManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/testing/Harness.h"
+#include "mechs/control/ControlTypes.h"
+#include "mechs/control/CustomVehicleInput.h"
+#include "mechs/control/GeneralInput.h"
+#include "mechs/control/PlayerTriggerablesInput.h"
+#include "radar/RadarTypes.h"
+
+namespace Halden::Skirmish {
+namespace {
+
+using engine::input::KeyCode;
+
+struct CountingInput : GeneralInput {
+    int updates = 0;
+    void InputUpdate() override { ++updates; }
+};
+
+struct InputFramework : ::testing::Test {
+    engine::testing::Harness h;
+    engine::Scene& scene = h.runtime().activate(std::make_unique<engine::Scene>("Controls"));
+    InputFramework() {
+        registerCombatTypes();
+        Radar::registerRadarTypes();
+        registerControlTypes();
+    }
+};
+
+Condition constant(bool value, bool reference) {
+    Condition c;
+    c.condition.SetBoolValue(value);
+    c.boolReferenceValue = reference;
+    return c;
+}
+
+TEST_F(InputFramework, ConditionGroupsGateThePerFrameUpdate) {
+    struct Case {
+        BooleanConditionsEvaluationType type;
+        std::vector<Condition> conditions;
+        bool updates;
+    };
+    const Case cases[] = {
+        {BooleanConditionsEvaluationType::And, {}, true},
+        {BooleanConditionsEvaluationType::And, {constant(true, true), constant(false, true)}, false},
+        {BooleanConditionsEvaluationType::Or, {constant(false, true), constant(false, false)}, true},
+        {BooleanConditionsEvaluationType::Or, {constant(false, true)}, false},
+        {BooleanConditionsEvaluationType::Or, {}, false},
+    };
+    for (const Case& c : cases) {
+        auto* input = scene.createRoot("Input")->addComponent<CountingInput>();
+        input->inputUpdateConditions.evaluationType = c.type;
+        input->inputUpdateConditions.conditionsList = c.conditions;
+        h.step(3);
+        EXPECT_EQ(input->updates > 0, c.updates)
+            << static_cast<int>(c.type) << " with " << c.conditions.size();
+        input->node()->destroy();
+        h.step();
+    }
+}
+
+TEST_F(InputFramework, DisabledInputStopsUpdatingButStaysBound) {
+    auto* input = scene.createRoot("Input")->addComponent<CountingInput>();
+    h.step(2);
+    const int before = input->updates;
+    input->DisableInput();
+    h.step(2);
+    EXPECT_EQ(input->updates, before);
+    EXPECT_TRUE(input->Initialized());
+    input->EnableInput();
+    h.step();
+    EXPECT_EQ(input->updates, before + 1);
+}
+
+TEST_F(InputFramework, AnIncompatibleVehicleClassLeavesTheInputUnboundWithTheWarning) {
+    VehicleClass mech, tank;
+    engine::Node* n = scene.createRoot("Tank");
+    auto* vehicle = n->addComponent<Vehicle>();
+    vehicle->vehicleClass = &tank;
+    auto* input = scene.createRoot("Input")->addComponent<CustomVehicleInput>();
+    input->specifyCompatibleVehicleClasses = true;
+    input->compatibleVehicleClasses = {&mech};
+    input->debugInitialization = true;
+    h.step();
+    engine::log::Capture log;
+    input->SetVehicle(vehicle);
+    EXPECT_FALSE(input->Initialized());
+    EXPECT_EQ(
+        log.count(engine::log::Level::Warn,
+                  "CustomVehicleInput failed to initialize. Vehicle is not a compatible vehicle class."),
+        1);
+    vehicle->vehicleClass = &mech;
+    input->SetVehicle(vehicle);
+    EXPECT_TRUE(input->Initialized());
+}
+
+TEST_F(InputFramework, ConfigurableControlsReportPressesReleasesAndAxes) {
+    auto* input = scene.createRoot("Input")->addComponent<CustomVehicleInput>();
+    CustomInputEventItem jump;
+    jump.customInput = CustomInput("Mech", "Jump", KeyCode::Space);
+    CustomInputEventItem throttle;
+    throttle.customInput = CustomInput("Mech", "Throttle", std::string("Vertical"));
+    throttle.customInput.getAxisRaw = true;
+    input->inputItems = {jump, throttle};
+    std::vector<std::string> journal;
+    input->inputItems[0].onInputDown.connect([&] { journal.push_back("down"); });
+    input->inputItems[0].onInputUp.connect([&] { journal.push_back("up"); });
+    float axis = 0.0f;
+    input->inputItems[1].onInputAxis.connect([&](float v) { axis = v; });
+    h.step();
+
+    h.input().keyDown(KeyCode::Space);
+    h.input().setAxis("Vertical", 0.75f);
+    h.step(2);
+    h.input().keyUp(KeyCode::Space);
+    h.step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FLOAT_EQ(axis, 0.75f);
+    EXPECT_EQ(input->inputItems[0].customInput.GetInputAsString(), "Space");
+    EXPECT_EQ(input->inputItems[1].customInput.GetInputAsString(), "Vertical Axis");
+    EXPECT_EQ(CustomInput("Mech", "Fire", 1).GetInputAsString(), "Mouse 1");
+}
+
+TEST_F(InputFramework, AFireControlHoldsItsOwnTriggerIndexWhereverItStands) {
+    engine::Node* mech = scene.createRoot("Mech");
+    auto* vehicle = mech->addComponent<Vehicle>();
+    auto* manager = mech->addComponent<TriggerablesManager>();
+    h.step();
+    auto* cannon = mech->createChild("Cannon")->addComponent<Triggerable>();
+    cannon->defaultTrigger = 2;
+    manager->CreateMountedTriggerable(cannon);
+    int started = 0, stopped = 0;
+    cannon->onStartTriggering.connect([&] { ++started; });
+    cannon->onStopTriggering.connect([&] { ++stopped; });
+
+    auto* fire = scene.createRoot("Fire")->addComponent<PlayerTriggerablesInput>();
+    fire->triggerInputs = {{0, CustomInput("Fire", "Guns", KeyCode::Mouse0)},
+                           {2, CustomInput("Fire", "Cannon", KeyCode::Mouse1)}};
+    h.step();
+    fire->SetVehicle(vehicle);
+    ASSERT_TRUE(fire->Initialized());
+    h.input().keyDown(KeyCode::Mouse1);
+    h.step();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(manager->IsTriggering(2));
+    fire->DisableInput();  // stops all triggering
+    EXPECT_EQ(stopped, 1);
+    EXPECT_FALSE(manager->IsTriggering(2));
+}
+
+}  // namespace
+}  // namespace Halden::Skirmish
