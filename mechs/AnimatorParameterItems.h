@@ -23,7 +23,8 @@ struct AnimatorFloatParameterItem {
     std::string floatParameterName;
 
     AnimatorFloatParameterItem() = default;
-    AnimatorFloatParameterItem(engine::anim::Animator* a, std::string name) : animator(a), floatParameterName(std::move(name)) {}
+    AnimatorFloatParameterItem(engine::anim::Animator* a, std::string name)
+        : animator(a), floatParameterName(std::move(name)) {}
     static void describe(engine::Schema<AnimatorFloatParameterItem>& s);
 };
 
@@ -32,7 +33,8 @@ struct AnimatorBoolParameterItem {
     std::string boolParameterName;
 
     AnimatorBoolParameterItem() = default;
-    AnimatorBoolParameterItem(engine::anim::Animator* a, std::string name) : animator(a), boolParameterName(std::move(name)) {}
+    AnimatorBoolParameterItem(engine::anim::Animator* a, std::string name)
+        : animator(a), boolParameterName(std::move(name)) {}
     static void describe(engine::Schema<AnimatorBoolParameterItem>& s);
 };
 

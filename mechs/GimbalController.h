@@ -47,7 +47,8 @@ public:
     bool NoConstraintsHorizontal() const { return noConstraintsHorizontal; }
     bool NoConstraintsVertical() const { return noConstraintsVertical; }
 
-    virtual void SetGimbalRotation(glm::quat horizontalPivotLocalRotation, glm::quat verticalPivotLocalRotation);
+    virtual void SetGimbalRotation(glm::quat horizontalPivotLocalRotation,
+                                   glm::quat verticalPivotLocalRotation);
     /// One tracking step towards `target`; `angleToTarget` gets the angle between the vertical
     /// pivot's forward axis and the direction to the target (180 when disabled).
     virtual void TrackPosition(glm::vec3 target, float& angleToTarget, bool snapToTarget);

@@ -79,7 +79,8 @@ void GimballedVehicleController::UpdateIndependentGimbalRotation() {
 }
 
 void GimballedVehicleController::UpdateTransformFollowers() {
-    for (const TransformFollower& f : followers) f.apply(true);
+    for (const TransformFollower& f : followers)
+        f.apply(true);
 }
 
 void GimballedVehicleController::describe(engine::Schema<GimballedVehicleController>& s) {

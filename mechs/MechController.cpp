@@ -71,16 +71,19 @@ void MechController::LookAtPosition(glm::vec3 position) {
 }
 
 void MechController::ResetLook() {
-    if (lookController && lookController->horizontalPivot) lookController->horizontalPivot->setRotation(lookRotation);
+    if (lookController && lookController->horizontalPivot)
+        lookController->horizontalPivot->setRotation(lookRotation);
     onLookControllerUpdated.invoke();
 }
 
 void MechController::UpdateLook() {
-    if (lookController && lookController->horizontalPivot) lookRotation = lookController->horizontalPivot->rotation();
+    if (lookController && lookController->horizontalPivot)
+        lookRotation = lookController->horizontalPivot->rotation();
 }
 
 void MechController::UpdateFollowers() {
-    for (const TransformFollower& f : followers) f.apply(false);
+    for (const TransformFollower& f : followers)
+        f.apply(false);
 }
 
 void MechController::describe(engine::Schema<MechController>& s) {

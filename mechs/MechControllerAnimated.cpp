@@ -57,8 +57,9 @@ float MechControllerAnimated::footHeight(const engine::Node& foot) const {
 
 void MechControllerAnimated::updateFootsteps(float strength) {
     if (!leftFoot || !rightFoot) return;
-    const bool sounds = stepFootsteps(leftFootDown, rightFootDown, nextFoot, footHeight(*leftFoot),
-                                      footHeight(*rightFoot), footstepDownHeightThreshold, strength, grounded);
+    const bool sounds =
+        stepFootsteps(leftFootDown, rightFootDown, nextFoot, footHeight(*leftFoot), footHeight(*rightFoot),
+                      footstepDownHeightThreshold, strength, grounded);
     if (sounds && footstepAudio) {
         footstepAudio->setVolume(strength * 0.3f);
         footstepAudio->Stop();

@@ -22,13 +22,16 @@ void registerMechTypes() {
     auto& registry = engine::TypeRegistry::instance();
 
     registry.registerEnum<TransformRotationFollowType>(
-        "TransformRotationFollowType", {{"FullRotation", TransformRotationFollowType::FullRotation},
-                                        {"HorizontalOnly", TransformRotationFollowType::HorizontalOnly},
-                                        {"VerticalOnly", TransformRotationFollowType::VerticalOnly},
-                                        {"LookDirectionOnly", TransformRotationFollowType::LookDirectionOnly}});
-    registry.registerEnum<FootTurn>("Foot", {{"Any", FootTurn::Any}, {"Left", FootTurn::Left}, {"Right", FootTurn::Right}});
+        "TransformRotationFollowType",
+        {{"FullRotation", TransformRotationFollowType::FullRotation},
+         {"HorizontalOnly", TransformRotationFollowType::HorizontalOnly},
+         {"VerticalOnly", TransformRotationFollowType::VerticalOnly},
+         {"LookDirectionOnly", TransformRotationFollowType::LookDirectionOnly}});
+    registry.registerEnum<FootTurn>(
+        "Foot", {{"Any", FootTurn::Any}, {"Left", FootTurn::Left}, {"Right", FootTurn::Right}});
     registry.registerEnum<CurveAnimationType>(
-        "CurveAnimationType", {{"Position", CurveAnimationType::Position}, {"Rotation", CurveAnimationType::Rotation}});
+        "CurveAnimationType",
+        {{"Position", CurveAnimationType::Position}, {"Rotation", CurveAnimationType::Rotation}});
 
     registry.registerStruct<TransformFollower>("TransformFollower");
     registry.registerStruct<CurveAnimation>("CurveAnimation");

@@ -38,7 +38,8 @@ void RigidbodyCharacterFallDamage::OnGrounded(glm::vec3 landingVelocity) {
         const float span = e.maxFallDamageVelocity - e.minFallDamageVelocity;
         // An empty span would divide by zero; onCreate reported it, the entry stays harmless.
         const float fraction =
-            span > 0.0f ? std::clamp((-landingVelocity.y - e.minFallDamageVelocity) / span, 0.0f, 1.0f) : 0.0f;
+            span > 0.0f ? std::clamp((-landingVelocity.y - e.minFallDamageVelocity) / span, 0.0f, 1.0f)
+                        : 0.0f;
         const float damage = e.landingVelocityToDamageCurve.Evaluate(fraction) * e.maxFallDamage;
         if (damage > 0.001f && e.damageable) {
             e.damageable->Damage(damage, e.damageable->node()->position(), nullptr, nullptr);

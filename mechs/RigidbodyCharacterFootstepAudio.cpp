@@ -19,8 +19,8 @@ void RigidbodyCharacterFootstepAudio::afterUpdate() {
     const engine::Node& self = *motor.node();
     const float left = self.inverseTransformPoint(leftFoot->position()).y;
     const float right = self.inverseTransformPoint(rightFoot->position()).y;
-    if (stepFootsteps(leftFootDown, rightFootDown, nextFoot, left, right, footstepDownHeightThreshold, strength,
-                      motor.Grounded()) &&
+    if (stepFootsteps(leftFootDown, rightFootDown, nextFoot, left, right, footstepDownHeightThreshold,
+                      strength, motor.Grounded()) &&
         footstepAudio) {
         footstepAudio->setVolume(strength * 0.3f);
         footstepAudio->Stop();

@@ -12,7 +12,8 @@ void TransformFollower::apply(bool withOffset) const {
     const engine::Node& t = *target;
     switch (rotationFollowType) {
         case TransformRotationFollowType::FullRotation:
-            f.setRotation(withOffset ? t.rotation() * engine::quatFromEuler(eulerRotationOffset) : t.rotation());
+            f.setRotation(withOffset ? t.rotation() * engine::quatFromEuler(eulerRotationOffset)
+                                     : t.rotation());
             break;
         case TransformRotationFollowType::HorizontalOnly: {
             glm::vec3 forward = t.forward();

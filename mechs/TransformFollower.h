@@ -12,7 +12,12 @@ class Schema;
 
 namespace Halden::Skirmish {
 
-enum class TransformRotationFollowType { FullRotation = 0, HorizontalOnly = 1, VerticalOnly = 2, LookDirectionOnly = 3 };
+enum class TransformRotationFollowType {
+    FullRotation = 0,
+    HorizontalOnly = 1,
+    VerticalOnly = 2,
+    LookDirectionOnly = 3
+};
 
 /// A part of the model that copies the rotation of a gimbal part.
 struct TransformFollower {
