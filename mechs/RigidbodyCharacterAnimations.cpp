@@ -70,6 +70,8 @@ void RigidbodyCharacterAnimations::checkAnimatorStates() {
         if (hash == s.lastAnimatorStateFullPathHash) continue;
         if (s.animator->currentStateIs(s.stateName)) {
             motor.SetInputEnabled(!s.disableCharacterController);
+            // Forget the state before it: going back to that same state must enable input again.
+            s.lastAnimatorStateFullPathHash = 0;
             return;
         }
         motor.SetInputEnabled(true);

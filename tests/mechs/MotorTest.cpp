@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "MechFixture.h"
+#include "combat/Damageable.h"
 #include "engine/physics/scene/Physics.h"
 #include "mechs/RigidbodyCharacterController.h"
+#include "mechs/RigidbodyCharacterFallDamage.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
@@ -257,6 +259,60 @@ TEST_F(MotorTest, DisablingInputStopsAGroundedMech) {
     motor->SetMovementInputs({0.0f, 0.0f, 1.0f});  // ignored
     seconds(0.5f);
     EXPECT_LT(horizontalSpeed(*motor), 1e-3f);
+}
+
+TEST_F(MotorTest, FallDamageFollowsTheCurveBetweenItsTwoSpeeds) {
+    Motor* motor = mech<Motor>({0.0f, 0.0f, 0.0f});
+    auto* legs = node("Legs", glm::vec3(0.0f), motor->node())->addComponent<Damageable>();
+    auto* fall = motor->node()->addComponent<RigidbodyCharacterFallDamage>();
+    FallAffectedDamageable entry;
+    entry.damageable = legs;
+    entry.maxFallDamage = 40.0f;
+    fall->fallAffectedDamageables.push_back(entry);
+    frames(2);
+    struct Case {
+        float downward;
+        float damage;
+    };
+    const std::vector<Case> cases{{4.0f, 0.0f}, {5.0f, 0.0f}, {12.5f, 20.0f}, {20.0f, 40.0f}, {60.0f, 40.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downward);
+        const float before = legs->CurrentHealth();
+        fall->OnGrounded({3.0f, -c.downward, 0.0f});
+        EXPECT_NEAR(before - legs->CurrentHealth(), c.damage, 1e-3f);
+    }
+}
+
+TEST_F(MotorTest, AHardLandingDamagesTheLegsASoftOneDoesNot) {
+    struct Case {
+        float dropHeight;
+        bool damaged;
+    };
+    // Dropped from 1.6 m plus dropHeight; the probe finds the ground 1.5 m down. Under six times
+    // gravity the 0.1 m fall gives about 3.4 m/s at touch-down, 3.1 m about 19 m/s.
+    const std::vector<Case> cases{{0.0f, false}, {3.0f, true}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropHeight);
+        Motor* motor = mech<Motor>({x, 0.0f, 0.0f}, "Dropped");
+        x += 20.0f;
+        auto* legs = node("Legs", glm::vec3(0.0f), motor->node())->addComponent<Damageable>();
+        auto* fall = motor->node()->addComponent<RigidbodyCharacterFallDamage>();
+        FallAffectedDamageable entry;
+        entry.damageable = legs;
+        entry.maxFallDamage = 50.0f;
+        fall->fallAffectedDamageables.push_back(entry);
+        frames(2);
+        float landing = 0.0f;
+        motor->onGrounded.connect([&](glm::vec3 v) { landing = -v.y; });
+        motor->node()->setPosition({x - 20.0f, c.dropHeight + 1.6f, 0.0f});  // out of the probe's reach
+        motor->Rigidbody()->setPosition(motor->node()->position());
+        seconds(2.0f);
+        ASSERT_TRUE(motor->Grounded());
+        const float expected = std::clamp((landing - 5.0f) / 15.0f, 0.0f, 1.0f) * 50.0f;
+        EXPECT_NEAR(100.0f - legs->CurrentHealth(), expected, 1e-3f);
+        EXPECT_EQ(legs->CurrentHealth() < 100.0f, c.damaged) << "landing at " << landing;
+    }
 }
 
 }  // namespace
