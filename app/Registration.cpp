@@ -7,6 +7,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
+#include "mechs/MechTypes.h"
 #include "shell/ShellTypes.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void registerAllTypes() {
     engine::render::registerRenderTypes();
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
+    Halden::Skirmish::registerMechTypes();
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
 }
