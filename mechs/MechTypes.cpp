@@ -6,8 +6,10 @@
 #include "mechs/CurveAnimationsController.h"
 #include "mechs/GimbalController.h"
 #include "mechs/GimballedVehicleController.h"
+#include "mechs/JetpackExhaust.h"
 #include "mechs/MechController.h"
 #include "mechs/MechControllerAnimated.h"
+#include "mechs/MechYardPilot.h"
 #include "mechs/RigidbodyCharacterAnimations.h"
 #include "mechs/RigidbodyCharacterFallDamage.h"
 #include "mechs/RigidbodyCharacterFootstepAudio.h"
@@ -51,6 +53,9 @@ void registerMechTypes() {
     registry.registerComponent<RigidbodyCharacterFootstepAudio>("RigidbodyCharacterFootstepAudio");
     registry.registerComponent<RigidbodyCharacterJetpackAudio>("RigidbodyCharacterJetpackAudio");
     registry.registerComponent<CurveAnimationsController>("CurveAnimationsController");
+    registry.registerComponent<JetpackExhaust>("JetpackExhaust");
+    registry.registerComponent<MechYardPilot>("MechYardPilot");
+    registry.registerComponent<OrbitMover>("OrbitMover");
 }
 
 }  // namespace Halden::Skirmish

@@ -109,7 +109,7 @@ def template(d):
              "relativeToCurrent": True, "startRotation": [0, 0, -1.2], "endRotation": [0, 0, 1.2],
              "curve": [[0, 0], [0.5, 1], [1, 0]]}]}], position=r5(d["cockpitPos"])),
         node("Arms", children=arms, position=[0, arm_y, 0]),
-        node("Nozzles", children=nozzles),
+        node("Nozzles", [{"type": "JetpackExhaust", "characterController": "/#MechControllerAnimated"}], nozzles),
     ])
     gimbal = node("Gimbal", [
         {"type": "GimbalController", "horizontalPivot": "./Torso", "verticalPivot": "./Torso/Arms",
