@@ -8,7 +8,8 @@
 namespace Halden::Skirmish {
 
 void JetpackExhaust::onCreate() {
-    if (!characterController) characterController = node()->getComponentInParent<RigidbodyCharacterController>();
+    if (!characterController)
+        characterController = node()->getComponentInParent<RigidbodyCharacterController>();
     if (exhausts.empty()) {
         std::vector<engine::render::ParticleSystem*> found;
         node()->getComponentsInChildren(found, true);
@@ -32,7 +33,8 @@ void JetpackExhaust::update() {
 }
 
 void JetpackExhaust::describe(engine::Schema<JetpackExhaust>& s) {
-    s.field("characterController", &JetpackExhaust::characterController).field("exhausts", &JetpackExhaust::exhausts);
+    s.field("characterController", &JetpackExhaust::characterController)
+        .field("exhausts", &JetpackExhaust::exhausts);
 }
 
 }  // namespace Halden::Skirmish

@@ -13,8 +13,9 @@ namespace Halden::Skirmish {
 
 void MechYardPilot::onCreate() {
     if (!mech) mech = node()->getComponent<MechController>();
-    startPosition_ = node()->position();
-    startRotation_ = node()->rotation();
+    if (!mech) return;
+    startPosition_ = mech->node()->position();
+    startRotation_ = mech->node()->rotation();
 }
 
 void MechYardPilot::SetWalking(bool walk) {

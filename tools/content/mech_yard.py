@@ -12,7 +12,7 @@ import pathlib
 ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes"
 
 ROBOTS = ["scout", "brawler", "heavy", "skirmisher", "artillery"]
-SPACING = 18.0
+SPACING = 24.0
 
 
 def node(name, components=None, children=None, **props):
@@ -50,18 +50,20 @@ def yard():
             pilot["turn"] = 1.0
         pilots.append(node(f"Pilot{i}", [pilot]))
     tiles = []
-    for ix in range(-3, 4):
+    for ix in range(-4, 5):
         for iz in range(-2, 3):
             shade = "#6E7378" if (ix + iz) % 2 == 0 else "#656A70"
-            tiles.append(node(f"Slab{ix + 3}_{iz + 2}", [{"type": "MeshRenderer", "mesh": "Box", "size": [19.6, 0.1, 19.6],
+            tiles.append(node(f"Slab{ix + 4}_{iz + 2}", [{"type": "MeshRenderer", "mesh": "Box", "size": [20, 0.1, 20],
                                                             "material": {"_Color": shade}}],
                               position=[ix * 20.0, -0.05, iz * 20.0]))
     stripes = [node(f"Stripe{i}", [{"type": "MeshRenderer", "mesh": "Box", "size": [0.5, 0.02, 60],
                                     "material": {"_Color": "#E8C547", "unlit": True}}], position=[(i - 2) * SPACING + SPACING / 2, 0.01, 0])
                for i in range(4)]
+    stripes += [node(f"Seam{i}", [{"type": "MeshRenderer", "mesh": "Box", "size": [0.15, 0.02, 100],
+                                   "material": {"_Color": "#4A4E53"}}], position=[i * 20.0 - 70.0, 0.005, 0]) for i in range(8)]
     return {"nodes": [
         node("Sun", [{"type": "Light", "intensity": 1.15, "ambient": [0.4, 0.42, 0.48]}], rotation=[48, -30, 0]),
-        node("Cameras", children=[camera("Overview", [0, 16, 44], [18, 180, 0], active=True), *cameras]),
+        node("Cameras", children=[camera("Overview", [0, 26, 78], [18, 180, 0], active=True), *cameras]),
         node("Ground", [{"type": "MeshCollider", "shape": "Plane", "size": [400, 0, 400]}], tiles + stripes),
         node("Marker", [{"type": "MeshRenderer", "mesh": "Sphere", "size": [0.8, 0.8, 0.8],
                          "material": {"_Color": "#FF3B30", "_EmissionColor": "#AA1E18"}},
