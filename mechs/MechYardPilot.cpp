@@ -39,7 +39,7 @@ void MechYardPilot::SetWalking(bool walk) {
 void MechYardPilot::update() {
     if (!mech || !walking) return;
     MechController& m = *mech;
-    m.SetMovementInputs({0.0f, 0.0f, forward});
+    m.SetMovementInputs({0.0f, 0.0f, m.Grounded() ? forward : airForward});
     m.SetRotationInputs({0.0f, turn, 0.0f});
     m.SetRunning(run);
     if (lookTarget) m.LookAtPosition(lookTarget->position());
@@ -60,6 +60,7 @@ void MechYardPilot::describe(engine::Schema<MechYardPilot>& s) {
     using C = MechYardPilot;
     s.field("mech", &C::mech)
         .field("forward", &C::forward)
+        .field("airForward", &C::airForward)
         .field("turn", &C::turn)
         .field("run", &C::run)
         .field("jumpInterval", &C::jumpInterval)

@@ -23,6 +23,8 @@ class MechYardPilot : public engine::Component {
 public:
     engine::Ref<MechController> mech;
     float forward = 0.5f;
+    /// Forward input while airborne (jetpack thrust follows it).
+    float airForward = 0.5f;
     /// Degrees per physics step.
     float turn = 0.6f;
     bool run = false;

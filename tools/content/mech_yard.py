@@ -41,9 +41,10 @@ def yard():
         cameras.append(camera(f"Side{i}", [x + 17, 5.5, 0], [12, -90, 0]))
     pilots = []
     for i, name in enumerate(ROBOTS):
-        pilot = {"type": "MechYardPilot", "mech": f"/Robot{i}#MechControllerAnimated", "forward": 1.0, "turn": 1.2}
+        pilot = {"type": "MechYardPilot", "mech": f"/Robot{i}#MechControllerAnimated", "forward": 1.0, "airForward": 1.0,
+                 "turn": 1.2}
         if name == "skirmisher":
-            pilot.update({"jumpInterval": 6.0, "jetpackTime": 1.6, "turn": 0.8})
+            pilot.update({"jumpInterval": 6.0, "jetpackTime": 1.0, "turn": 0.8, "airForward": 0.0})
         if name == "artillery":
             pilot.update({"lookTarget": "/Marker", "turn": 0.9})
         if name == "heavy":

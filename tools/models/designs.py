@@ -30,7 +30,7 @@ DESIGNS = [
            torso=(2.2, 1.5, 2.0), torsoTaper=(0.85, 0.8), torsoShear=0.2, torsoBase=0.3, cockpit=(1.1, 0.7, 1.0),
            cockpitPos=(0.0, 1.35, 0.6), arm="cannon", armScale=0.85, shoulderX=1.45, armY=0.85,
            walkSpeed=6.0, runSpeed=11.0, jumpForce=1700.0, health=(320, 220), wings=True,
-           nozzles=[(-0.55, 1.05), (0.55, 1.05), (-0.55, 0.45), (0.55, 0.45)], jetPackForceUp=95.0, jetPackForceForward=30.0),
+           nozzles=[(-0.55, 1.05), (0.55, 1.05), (-0.55, 0.45), (0.55, 0.45)], jetPackForceUp=82.0, jetPackForceForward=30.0),
     design(name="artillery", label="Longbow", colour="#C0392B", torsoStyle="artillery",
            thigh=2.3, shin=2.5, ankleHeight=0.55, legWidth=0.7, legDepth=0.8, hipWidth=1.0, footWidth=1.2, footLength=1.9,
            torso=(2.4, 1.6, 2.4), torsoTaper=(0.9, 0.85), torsoBase=0.35, cockpit=(1.0, 0.65, 1.0),
