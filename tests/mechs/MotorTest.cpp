@@ -37,7 +37,9 @@ TEST_F(MotorTest, GroundWithinReachIsFoundAndTheBodyPulledOntoIt) {
         Motor* motor = mech<Motor>({20.0f * c.height, c.height, 0.0f}, "Probe");
         frames(1);
         EXPECT_EQ(motor->Grounded(), c.grounded);
-        if (c.grounded) EXPECT_NEAR(motor->node()->position().y, 0.0f, 1e-3f);
+        if (c.grounded) {
+            EXPECT_NEAR(motor->node()->position().y, 0.0f, 1e-3f);
+        }
     }
 }
 
@@ -197,7 +199,9 @@ TEST_F(MotorTest, JumpRisesToTheHeightItsForceGivesThenLandsAgain) {
     for (int i = 0; i < 200 && !(motor->Grounded() && apex > 1.0f); ++i) {
         frames(1);
         apex = std::max(apex, motor->node()->position().y);
-        if (motor->Rigidbody()->velocity().y > 0.0f) EXPECT_FALSE(motor->Grounded());
+        if (motor->Rigidbody()->velocity().y > 0.0f) {
+            EXPECT_FALSE(motor->Grounded());
+        }
     }
     EXPECT_NEAR(apex, expectedApex, 0.06f * expectedApex);
     EXPECT_TRUE(motor->Grounded());
