@@ -10,9 +10,11 @@
 #include "mechs/MechController.h"
 #include "mechs/MechControllerAnimated.h"
 #include "mechs/MechYardPilot.h"
+#include "mechs/OrbitMover.h"
 #include "mechs/RigidbodyCharacterAnimations.h"
 #include "mechs/RigidbodyCharacterFallDamage.h"
 #include "mechs/RigidbodyCharacterFootstepAudio.h"
+#include "mechs/RigidbodyCharacterJetpackAudio.h"
 #include "mechs/RigidbodyMover.h"
 
 namespace Halden::Skirmish {

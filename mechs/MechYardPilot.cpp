@@ -1,7 +1,5 @@
 #include "mechs/MechYardPilot.h"
 
-#include <cmath>
-
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -68,19 +66,6 @@ void MechYardPilot::describe(engine::Schema<MechYardPilot>& s) {
         .field("lookTarget", &C::lookTarget)
         .field("walking", &C::walking)
         .operation("SetWalking", &C::SetWalking);
-}
-
-void OrbitMover::update() {
-    angle_ += speed * engine::Time::deltaTime();
-    const float a = glm::radians(angle_);
-    node()->setPosition(center + glm::vec3(std::sin(a) * radius, height, std::cos(a) * radius));
-}
-
-void OrbitMover::describe(engine::Schema<OrbitMover>& s) {
-    s.field("center", &OrbitMover::center)
-        .field("radius", &OrbitMover::radius)
-        .field("speed", &OrbitMover::speed)
-        .field("height", &OrbitMover::height);
 }
 
 }  // namespace Halden::Skirmish

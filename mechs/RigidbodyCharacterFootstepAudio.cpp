@@ -1,12 +1,10 @@
 #include "mechs/RigidbodyCharacterFootstepAudio.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
-#include "engine/core/Time.h"
 #include "mechs/RigidbodyCharacterController.h"
 
 namespace Halden::Skirmish {
@@ -38,28 +36,6 @@ void RigidbodyCharacterFootstepAudio::describe(engine::Schema<RigidbodyCharacter
         .field("leftFootDown", &C::leftFootDown)
         .field("rightFootDown", &C::rightFootDown)
         .field("nextFoot", &C::nextFoot);
-}
-
-void RigidbodyCharacterJetpackAudio::onCreate() {
-    if (!jetpackAudio) return;
-    jetpackAudio->loop = true;
-    jetpackAudio->setVolume(0.0f);
-    jetpackAudio->Play();
-}
-
-void RigidbodyCharacterJetpackAudio::update() {
-    if (!jetpackAudio || !m_RigidbodyCharacterController) return;
-    const float goal = m_RigidbodyCharacterController->Jetpacking() ? maxVolume : 0.0f;
-    const float t = std::clamp(volumeChangeSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
-    jetpackAudio->setVolume(jetpackAudio->volume + (goal - jetpackAudio->volume) * t);
-}
-
-void RigidbodyCharacterJetpackAudio::describe(engine::Schema<RigidbodyCharacterJetpackAudio>& s) {
-    using C = RigidbodyCharacterJetpackAudio;
-    s.field("m_RigidbodyCharacterController", &C::m_RigidbodyCharacterController)
-        .field("jetpackAudio", &C::jetpackAudio)
-        .field("maxVolume", &C::maxVolume)
-        .field("volumeChangeSpeed", &C::volumeChangeSpeed);
 }
 
 }  // namespace Halden::Skirmish

@@ -71,6 +71,39 @@ TEST_F(RobotContentTest, EveryDrawnMeshExistsInItsModelAndTheFeetAreBones) {
     }
 }
 
+TEST_F(RobotContentTest, PlantedFeetDoNotSlideAtWalkingSpeed) {
+    ASSERT_TRUE(h.load("MechYard"));
+    h.find("/Pilots")->setActive(false);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kRobots[static_cast<std::size_t>(i)]);
+        auto* mech = h.find("/Robot" + std::to_string(i))->getComponent<MechControllerAnimated>();
+        mech->SetMovementInputs({0.0f, 0.0f, 1.0f});
+        h.advance(2.0f);  // up to speed, in the walk cycle
+        int steps = 0;
+        float worstSlide = 0.0f;
+        for (engine::Node* foot : {mech->leftFoot.get(), mech->rightFoot.get()}) {
+            bool down = false;
+            glm::vec3 plantedAt{0.0f};
+            for (int f = 0; f < 180; ++f) {
+                h.step();
+                const bool nowDown = mech->node()->inverseTransformPoint(foot->position()).y <=
+                                     mech->footstepDownHeightThreshold - 0.03f;
+                if (nowDown && !down) {
+                    plantedAt = foot->position();
+                    ++steps;
+                }
+                if (nowDown) worstSlide = std::max(worstSlide, glm::distance(foot->position(), plantedAt));
+                down = nowDown;
+            }
+        }
+        EXPECT_GE(steps, 2);
+        // A stride is metres long. Bodies move in physics steps (50 a second) and the legs every
+        // frame (60 a second), so a planted foot may shift by up to one step of travel, and back.
+        EXPECT_LT(worstSlide, mech->walkSpeed * 0.02f + 0.04f);
+        mech->SetMovementInputs(glm::vec3(0.0f));
+    }
+}
+
 TEST_F(RobotContentTest, TheGameplaySceneFieldsEachRobotStandingOnTheGround) {
     for (int index = 0; index < static_cast<int>(kRobots.size()); ++index) {
         SCOPED_TRACE(index);

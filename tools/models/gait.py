@@ -8,7 +8,7 @@ walking speed, so the stride stays planted while the mech speeds up or slows dow
 """
 import math
 
-SAMPLES = 16
+SAMPLES = 24
 
 
 def leg_angles(d, hip_y, ankle):
