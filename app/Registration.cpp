@@ -11,6 +11,7 @@
 #include "engine/ui/UiTypes.h"
 #include "mechs/control/ControlTypes.h"
 #include "radar/RadarTypes.h"
+#include "mechs/MechTypes.h"
 #include "shell/ShellTypes.h"
 
 namespace app {
@@ -26,6 +27,7 @@ void registerAllTypes() {
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
     Halden::CameraSystem::registerCameraTypes();
+    Halden::Skirmish::registerMechTypes();
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
     Halden::Skirmish::Radar::registerRadarTypes();

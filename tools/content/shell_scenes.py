@@ -144,7 +144,8 @@ def city_block(index):
     for k in range(-5, 6):
         streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A", unlit=True)],
                             position=[0, 0.04, k * 10]))
-    return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3])]),
+    return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3]),
+                            {"type": "MeshCollider", "shape": "Plane", "size": [140, 0, 140]}]),
             node("Streets", children=streets), node("Buildings", children=buildings)]
 
 
@@ -155,25 +156,17 @@ def level_block(index):
     ], active=False)
 
 
-ROBOT_COLOURS = ["#D9822B", "#3B8ED9", "#8E44AD", "#27AE60"]
+ROBOTS = ["scout", "brawler", "heavy", "skirmisher", "artillery"]
 
 
 def robot(index):
-    """A placeholder mech: legs, body, head and a gun arm."""
-    c = ROBOT_COLOURS[index % len(ROBOT_COLOURS)]
-    return node(f"Robot{index}", children=[
-        node("LegL", [mesh("Box", (0.6, 2.2, 0.8), "#3A3F45")], position=[-0.7, 1.1, 0]),
-        node("LegR", [mesh("Box", (0.6, 2.2, 0.8), "#3A3F45")], position=[0.7, 1.1, 0]),
-        node("Body", [mesh("Box", (2.4, 1.6, 1.6), c)], position=[0, 3.0, 0], children=[
-            node("Head", [mesh("Box", (1.0, 0.6, 1.0), "#E6E6E6")], position=[0, 1.1, 0.1]),
-            node("Gun", [mesh("Cylinder", (0.35, 1.8, 0.35), "#222222")], position=[1.5, 0, 0.6],
-                 rotation=[90, 0, 0])]),
-    ], active=False)
+    """One of the five playable mechs (content/templates/robots, made by tools/models)."""
+    return {"template": f"robots/{ROBOTS[index]}", "name": f"Robot{index}", "active": False}
 
 
 def gameplay():
     levels = [level_block(i) for i in range(len(LEVELS))]
-    robots = [robot(i) for i in range(4)]
+    robots = [robot(i) for i in range(len(ROBOTS))]
     hud = node("HUD", [stretch()], [
         node("TimeGroup", [stretch()], [
             node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image("#00000080")],

@@ -212,6 +212,8 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
         frame.items.push_back(item);
     }
 
+    describeModels(runtime, models_, frame);
+
     auto& lines = scratch<LineRenderer>();
     runtime.findAll(lines);
     for (LineRenderer* l : lines) {
@@ -349,6 +351,7 @@ void registerRenderTypes() {
     r.registerStruct<ParticleBurst>("ParticleBurst");
     r.registerComponent<Camera>("Camera");
     r.registerComponent<MeshRenderer>("MeshRenderer");
+    r.registerComponent<ModelRenderer>("ModelRenderer");
     r.registerComponent<Light>("Light");
     r.registerComponent<LineRenderer>("LineRenderer");
     r.registerComponent<TrailRenderer>("TrailRenderer");

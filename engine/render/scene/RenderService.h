@@ -14,6 +14,7 @@
 #include "engine/render/FrameDescription.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/ModelRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::render {
@@ -50,6 +51,7 @@ private:
     Window* window_;
     FrameDescription frame_;
     std::map<MeshShape, MeshHandle> meshes_;
+    ModelLibrary models_{*device_};
     std::map<std::string, TextureHandle, std::less<>> textures_;
     std::unique_ptr<FontAtlas> font_;
     TextureHandle fontTexture_;

@@ -1,0 +1,71 @@
+#pragma once
+// Draws one named mesh of an authored model (a .glb under content/) at its node.
+//
+// Content: {"type": "ModelRenderer", "model": "models/scout.glb", "mesh": "Torso",
+//           "material": {"_Color": "#D9822B"}}
+// Each primitive keeps its model material's colour, except primitives whose material name starts
+// with "Paint": their colour is multiplied by the renderer's "_Color" (team and custom colours).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/FrameDescription.h"
+#include "engine/render/RenderHandles.h"
+#include "engine/render/scene/Material.h"
+
+namespace engine {
+class Runtime;
+template <class T>
+class Schema;
+}  // namespace engine
+
+namespace engine::render {
+
+class RenderDevice;
+
+class ModelRenderer : public Component {
+public:
+    std::string model;
+    std::string mesh;
+    MaterialSettings material;
+    bool castShadows = true;
+
+    static void describe(Schema<ModelRenderer>& s);
+};
+
+/// The models drawn so far, uploaded once each. A model that cannot be read, or a mesh name it
+/// does not have, is reported once and drawn as nothing.
+class ModelLibrary {
+public:
+    struct Part {
+        MeshHandle mesh;
+        glm::vec4 baseColour{1.0f};
+        glm::vec3 emissive{0.0f};
+        bool paint = false;
+    };
+
+    explicit ModelLibrary(RenderDevice& device) : device_(device) {}
+
+    /// The parts of mesh `mesh` of the model at `path` (under the content folder); null when
+    /// there is no such model or mesh.
+    const std::vector<Part>* parts(const std::string& path, const std::string& mesh);
+
+private:
+    struct Entry {
+        bool loaded = false;
+        std::map<std::string, std::vector<Part>, std::less<>> meshes;
+        std::vector<std::string> reportedMissing;
+    };
+    void load(const std::string& path, Entry& entry);
+
+    RenderDevice& device_;
+    std::map<std::string, Entry, std::less<>> models_;
+};
+
+/// Appends a draw item for every part of every enabled model renderer of the running scenes.
+void describeModels(Runtime& runtime, ModelLibrary& library, FrameDescription& frame);
+
+}  // namespace engine::render

@@ -1,0 +1,107 @@
+#include "mechs/MechController.h"
+
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputService.h"
+#include "mechs/GimbalController.h"
+
+namespace Halden::Skirmish {
+
+void MechController::onCreate() {
+    RigidbodyCharacterController::onCreate();
+    if (auto* input = engine::input::InputService::current()) {
+        input->system().setCursorLocked(true);
+        input->system().setCursorVisible(false);
+    }
+}
+
+void MechController::onEnable() {
+    listenAfterPhysicsStep();
+}
+
+void MechController::onDisable() {
+    if (!listening_) return;
+    if (auto* service = runtime() ? runtime()->service<AfterPhysicsStep>() : nullptr) service->remove(*this);
+    listening_ = false;
+}
+
+void MechController::listenAfterPhysicsStep() {
+    if (listening_ || !runtime()) return;
+    if (AfterPhysicsStep* service = AfterPhysicsStep::obtain(*runtime())) {
+        service->add(*this, *this);
+        listening_ = true;
+    }
+}
+
+void MechController::physicsStep() {
+    listenAfterPhysicsStep();
+    RigidbodyCharacterController::physicsStep();
+    if (!lookControllerEnabled || !lookController) return;
+    if (preserveLookDirection) ResetLook();
+    const float step = engine::Time::fixedDeltaTime() * lookSpeed;
+    lookController->Rotate(lookRotationAmounts.x * step, -(lookRotationAmounts.y * step));
+    if (preserveLookDirection) {
+        UpdateLook();
+        ResetLook();
+    }
+}
+
+void MechController::afterPhysicsStep() {
+    if (preserveLookDirection) {
+        ResetLook();
+    } else {
+        onLookControllerUpdated.invoke();
+    }
+    UpdateFollowers();
+}
+
+void MechController::afterUpdate() {
+    if (preserveLookDirection) ResetLook();
+    UpdateFollowers();
+    onLateUpdateComplete.invoke();
+}
+
+void MechController::LookAtPosition(glm::vec3 position) {
+    if (!lookController) return;
+    float ignored = 0.0f;
+    lookController->TrackPosition(position, ignored, false);
+    if (preserveLookDirection) UpdateLook();
+}
+
+void MechController::ResetLook() {
+    if (lookController && lookController->horizontalPivot)
+        lookController->horizontalPivot->setRotation(lookRotation);
+    onLookControllerUpdated.invoke();
+}
+
+void MechController::UpdateLook() {
+    if (lookController && lookController->horizontalPivot)
+        lookRotation = lookController->horizontalPivot->rotation();
+}
+
+void MechController::UpdateFollowers() {
+    for (const TransformFollower& f : followers)
+        f.apply(false);
+}
+
+void MechController::describe(engine::Schema<MechController>& s) {
+    using C = MechController;
+    s.base<RigidbodyCharacterController>()
+        .field("lookControllerEnabled", &C::lookControllerEnabled)
+        .field("lookController", &C::lookController)
+        .field("preserveLookDirection", &C::preserveLookDirection)
+        .field("followers", &C::followers)
+        .field("lookRotation", &C::lookRotation)
+        .event("onLateUpdateComplete", &C::onLateUpdateComplete)
+        .field("lookRotationAmounts", &C::lookRotationAmounts)
+        .field("lookSpeed", &C::lookSpeed)
+        .event("onLookControllerUpdated", &C::onLookControllerUpdated)
+        .operation("LookAtPosition", &C::LookAtPosition)
+        .operation("ResetLook", &C::ResetLook)
+        .operation("UpdateLook", &C::UpdateLook)
+        .operation("SetPreserveLookDirection", &C::SetPreserveLookDirection);
+}
+
+}  // namespace Halden::Skirmish

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Event.h"
+#include "mechs/AfterPhysicsStep.h"
+#include "mechs/RigidbodyCharacterController.h"
+#include "mechs/TransformFollower.h"
+
+namespace Halden::Skirmish {
+
+class GimbalController;
+
+/// The character motor with an aiming gimbal: look input turns the torso (horizontal pivot) and
+/// the arms (vertical pivot). With preserveLookDirection the torso keeps its world heading while
+/// the legs turn under it; followers copy the gimbal's rotation onto other parts of the model.
+class MechController : public RigidbodyCharacterController, public AfterPhysicsStepListener {
+public:
+    bool lookControllerEnabled = true;
+    engine::Ref<GimbalController> lookController;
+    bool preserveLookDirection = true;
+    std::vector<TransformFollower> followers;
+    glm::quat lookRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Event<> onLateUpdateComplete;
+    glm::vec3 lookRotationAmounts{0.0f};
+    float lookSpeed = 60.0f;
+    engine::Event<> onLookControllerUpdated;
+
+    void SetPreserveLookDirection(bool preserve) { preserveLookDirection = preserve; }
+
+    /// The motor's start-up; the pointer cursor is locked and hidden by the touch controls.
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void physicsStep() override;
+    void afterUpdate() override;
+    /// Re-applies the stored look heading and moves the followers after the world has stepped.
+    void afterPhysicsStep() override;
+
+    void LookRotationAmounts(glm::vec3 amounts) { lookRotationAmounts = amounts; }
+    /// One tracking step of the gimbal towards `position`.
+    void LookAtPosition(glm::vec3 position);
+    /// Horizontal pivot world rotation = lookRotation; raises onLookControllerUpdated.
+    void ResetLook();
+    /// lookRotation = horizontal pivot world rotation.
+    void UpdateLook();
+    void UpdateFollowers();
+
+    static void describe(engine::Schema<MechController>& s);
+
+private:
+    /// Registers with the after-physics-step service (retried each step until it exists).
+    void listenAfterPhysicsStep();
+
+    bool listening_ = false;
+};
+
+}  // namespace Halden::Skirmish

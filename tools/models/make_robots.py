@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Makes the five player robots: their models, leg animation and templates.
+
+    python3 tools/models/make_robots.py          # writes the files below
+    python3 tools/models/make_robots.py --check  # compares instead of writing (exit 1 on a change)
+
+Writes content/models/<robot>.glb (one named mesh per moving part, bevelled and smooth shaded),
+content/anim/mech_<robot>.json (leg state machine with planted-foot walk and run cycles) and
+content/templates/robots/<robot>.json (the articulated, playable mech). Python 3 standard library
+only; the output is the same bytes on every run.
+"""
+import io
+import json
+import math
+import pathlib
+import sys
+import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import gait  # noqa: E402
+import parts  # noqa: E402
+from designs import DESIGNS  # noqa: E402
+from glb import write_glb  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "content"
+
+
+def model_meshes(d):
+    right_arm = parts.arm(d)
+    meshes = [("Hips", parts.hips(d)), ("ThighL", parts.thigh(d)), ("ThighR", parts.thigh(d).mirrored()),
+              ("ShinL", parts.shin(d)), ("ShinR", parts.shin(d).mirrored()),
+              ("FootL", parts.foot(d)), ("FootR", parts.foot(d).mirrored()),
+              ("Torso", parts.torso(d)), ("Cockpit", parts.cockpit(d)), ("Jetpack", parts.jetpack(d)),
+              ("ArmR", right_arm), ("ArmL", right_arm.mirrored())]
+    if d.get("pod"):
+        meshes.append(("Pod", parts.shoulder_pod(d)))
+    return [(name, part.primitives()) for name, part in meshes]
+
+
+def node(name, components=None, children=None, **props):
+    n = {"name": name}
+    n.update(props)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def r5(v):
+    return [round(x, 5) for x in v]
+
+
+def template(d):
+    name = d["name"]
+    model = f"models/{name}.glb"
+    colour = d["colour"]
+    tw, th, tl = d["torso"]
+    hip_y = gait.hip_height(d)
+    leg = d["thigh"] + d["shin"]
+    torso_y = 0.35 + d["torsoBase"]
+    arm_y = d["armY"]
+    top = hip_y + torso_y + th + 0.5
+    radius = round(min(max(d["hipWidth"] + d["legWidth"] * 0.5, tw * 0.45), 1.6), 3)
+
+    def draw(mesh, paint=True):
+        c = {"type": "ModelRenderer", "model": model, "mesh": mesh}
+        if paint:
+            c["material"] = {"_Color": colour}
+        return c
+
+    def hitbox(size, center, pool):
+        return [{"type": "BoxCollider", "isTrigger": True, "size": r5(size), "center": r5(center)},
+                {"type": "DamageReceiver", "damageable": f"/Structure/{pool}#Damageable"}]
+
+    def leg_chain(side):
+        sx = -1 if side == "L" else 1
+        foot = node(f"Foot{side}", [draw(f"Foot{side}")], position=[0, -d["shin"], 0])
+        shin = node(f"Shin{side}", [draw(f"Shin{side}"), *hitbox((d["legWidth"], d["shin"], d["legDepth"]), (0, -d["shin"] / 2, 0), "Legs")],
+                    [foot], position=[0, -d["thigh"], 0])
+        return node(f"Leg{side}", [draw(f"Thigh{side}"), *hitbox((d["legWidth"] * 1.1, d["thigh"], d["legDepth"]), (0, -d["thigh"] / 2, 0), "Legs")],
+                    [shin], position=[round(sx * d["hipWidth"], 4), 0, 0])
+
+    def mount(mount_id, index):
+        return {"type": "ModuleMount", "label": f"{mount_id.title()} Mount", "m_ID": mount_id, "sortingIndex": index,
+                "rootTransform": "/"}
+
+    sx = d["shoulderX"]
+    arms = [node("ArmL", [draw("ArmL")], [node("Muzzle", [mount("left arm", 1)], position=r5((-0.15 * d["armScale"], -0.9 * d["armScale"], 2.8 * d["armScale"])))],
+                 position=[-sx, 0, 0]),
+            node("ArmR", [draw("ArmR")], [node("Muzzle", [mount("right arm", 0)], position=r5((0.15 * d["armScale"], -0.9 * d["armScale"], 2.8 * d["armScale"])))],
+                 position=[sx, 0, 0])]
+    if d.get("pod"):
+        arms.append(node("Pod", [draw("Pod"), mount("shoulder", 2)], position=r5((sx * 0.55, th * 0.55, -tl * 0.1))))
+    nozzles = []
+    for i, (x, y) in enumerate(d["nozzles"]):
+        nozzles.append(node(f"Exhaust{i}", [
+            {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "startLifetime": 0.45, "startSpeed": 9,
+             "startSize": 0.55, "startColor": "#FFB25AE6", "endColor": "#5A5A6400", "rateOverTime": 70, "angle": 12,
+             "radius": 0.15, "maxParticles": 80, "additive": True, "seed": 11 + i},
+        ], position=r5((x, y - 0.35, -tl * 0.5 - 0.45)), rotation=[90, 0, 0]))
+    torso = node("Torso", [draw("Torso"), draw("Jetpack"), *hitbox((tw, th, tl), (0, th / 2, 0), "Torso")], [
+        node("Cockpit", [draw("Cockpit"), {"type": "CurveAnimationsController", "curveAnimations": [
+            {"animatedTransform": ".", "type": "Position", "frequency": round(d["walkSpeed"] / gait.stride(d, "walk"), 4),
+             "relativeToCurrent": True, "startPosition": [0, 0, 0], "endPosition": [0, -0.07, -0.03],
+             "curve": [[0, 0], [0.5, 1], [1, 0]]},
+            {"animatedTransform": ".", "type": "Rotation", "frequency": round(d["walkSpeed"] / gait.stride(d, "walk") / 2, 4),
+             "relativeToCurrent": True, "startRotation": [0, 0, -1.2], "endRotation": [0, 0, 1.2],
+             "curve": [[0, 0], [0.5, 1], [1, 0]]}]}], position=r5(d["cockpitPos"])),
+        node("Arms", children=arms, position=[0, arm_y, 0]),
+        node("Nozzles", [{"type": "JetpackExhaust", "characterController": "/#MechControllerAnimated"}], nozzles),
+    ])
+    gimbal = node("Gimbal", [
+        {"type": "GimbalController", "horizontalPivot": "./Torso", "verticalPivot": "./Torso/Arms",
+         "minVerticalPivotAngle": -35, "maxVerticalPivotAngle": 25},
+        {"type": "CurveAnimationsController", "curveAnimations": [
+            {"animatedTransform": ".", "type": "Position", "relativeToCurrent": True, "startPosition": [0, 0, 0],
+             "endPosition": [0, round(-leg * 0.08, 4), 0], "curve": [[0, 0], [0.12, 1], [1, 0]]},
+            {"animatedTransform": ".", "type": "Rotation", "relativeToCurrent": True, "startRotation": [0, 0, 0],
+             "endRotation": [6, 0, 0], "curve": [[0, 0], [0.15, 1], [1, 0]]}]},
+    ], [torso], position=[0, round(torso_y, 4), 0])
+    hips = node("Hips", [draw("Hips", paint=False)], [leg_chain("L"), leg_chain("R"), gimbal], position=[0, round(hip_y, 4), 0])
+
+    legs_hp, torso_hp = d["health"]
+
+    def pool(pid, hp, destroys):
+        c = {"type": "Damageable", "damageableID": pid, "healthType": "asset:health_types/armor", "healthCapacity": hp,
+             "startingHealth": hp, "collisionHealthModifierType": "asset:health_modifier_types/collision"}
+        if destroys:
+            c["onDestroyed"] = [{"target": "/#Vehicle", "call": "Destroy"}]
+            c["onRestored"] = [{"target": "/#Vehicle", "call": "Restore"}]
+        return c
+
+    def sound(name, clip, **extra):
+        c = {"type": "AudioSource", "clip": clip, "playOnAwake": False, "spatialBlend": 1, "minDistance": 6, "maxDistance": 250}
+        c.update(extra)
+        return node(name, [c])
+
+    fx = "audio/sfx/"
+    controller = {
+        "type": "MechControllerAnimated", "capsuleCollider": "/#CapsuleCollider", "m_Rigidbody": "/#Rigidbody",
+        "walkSpeed": d["walkSpeed"], "runSpeed": d["runSpeed"], "jumpForce": d["jumpForce"],
+        "jetPackForceUp": d.get("jetPackForceUp", 75.0), "jetPackForceForward": d.get("jetPackForceForward", 20.0),
+        "turnSmoothing": 3, "lookController": "/Hips/Gimbal#GimbalController",
+        "animatorController": "/#Animator", "cockpitAnimations": "/Hips/Gimbal/Torso/Cockpit#CurveAnimationsController",
+        "landAnimation": "/Hips/Gimbal#CurveAnimationsController",
+        "leftFoot": "/Hips/LegL/ShinL/FootL", "rightFoot": "/Hips/LegR/ShinR/FootR",
+        "footstepDownHeightThreshold": round(d["ankleHeight"] + 0.06, 4),
+        "lookRotationAudio": "/Audio/Servo#AudioSource", "maxRotationAudioVolume": 0.35,
+        "footstepAudio": "/Audio/Footsteps#AudioSource", "landAudio": "/Audio/Land#AudioSource",
+        "jumpAudio": "/Audio/Jump#AudioSource", "jetpackAudio": "/Audio/Jetpack#AudioSource",
+    }
+    return node(d["label"], [
+        {"type": "Rigidbody", "mass": 1, "constraints": "FreezeRotation", "angularDrag": 0},
+        {"type": "CapsuleCollider", "radius": radius, "height": round(top, 3), "center": [0, round(top / 2, 3), 0]},
+        {"type": "Animator", "controller": f"anim:mech_{name}"},
+        controller,
+        {"type": "RigidbodyCharacterFallDamage", "characterController": "/#MechControllerAnimated",
+         "fallAffectedDamageables": [{"damageable": "/Structure/Legs#Damageable", "maxFallDamage": round(legs_hp * 0.25),
+                                      "minFallDamageVelocity": 12, "maxFallDamageVelocity": 40,
+                                      "landingVelocityToDamageCurve": [[0, 0], [0.5, 0.3], [1, 1]]}],
+         "landDamageAudio": "/Audio/LandDamage#AudioSource"},
+        {"type": "Vehicle", "label": d["label"], "vehicleClass": "asset:vehicle_classes/mech"},
+        {"type": "Health"},
+    ], [
+        hips,
+        node("Structure", children=[node("Legs", [pool("legs", legs_hp, False)]), node("Torso", [pool("torso", torso_hp, True)])]),
+        node("Audio", children=[
+            sound("Footsteps", fx + "footstep.wav", pitch=round(0.75 + 0.05 * leg / 4.0, 3)),
+            sound("Land", fx + "footstep.wav", pitch=0.55),
+            sound("LandDamage", fx + "hit.wav"),
+            sound("Jump", fx + "footstep.wav", pitch=1.25, volume=0.6),
+            sound("Jetpack", fx + "jetpack_loop.wav", loop=True, playOnAwake=True, volume=0),
+            sound("Servo", fx + "torso_servo_loop.wav", loop=True, playOnAwake=True, volume=0),
+        ]),
+    ])
+
+
+def outputs():
+    """(relative path, bytes) of every generated file."""
+    files = []
+    for d in DESIGNS:
+        with tempfile.NamedTemporaryFile(suffix=".glb") as tmp:
+            write_glb(tmp.name, model_meshes(d), parts.MATERIALS)
+            files.append((f"models/{d['name']}.glb", pathlib.Path(tmp.name).read_bytes()))
+        files.append((f"anim/mech_{d['name']}.json", (json.dumps(gait.controller(d), indent=1) + "\n").encode()))
+        files.append((f"templates/robots/{d['name']}.json", (json.dumps(template(d), indent=1) + "\n").encode()))
+    return files
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    changed = []
+    for rel, data in outputs():
+        path = ROOT / rel
+        if check:
+            if not path.exists() or path.read_bytes() != data:
+                changed.append(rel)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+        print(f"wrote content/{rel} ({len(data)} bytes)")
+    if changed:
+        print("out of date: " + ", ".join(changed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
