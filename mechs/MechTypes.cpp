@@ -15,7 +15,6 @@
 #include "mechs/RigidbodyCharacterFallDamage.h"
 #include "mechs/RigidbodyCharacterFootstepAudio.h"
 #include "mechs/RigidbodyCharacterJetpackAudio.h"
-#include "mechs/RigidbodyMover.h"
 
 namespace Halden::Skirmish {
 
@@ -46,7 +45,6 @@ void registerMechTypes() {
 
     registry.registerComponent<RigidbodyCharacterController>("RigidbodyCharacterController");
     registry.registerComponent<RigidbodyCharacterFallDamage>("RigidbodyCharacterFallDamage");
-    registry.registerComponent<RigidbodyMover>("RigidbodyMover");
     registry.registerComponent<GimbalController>("GimbalController");
     registry.registerComponent<MechController>("MechController");
     registry.registerComponent<GimballedVehicleController>("GimballedVehicleController");
