@@ -122,17 +122,17 @@ TEST_F(GameController, LevelModeKeepsOnlyTheChosenRobotAndLevel) {
 }
 
 TEST_F(GameController, StoredRobotOutsideTheSceneFieldsRobotZeroWithAWarning) {
-    for (int stored : {-1, 4, 9}) {
+    for (int stored : {-1, 5, 9}) {
         h.store().setInt("selectedPlayer", stored);
         engine::log::Capture capture;
         playLevel(1);
         h.step();
         EXPECT_TRUE(active("/Robots/Robot0")) << stored;
-        for (int i = 1; i < 4; ++i)
+        for (int i = 1; i < 5; ++i)
             EXPECT_EQ(h.find("/Robots/Robot" + std::to_string(i)), nullptr) << stored;
         EXPECT_EQ(capture.countContaining(engine::log::Level::Warn,
                                           "stored robot index " + std::to_string(stored) +
-                                              " is outside the 4 robots of the scene; fielding robot 0"),
+                                              " is outside the 5 robots of the scene; fielding robot 0"),
                   1)
             << stored;
     }
