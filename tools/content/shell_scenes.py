@@ -4,98 +4,10 @@
 Run by hand after changing it:  python3 tools/content/shell_scenes.py
 The scenes are committed; the content test checks that every one of them loads cleanly.
 """
-import json
-import random
-import pathlib
-
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes"
-
-WHITE = "#FFFFFF"
-PANEL = "#14202CE6"
-ACCENT = "#F2A531"
-BUTTON = "#2F6FB5"
-RED = "#C0392B"
-GREEN = "#2E9E5B"
-
-
-def node(name, components=None, children=None, **props):
-    n = {"name": name}
-    n.update(props)
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def image(color=WHITE, **extra):
-    c = {"type": "Image", "color": color}
-    c.update(extra)
-    return c
-
-
-def text(value, size=48, color=WHITE, align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-
-
-def label(name, value, pos, size=(600, 80), font=48, color=WHITE, anchor=(0.5, 0.5), **props):
-    return node(name, [rect(pos, size, anchor), text(value, font, color)], **props)
-
-
-def button(name, caption, pos, target, call, size=(420, 110), color=BUTTON, anchor=(0.5, 0.5), arg=None, **props):
-    binding = {"target": target, "call": call}
-    if arg is not None:
-        binding["arg"] = arg
-    return node(name, [rect(pos, size, anchor), image(color), {"type": "Button", "onClick": [binding]}],
-                [label("Label", caption, (0, 0), size, 44)], **props)
-
-
-def counters(path):
-    """Coin and gem counters in the top-right corner; `path` is where they are placed."""
-    return [
-        node("Coins", [rect((-360, -60), (300, 80), (1, 1)), text("0", 44, ACCENT, "MiddleRight"),
-                       {"type": "ZN_CashUpdate", "cash": True, "CashText": "."}]),
-        node("Gems", [rect((-60 - 100, -60), (160, 80), (1, 1)), text("0", 44, "#7FD3FF", "MiddleRight"),
-                      {"type": "ZN_CashUpdate", "gems": True, "GemsText": "."}]),
-    ]
-
-
-def loading_screen():
-    return node("LoadingScreen", [stretch(), image("#0B1118"),
-                                  {"type": "LoadScene", "loadingslider": "/Canvas/LoadingScreen/Bar/Fill#Image",
-                                   "Loadingtext": "/Canvas/LoadingScreen/LoadingText",
-                                   "ContinueButton": "/Canvas/LoadingScreen/Continue"}],
-                [label("LoadingText", "Loading...", (0, 80), (800, 100), 64),
-                 node("Bar", [rect((0, -60), (1000, 40)), image("#2A3440")],
-                      [node("Fill", [stretch(), image(ACCENT, imageType="Filled", fillMethod="Horizontal",
-                                                      fillOrigin=0, fillAmount=0)])]),
-                 button("Continue", "Continue", (0, -220), "/Canvas/LoadingScreen#LoadScene", "ContinueLoadScene",
-                        active=False)],
-                active=False)
-
-
-def sound_manager():
-    return node("SoundManager", [{"type": "ZN_SoundManager", "buttonMainSound": "audio/ui/click.wav",
-                                  "soundSource": "./Clicks#AudioSource", "mainMenuSound": "./MenuMusic",
-                                  "gamePlaySound": "./GameplayMusic"}],
-                [node("Clicks", [{"type": "AudioSource", "playOnAwake": False, "ignoreListenerPause": True}]),
-                 node("MenuMusic", [{"type": "AudioSource", "clip": "audio/music/menu_loop.wav", "loop": True,
-                                     "volume": 0.6, "ignoreListenerPause": True}], active=False),
-                 node("GameplayMusic", [{"type": "AudioSource", "clip": "audio/music/gameplay_loop.wav", "loop": True,
-                                         "volume": 0.6, "ignoreListenerPause": True}], active=False)])
-
-
-def canvas(children):
-    return node("Canvas", [{"type": "Canvas"}, stretch()], children, layer="UI")
+from scene_kit import *  # noqa: F401,F403
+from gameplay_city import city_block
+from gameplay_enemies import enemies
+from gameplay_player import ROBOTS, robot
 
 
 def splash():
@@ -121,47 +33,18 @@ LEVELS = [
 ]
 
 
-def mesh(shape, size, color, **material):
-    m = {"_Color": color}
-    m.update(material)
-    return {"type": "MeshRenderer", "mesh": shape, "size": list(size), "material": m}
 
 
-def city_block(index):
-    """Ground, a street cross and a ring of buildings, different for each level."""
-    rng = random.Random(1000 + index)
-    palette = ["#8A8F98", "#A39E93", "#6F7C8A", "#B7A58C", "#7E8B7A", "#9C8C9E"]
-    buildings = []
-    for i in range(16):
-        side = i % 4
-        along = -42 + (i // 4) * 26 + rng.uniform(-3, 3)
-        offset = rng.uniform(18, 40)
-        x, z = [(along, offset), (along, -offset), (offset, along), (-offset, along)][side]
-        w, d, h = rng.uniform(8, 14), rng.uniform(8, 14), rng.uniform(8, 34)
-        buildings.append(node(f"Building{i}", [mesh("Box", (w, h, d), rng.choice(palette))], position=[x, h / 2, z]))
-    streets = [node("StreetNS", [mesh("Box", (10, 0.05, 120), "#2B2D31")], position=[0, 0.03, 0]),
-               node("StreetEW", [mesh("Box", (120, 0.05, 10), "#2B2D31")], position=[0, 0.03, 0])]
-    for k in range(-5, 6):
-        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A", unlit=True)],
-                            position=[0, 0.04, k * 10]))
-    return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3]),
-                            {"type": "MeshCollider", "shape": "Plane", "size": [140, 0, 140]}]),
-            node("Streets", children=streets), node("Buildings", children=buildings)]
 
 
 def level_block(index):
     return node(f"Level{index}", children=[
         node("SpawnPoint", position=[index * 2.0, 0, -10], rotation=[0, 15 * index, 0]),
         *city_block(index),
+        *enemies(index),
     ], active=False)
 
 
-ROBOTS = ["scout", "brawler", "heavy", "skirmisher", "artillery"]
-
-
-def robot(index):
-    """One of the five playable mechs (content/templates/robots, made by tools/models)."""
-    return {"template": f"robots/{ROBOTS[index]}", "name": f"Robot{index}", "active": False}
 
 
 def gameplay():
@@ -705,12 +588,6 @@ def level_selection():
 
 
 LEVEL_NAMES = ["Beat the clock", "Dockside hunt", "Clear the plaza", "Last stand", "Convoy escort", "The champion"]
-
-
-def write(name, scene):
-    path = ROOT / f"{name}.json"
-    path.write_text(json.dumps(scene, indent=1) + "\n")
-    print(f"wrote {path.relative_to(ROOT.parents[1])}")
 
 
 if __name__ == "__main__":
