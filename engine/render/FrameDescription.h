@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,6 +36,17 @@ struct CameraView {
     bool shadows = true;                      ///< Draw the light's shadows (when the quality tier has them).
 };
 
+/// Most hit flashes one item shows at once.
+inline constexpr std::size_t kEffectSlots = 10;
+
+/// Hit flashes on an item (shields): bright rings around points of the surface that fade with
+/// their strength.
+struct EffectSlots {
+    std::array<glm::vec4, kEffectSlots> positions{};  ///< World x, y, z and strength (0..1 and up).
+    std::array<glm::vec4, kEffectSlots> colours{};
+    std::uint32_t count = 0;
+};
+
 /// Surface properties of a mesh item.
 struct Material {
     glm::vec4 baseColour{1.0f};  ///< Multiplies the texture; alpha is used by transparent items.
@@ -44,6 +56,7 @@ struct Material {
     float shininess = 32.0f;     ///< Highlight exponent.
     bool unlit = false;          ///< Colour is baseColour * texture + emissive, no light or shadow.
     bool transparent = false;    ///< Alpha blended, drawn after opaque items from far to near.
+    std::int32_t effects = -1;   ///< Index into FrameDescription::effects, -1 for none.
 };
 
 /// A mesh drawn with a model matrix and a material.
@@ -106,6 +119,7 @@ struct UiQuad {
 struct FrameDescription {
     std::vector<CameraView> cameras;
     std::vector<DrawItem> items;
+    std::vector<EffectSlots> effects;
     DirectionalLight light;
     glm::vec3 ambient{0.25f};
     std::vector<glm::vec3> linePoints;

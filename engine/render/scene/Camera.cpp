@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/core/Screen.h"
 
 namespace engine::render {
@@ -9,10 +10,11 @@ namespace engine::render {
 Camera* Camera::main() {
     Runtime* rt = Runtime::current();
     if (!rt) return nullptr;
+    // The first in scene order, as a walk of the scene would find it.
     Camera* found = nullptr;
-    rt->forEachSceneNode([&](Node& n) {
-        if (found || !n.activeInHierarchy() || !n.compareTag("MainCamera")) return;
-        if (auto* c = n.getComponent<Camera>(); c && c->enabled()) found = c;
+    LiveList<Camera>::forEachIn(*rt, [&](Camera& c) {
+        if (!c.node()->compareTag("MainCamera")) return;
+        if (!found || precedesInScene(*c.node(), *found->node())) found = &c;
     });
     return found;
 }

@@ -15,14 +15,14 @@ namespace engine::render {
 // ---------------------------------------------------------------------------------------------
 // Material
 
-glm::vec4 MaterialSettings::GetColor(std::string_view name) const {
-    auto it = colors.find(name);
-    return it == colors.end() ? glm::vec4(1.0f) : it->second;
+glm::vec4 MaterialSettings::GetColor(MaterialPropertyId id) const {
+    const glm::vec4* c = find(colors, id);
+    return c ? *c : glm::vec4(1.0f);
 }
 
-float MaterialSettings::GetFloat(std::string_view name, float fallback) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? fallback : it->second;
+float MaterialSettings::GetFloat(MaterialPropertyId id, float fallback) const {
+    const float* f = find(floats, id);
+    return f ? *f : fallback;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,6 +145,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::onEnable() {
+    live_.join(*this);
     if (playOnAwake) {
         playing_ = false;
         Play();
@@ -222,11 +223,17 @@ void Codec<render::MaterialSettings>::read(const Json& j, render::MaterialSettin
         } else if (k == "transparent") {
             Codec<bool>::read(it.value(), out.transparent, ctx);
         } else if (k == "_MainTex") {
-            Codec<std::string>::read(it.value(), out.textures[k], ctx);
+            std::string path;
+            Codec<std::string>::read(it.value(), path, ctx);
+            out.SetTexture(render::MaterialPropertyId(k), std::move(path));
         } else if (!k.empty() && k[0] == '_' && (it.value().is_number())) {
-            Codec<float>::read(it.value(), out.floats[k], ctx);
+            float value = 0.0f;
+            Codec<float>::read(it.value(), value, ctx);
+            out.SetFloat(render::MaterialPropertyId(k), value);
         } else if (!k.empty() && k[0] == '_') {
-            Codec<glm::vec4>::read(it.value(), out.colors[k], ctx);
+            glm::vec4 value(1.0f);
+            Codec<glm::vec4>::read(it.value(), value, ctx);
+            out.SetColor(render::MaterialPropertyId(k), value);
         } else {
             ctx.error("unknown material property '" + k +
                       "' (properties start with '_', or unlit/transparent)");
@@ -237,11 +244,11 @@ void Codec<render::MaterialSettings>::read(const Json& j, render::MaterialSettin
 Json Codec<render::MaterialSettings>::write(const render::MaterialSettings& m, WriteContext& ctx) {
     Json j = Json::object();
     for (const auto& [k, v] : m.colors)
-        j[k] = Codec<glm::vec4>::write(v, ctx);
+        j[k.name()] = Codec<glm::vec4>::write(v, ctx);
     for (const auto& [k, v] : m.floats)
-        j[k] = v;
+        j[k.name()] = v;
     for (const auto& [k, v] : m.textures)
-        j[k] = v;
+        j[k.name()] = v;
     if (m.unlit) j["unlit"] = true;
     if (m.transparent) j["transparent"] = true;
     return j;

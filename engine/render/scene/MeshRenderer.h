@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/scene/Material.h"
 
 namespace engine::render {
@@ -18,7 +19,13 @@ public:
     MaterialSettings material;
     bool castShadows = true;
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<MeshRenderer>& s);
+
+private:
+    LiveEntry<MeshRenderer> live_;
 };
 
 /// The sun: one directional light along the node's forward axis, with the scene's ambient light.
@@ -30,7 +37,13 @@ public:
     float shadowStrength = 0.8f;
     glm::vec3 ambient{0.32f, 0.35f, 0.42f};
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<Light>& s);
+
+private:
+    LiveEntry<Light> live_;
 };
 
 }  // namespace engine::render
