@@ -57,6 +57,9 @@ void main() {
 }
 )";
 
+// Mesh fragment shader. Colours are authored in sRGB: base, emissive, light and ambient colours
+// are lit in linear space, exposed and tone mapped (a filmic curve), faded into the fog colour
+// with distance and written back as sRGB. Unlit surfaces keep their authored colour exactly.
 constexpr const char* kMeshFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
@@ -68,6 +71,14 @@ in float v_shininess;
 in vec4 v_lightPosition;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform int u_shadowFilterRadius;
+#endif
+#ifdef EFFECTS
+const int kEffectSlots = 10;
+uniform vec4 u_effectPositions[kEffectSlots];
+uniform vec4 u_effectColours[kEffectSlots];
+uniform int u_effectCount;
 #endif
 
 uniform sampler2D u_texture;
@@ -75,14 +86,59 @@ uniform vec3 u_toLight;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
+uniform float u_exposure;
+uniform vec3 u_fogColour;
+uniform float u_fogDensity;
 
 layout(location = 0) out vec4 o_colour;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+vec3 filmic(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
+
+#ifdef SHADOWS
+// Percentage-closer filtering: a square of hardware-filtered taps one texel apart softens the
+// shadow's edge over (2 * radius + 1) texels.
+float shadowVisibility(vec3 p) {
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    float taps = 0.0;
+    for (int y = -u_shadowFilterRadius; y <= u_shadowFilterRadius; ++y) {
+        for (int x = -u_shadowFilterRadius; x <= u_shadowFilterRadius; ++x) {
+            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
+            taps += 1.0;
+        }
+    }
+    return sum / taps;
+}
+#endif
+
+#ifdef EFFECTS
+// Hit flashes: a bright core at each hit point with a ring that spreads as the flash fades.
+vec3 effectGlow(out float alpha) {
+    vec3 glow = vec3(0.0);
+    alpha = 0.0;
+    for (int i = 0; i < kEffectSlots; ++i) {
+        if (i >= u_effectCount) break;
+        float strength = clamp(u_effectPositions[i].w, 0.0, 1.0);
+        float d = distance(v_worldPosition, u_effectPositions[i].xyz);
+        float radius = mix(0.9, 0.25, strength);
+        float ring = exp(-pow((d - radius) / 0.08, 2.0));
+        float core = exp(-pow(d / 0.3, 2.0));
+        float amount = strength * (ring + core);
+        glow += toLinear(u_effectColours[i].rgb) * amount * 3.0;
+        alpha = max(alpha, clamp(amount, 0.0, 1.0) * u_effectColours[i].a);
+    }
+    return glow;
+}
+#endif
 
 void main() {
     vec4 base = v_colour * texture(u_texture, v_uv);
 #ifdef UNLIT
     o_colour = vec4(base.rgb + v_emissive.rgb, base.a);
 #else
+    vec3 albedo = toLinear(base.rgb);
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, u_toLight), 0.0);
     vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
@@ -91,13 +147,49 @@ void main() {
     float light = 1.0;
 #ifdef SHADOWS
     vec3 p = v_lightPosition.xyz / v_lightPosition.w * 0.5 + 0.5;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-        light = 1.0 - u_shadowStrength * (1.0 - texture(u_shadowMap, p));
-    }
+    light = 1.0 - u_shadowStrength * (1.0 - shadowVisibility(p));
 #endif
-    vec3 colour = base.rgb * (u_ambient + u_lightColour * (diffuse * light)) + u_lightColour * (specular * light);
-    o_colour = vec4(colour + v_emissive.rgb, base.a);
+    vec3 colour = albedo * (u_ambient + u_lightColour * (diffuse * light)) + u_lightColour * (specular * light);
+    colour += toLinear(v_emissive.rgb);
+    float alpha = base.a;
+#ifdef EFFECTS
+    float effectAlpha;
+    colour += effectGlow(effectAlpha);
+    alpha = max(alpha, effectAlpha);
 #endif
+    colour = filmic(colour * u_exposure);
+    float distanceToEye = length(u_cameraPosition - v_worldPosition);
+    float fog = 1.0 - exp(-pow(u_fogDensity * distanceToEye, 2.0));
+    colour = mix(colour, u_fogColour, fog);
+    o_colour = vec4(toSrgb(colour), alpha);
+#endif
+}
+)";
+
+// The sky: a full-screen triangle at the far plane, shaded by the height of each pixel's view
+// ray from the horizon colour (which is also the fog colour) up to the zenith colour.
+constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_ndc = corner * 2.0 - 1.0;
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fogColour;
+uniform vec3 u_skyColour;
+layout(location = 0) out vec4 o_colour;
+void main() {
+    vec4 far = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - u_cameraPosition);
+    float up = clamp(direction.y, 0.0, 1.0);
+    vec3 colour = mix(u_fogColour, u_skyColour, sqrt(up));
+    o_colour = vec4(pow(clamp(colour, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
 }
 )";
 
@@ -183,6 +275,19 @@ GLuint buildProgram(ShaderKind kind, bool gles, std::string& error) {
         case ShaderKind::LitShadowed:
             name = "lit-shadowed";
             defines = "#define SHADOWS 1\n";
+            break;
+        case ShaderKind::LitEffects:
+            name = "lit-effects";
+            defines = "#define EFFECTS 1\n";
+            break;
+        case ShaderKind::LitShadowedEffects:
+            name = "lit-shadowed-effects";
+            defines = "#define SHADOWS 1\n#define EFFECTS 1\n";
+            break;
+        case ShaderKind::Sky:
+            name = "sky";
+            vertex = kSkyVertex;
+            fragment = kSkyFragment;
             break;
         case ShaderKind::Unlit:
             name = "unlit";

@@ -22,7 +22,7 @@ enum Attribute : GLuint {
     kAttributeCount = 13,
 };
 
-enum class ShaderKind { Lit, LitShadowed, Unlit, Depth, Sprite };
+enum class ShaderKind { Lit, LitShadowed, LitEffects, LitShadowedEffects, Unlit, Depth, Sprite, Sky };
 
 /// "#version 330 core" or "#version 300 es" with default precisions.
 std::string_view versionHeader(bool gles);

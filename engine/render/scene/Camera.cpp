@@ -35,7 +35,8 @@ glm::mat4 Camera::view() const {
 }
 
 glm::mat4 Camera::projection() const {
-    return perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    const float a = aspect();
+    return perspective(fieldOfViewForAspect(fieldOfView, a), a, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {

@@ -15,7 +15,7 @@ class Camera : public Component {
 public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float fieldOfView = 60.0f;  ///< vertical, degrees, up to a 16:9 aspect (see fieldOfViewForAspect)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     ClearFlags clearFlags = ClearFlags::SolidColor;

@@ -35,12 +35,43 @@ void MeshRenderer::describe(Schema<MeshRenderer>& s) {
         .field("castShadows", &MeshRenderer::castShadows);
 }
 
+void Light::applyPreset(Preset p) {
+    switch (p) {
+        case Preset::Custom:
+            return;
+        case Preset::Day:
+            color = {1.0f, 0.96f, 0.9f};
+            intensity = 1.1f;
+            ambient = {0.38f, 0.40f, 0.46f};
+            skyColor = {0.30f, 0.52f, 0.84f};
+            horizonColor = {0.74f, 0.83f, 0.92f};
+            fogDensity = 0.004f;
+            exposure = 1.0f;
+            return;
+        case Preset::Dusk:
+            // A low orange sun under a deep blue sky: emissive windows and lamps read well.
+            color = {1.0f, 0.62f, 0.36f};
+            intensity = 1.0f;
+            ambient = {0.24f, 0.24f, 0.36f};
+            skyColor = {0.12f, 0.16f, 0.38f};
+            horizonColor = {0.90f, 0.55f, 0.40f};
+            fogDensity = 0.006f;
+            exposure = 1.15f;
+            return;
+    }
+}
+
 void Light::describe(Schema<Light>& s) {
-    s.field("color", &Light::color)
+    s.field("preset", &Light::preset)
+        .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("shadows", &Light::shadows)
         .field("shadowStrength", &Light::shadowStrength)
-        .field("ambient", &Light::ambient);
+        .field("ambient", &Light::ambient)
+        .field("skyColor", &Light::skyColor)
+        .field("horizonColor", &Light::horizonColor)
+        .field("fogDensity", &Light::fogDensity)
+        .field("exposure", &Light::exposure);
 }
 
 // ---------------------------------------------------------------------------------------------

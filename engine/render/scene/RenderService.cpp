@@ -139,6 +139,7 @@ void RenderService::describeCameras(const Runtime& runtime, FrameDescription& fr
                                                                       : kClearAll;
         v.depth = c->depth;
         v.cullingMask = c->cullingMask;
+        v.sky = c->clearFlags == Camera::ClearFlags::Skybox;
         frame.cameras.push_back(v);
     }
     if (frame.cameras.empty()) {
@@ -157,12 +158,19 @@ void RenderService::describeLight(const Runtime& runtime, FrameDescription& fram
         if (!sun || precedesInScene(*l.node(), *sun->node())) sun = &l;
     });
     frame.light.enabled = sun != nullptr;
-    if (!sun) return;
+    if (!sun) {
+        frame.environment = Environment{};
+        return;
+    }
     frame.light.direction = sun->node()->forward();
     frame.light.colour = sun->color;
     frame.light.intensity = sun->intensity;
     frame.light.shadowStrength = sun->shadows ? sun->shadowStrength : 0.0f;
     frame.ambient = sun->ambient;
+    frame.environment.skyColour = sun->skyColor;
+    frame.environment.horizonColour = sun->horizonColor;
+    frame.environment.fogDensity = sun->fogDensity;
+    frame.environment.exposure = sun->exposure;
 }
 
 void RenderService::describeMeshes(const Runtime& runtime, FrameDescription& frame) {
@@ -278,6 +286,9 @@ void registerRenderTypes() {
                                                             {"SolidColor", Camera::ClearFlags::SolidColor},
                                                             {"Depth", Camera::ClearFlags::Depth},
                                                             {"Nothing", Camera::ClearFlags::Nothing}});
+    r.registerEnum<Light::Preset>(
+        "LightPreset",
+        {{"Custom", Light::Preset::Custom}, {"Day", Light::Preset::Day}, {"Dusk", Light::Preset::Dusk}});
     r.registerEnum<MeshShape>("MeshShape", {{"Box", MeshShape::Box},
                                             {"Sphere", MeshShape::Sphere},
                                             {"Cylinder", MeshShape::Cylinder},

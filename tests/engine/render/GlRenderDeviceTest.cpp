@@ -21,6 +21,7 @@ using testing::kHeight;
 using testing::kWidth;
 using testing::lookAtCamera;
 using testing::nearColour;
+using testing::shadedColour;
 
 glm::mat4 placed(const glm::vec3& position, const glm::vec3& scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
@@ -99,15 +100,15 @@ TEST_F(GlRenderDeviceTest, ClearColourLitBoxAndUiQuadLandWhereExpected) {
     ASSERT_EQ(image.height, kHeight);
     EXPECT_TRUE(nearColour(colourAt(image, 0, 0), {0.1f, 0.2f, 0.3f}));
     EXPECT_TRUE(nearColour(colourAt(image, kWidth - 1, kHeight - 1), {0.1f, 0.2f, 0.3f}));
-    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), glm::vec3(0.5f, 0.8f, 0.3f) * 0.9f));
+    const glm::vec3 face = shadedColour({0.5f, 0.8f, 0.3f}, frame_.ambient, frame_.light.colour, 0.8f);
+    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), face));
     EXPECT_TRUE(nearColour(colourAt(image, 30, 25), {1, 0, 0}));
     EXPECT_TRUE(nearColour(colourAt(image, 55, 25), {0.1f, 0.2f, 0.3f}));
 
     // The renderer and the camera math agree on where the box's corner is.
     const Rect vp = pixelViewport(camera.viewport, {kWidth, kHeight});
     const glm::vec3 corner = worldToScreen(camera.view, camera.projection, vp, {0.5f, 0.5f, -0.5f});
-    EXPECT_TRUE(nearColour(colourAt(image, int(corner.x) - 3, int(corner.y) - 3),
-                           glm::vec3(0.5f, 0.8f, 0.3f) * 0.9f));
+    EXPECT_TRUE(nearColour(colourAt(image, int(corner.x) - 3, int(corner.y) - 3), face));
     EXPECT_TRUE(nearColour(colourAt(image, int(corner.x) + 3, int(corner.y) + 3), {0.1f, 0.2f, 0.3f}));
     EXPECT_GT(corner.x, kWidth / 2);  // +x is to the right on screen
     EXPECT_EQ(device_->stats().itemsDrawn, 1);
@@ -121,7 +122,10 @@ TEST_F(GlRenderDeviceTest, SpecularHighlightAddsToTheDiffuseColour) {
     DrawItem& item = addItem(box_, glm::mat4(1.0f), {0.4f, 0.4f, 0.4f, 1.0f});
     item.material.specular = 0.25f;
     const Image image = draw();
-    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), glm::vec3(0.65f), 4.0f / 255.0f));
+    // The highlight adds the light's colour times the strength on top of the diffuse colour.
+    const glm::vec3 expected = shadedColour(glm::vec3(0.4f), glm::vec3(0.0f), glm::vec3(1.0f), 1.0f, 0.25f);
+    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), expected, 4.0f / 255.0f));
+    EXPECT_GT(expected.r, shadedColour(glm::vec3(0.4f), glm::vec3(0.0f), glm::vec3(1.0f), 1.0f).r + 0.05f);
 }
 
 TEST_F(GlRenderDeviceTest, EmissiveAndUnlitIgnoreTheLight) {
@@ -137,7 +141,9 @@ TEST_F(GlRenderDeviceTest, EmissiveAndUnlitIgnoreTheLight) {
     const Rect vp{0, 0, kWidth, kHeight};
     const glm::vec3 left = worldToScreen(camera.view, camera.projection, vp, {-1, 0, -0.5f});
     const glm::vec3 right = worldToScreen(camera.view, camera.projection, vp, {1, 0, -0.5f});
-    EXPECT_TRUE(nearColour(colourAt(image, int(left.x), int(left.y)), {0.2f, 0.0f, 0.4f}));
+    EXPECT_TRUE(nearColour(
+        colourAt(image, int(left.x), int(left.y)),
+        shadedColour(glm::vec3(1.0f), glm::vec3(0.0f), glm::vec3(0.0f), 0.0f, 0.0f, {0.2f, 0.0f, 0.4f})));
     EXPECT_TRUE(nearColour(colourAt(image, int(right.x), int(right.y)), {0.3f, 0.6f, 0.9f}));
 }
 
@@ -165,13 +171,11 @@ TEST_P(GlShadowTest, GroundUnderABoxIsDarkOnlyWhenShadowsAreOn) {
         const glm::vec3 s = worldToScreen(camera.view, camera.projection, vp, p);
         return colourAt(image, int(s.x), int(s.y));
     };
-    const glm::vec3 lit = glm::vec3(0.8f) * 1.2f;
-    const glm::vec3 shadowed = glm::vec3(0.8f) * 0.2f;
-    EXPECT_TRUE(nearColour(ground({3, 0, 0}), glm::min(lit, glm::vec3(1.0f))));
-    EXPECT_TRUE(
-        nearColour(ground({0, 0, 0}), c.expectShadow ? shadowed : glm::min(lit, glm::vec3(1.0f)), 0.03f));
-    EXPECT_TRUE(nearColour(ground({0.2f, 0, -0.2f}),
-                           c.expectShadow ? shadowed : glm::min(lit, glm::vec3(1.0f)), 0.03f));
+    const glm::vec3 lit = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 1.0f);
+    const glm::vec3 shadowed = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 0.0f);
+    EXPECT_TRUE(nearColour(ground({3, 0, 0}), lit));
+    EXPECT_TRUE(nearColour(ground({0, 0, 0}), c.expectShadow ? shadowed : lit, 0.03f));
+    EXPECT_TRUE(nearColour(ground({0.2f, 0, -0.2f}), c.expectShadow ? shadowed : lit, 0.03f));
     EXPECT_EQ(device_->stats().shadowCasters > 0, c.expectShadow);
 }
 
@@ -458,7 +462,8 @@ TEST_F(GlRenderDeviceTest, EveryQualityTierDrawsTheSameScene) {
         const Image image = draw();
         EXPECT_EQ(image.width, kWidth);
         EXPECT_TRUE(nearColour(colourAt(image, 2, 2), {0.1f, 0.2f, 0.3f}));
-        EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), glm::vec3(0.5f, 0.8f, 0.3f) * 0.9f));
+        EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2),
+                               shadedColour({0.5f, 0.8f, 0.3f}, frame_.ambient, frame_.light.colour, 0.8f)));
         EXPECT_LE(device_->msaaSamples(), qualityPreset(tier).msaaSamples);
     }
     EXPECT_FALSE(device_->applyQuality(6));

@@ -182,7 +182,8 @@ TEST(RenderDemo, TheDemoSceneFromContentDrawsSkyBoxAndPanel) {
     EXPECT_GT(box.r, 150) << "the lit top of the orange box";
     EXPECT_GT(box.g, 60);
     EXPECT_LT(box.b, 60);
-    expectNear(at(img, 20, 260), {40, 56, 72}, 14, "the translucent UI panel over the sky");
+    // The panel (#14202C at 85% opacity) blended over the sky colour.
+    expectNear(at(img, 20, 320), {40, 56, 71}, 4, "the translucent UI panel over the sky");
 }
 
 }  // namespace
