@@ -126,6 +126,7 @@ void GlRenderDevice::prepareTargets(const glm::ivec2& drawable) {
     t->drawable = drawable;
     t->quality = qualityIndex();
     const QualityPreset& q = quality();
+    useShadowFilter(q.shadowFilterRadius);
 
     if (shadowsUnchanged) {
         // Only the window size changed: keep the shadow map.
@@ -202,35 +203,57 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(Window& window, std::stri
     return device;
 }
 
+bool GlRenderDevice::loadProgram(Program& p, gl::ShaderKind kind, std::string& error, int shadowFilter) {
+    const GLuint id = gl::buildProgram(kind, gles_, error, shadowFilter);
+    if (!id) return false;
+    glDeleteProgram(p.id);
+    p = Program{};
+    p.id = id;
+    const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("u_viewProjection");
+    p.lightViewProjection = at("u_lightViewProjection");
+    p.normalOffset = at("u_normalOffset");
+    p.shadowMap = at("u_shadowMap");
+    p.shadowStrength = at("u_shadowStrength");
+    p.texture = at("u_texture");
+    p.toLight = at("u_toLight");
+    p.lightColour = at("u_lightColour");
+    p.ambient = at("u_ambient");
+    p.cameraPosition = at("u_cameraPosition");
+    p.exposure = at("u_exposure");
+    p.fogColour = at("u_fogColour");
+    p.fogDensity = at("u_fogDensity");
+    p.shadowTexel = at("u_shadowTexel");
+    p.effectPositions = at("u_effectPositions");
+    p.effectColours = at("u_effectColours");
+    p.effectCount = at("u_effectCount");
+    p.inverseViewProjection = at("u_inverseViewProjection");
+    p.skyColour = at("u_skyColour");
+    glUseProgram(p.id);
+    if (p.texture >= 0) glUniform1i(p.texture, 0);
+    if (p.shadowMap >= 0) glUniform1i(p.shadowMap, static_cast<GLint>(kShadowUnit));
+    current_ = nullptr;
+    return true;
+}
+
+void GlRenderDevice::useShadowFilter(int filter) {
+    // The filter is compiled into the shadowed programs (a software rasteriser pays for every
+    // branch), so a tier with another filter rebuilds them.
+    filter = std::clamp(filter, 0, 3);
+    if (filter == shadowFilter_) return;
+    std::string error;
+    if (!loadProgram(litShadowed_, gl::ShaderKind::LitShadowed, error, filter) ||
+        !loadProgram(litShadowedEffects_, gl::ShaderKind::LitShadowedEffects, error, filter)) {
+        log::error("render: shadow filter {} is not available, keeping filter {}: {}", filter, shadowFilter_,
+                   error);
+        return;
+    }
+    shadowFilter_ = filter;
+}
+
 bool GlRenderDevice::init(std::string& error) {
     const auto build = [&](Program& p, gl::ShaderKind kind) {
-        p.id = gl::buildProgram(kind, gles_, error);
-        if (!p.id) return false;
-        const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-        p.viewProjection = at("u_viewProjection");
-        p.lightViewProjection = at("u_lightViewProjection");
-        p.normalOffset = at("u_normalOffset");
-        p.shadowMap = at("u_shadowMap");
-        p.shadowStrength = at("u_shadowStrength");
-        p.texture = at("u_texture");
-        p.toLight = at("u_toLight");
-        p.lightColour = at("u_lightColour");
-        p.ambient = at("u_ambient");
-        p.cameraPosition = at("u_cameraPosition");
-        p.exposure = at("u_exposure");
-        p.fogColour = at("u_fogColour");
-        p.fogDensity = at("u_fogDensity");
-        p.shadowTexel = at("u_shadowTexel");
-        p.shadowFilterRadius = at("u_shadowFilterRadius");
-        p.effectPositions = at("u_effectPositions");
-        p.effectColours = at("u_effectColours");
-        p.effectCount = at("u_effectCount");
-        p.inverseViewProjection = at("u_inverseViewProjection");
-        p.skyColour = at("u_skyColour");
-        glUseProgram(p.id);
-        if (p.texture >= 0) glUniform1i(p.texture, 0);
-        if (p.shadowMap >= 0) glUniform1i(p.shadowMap, static_cast<GLint>(kShadowUnit));
-        return true;
+        return loadProgram(p, kind, error, shadowFilter_);
     };
     if (!build(lit_, gl::ShaderKind::Lit) || !build(litShadowed_, gl::ShaderKind::LitShadowed) ||
         !build(litEffects_, gl::ShaderKind::LitEffects) ||
@@ -540,7 +563,6 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
         if (camera.clearFlags & kClearDepth) bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
-        if (camera.sky && (camera.clearFlags & kClearColour)) drawSky(frame, camera);
     }
 
     const glm::mat4 viewProjection = camera.projection * camera.view;
@@ -549,14 +571,13 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
     if (shadows) {
         const float strength = std::clamp(frame.light.shadowStrength, 0.0f, 1.0f);
         const float texel = 1.0f / static_cast<float>(std::max(targets_->shadowSize, 1));
-        const int radius = std::clamp(quality().shadowFilterRadius, 0, 3);
+        const int radius = shadowFilter_;
         for (const Program* p : {&litShadowed_, &litShadowedEffects_}) {
             useProgram(*p);
             glUniformMatrix4fv(p->lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-            glUniform1f(p->normalOffset, normalOffset * static_cast<float>(1 + radius));
+            glUniform1f(p->normalOffset, normalOffset * (radius > 0 ? 1.5f : 1.0f));
             glUniform1f(p->shadowStrength, strength);
             glUniform1f(p->shadowTexel, texel);
-            glUniform1i(p->shadowFilterRadius, radius);
         }
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, targets_->shadowTexture);
@@ -568,6 +589,8 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     drawMeshRuns(frame, opaque_, false);
+    if (camera.sky && (camera.clearFlags & kClearColour) && (camera.clearFlags & kClearDepth))
+        drawSky(frame, camera);
 
     buildSprites(frame, camera);
     glEnable(GL_BLEND);
@@ -587,9 +610,11 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
 
 namespace {
 
-// Colours are authored in sRGB; lighting adds and multiplies them in linear space.
+// Colours are authored in sRGB; lighting adds and multiplies them in linear space. The shaders
+// take sRGB as gamma 2, and so does this.
 glm::vec3 toLinear(const glm::vec3& srgb) {
-    return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f));
+    const glm::vec3 c = glm::max(srgb, glm::vec3(0.0f));
+    return c * c;
 }
 
 }  // namespace
@@ -630,7 +655,6 @@ void GlRenderDevice::drawSky(const FrameDescription& frame, const CameraView& ca
     glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(eye));
     glUniform3fv(sky_.fogColour, 1, glm::value_ptr(horizon));
     glUniform3fv(sky_.skyColour, 1, glm::value_ptr(zenith));
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -638,7 +662,7 @@ void GlRenderDevice::drawSky(const FrameDescription& frame, const CameraView& ca
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 // ---------------------------------------------------------------------------------------------

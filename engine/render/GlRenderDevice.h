@@ -21,6 +21,9 @@
 namespace engine::render {
 
 class Window;
+namespace gl {
+enum class ShaderKind;
+}
 
 class GlRenderDevice final : public RenderDevice {
 public:
@@ -81,8 +84,8 @@ private:
         int viewProjection = -1, lightViewProjection = -1, normalOffset = -1, shadowMap = -1,
             shadowStrength = -1, texture = -1, toLight = -1, lightColour = -1, ambient = -1,
             cameraPosition = -1, exposure = -1, fogColour = -1, fogDensity = -1, shadowTexel = -1,
-            shadowFilterRadius = -1, effectPositions = -1, effectColours = -1, effectCount = -1,
-            inverseViewProjection = -1, skyColour = -1;
+            effectPositions = -1, effectColours = -1, effectCount = -1, inverseViewProjection = -1,
+            skyColour = -1;
     };
     struct Targets;  // offscreen framebuffers, rebuilt when size or quality change
     struct SpriteRun {
@@ -93,6 +96,8 @@ private:
 
     explicit GlRenderDevice(Window& window);
     bool init(std::string& error);
+    bool loadProgram(Program& program, gl::ShaderKind kind, std::string& error, int shadowFilter);
+    void useShadowFilter(int filter);
     void resolveItems(const FrameDescription& frame);
     void renderCamera(const FrameDescription& frame, const CameraView& camera, const glm::ivec2& target);
     bool renderShadowMap(const FrameDescription& frame, const CameraView& camera,
@@ -122,6 +127,7 @@ private:
     HandleTable<Texture> textures_;
     Program lit_, litShadowed_, litEffects_, litShadowedEffects_, unlit_, depth_, sprite_, sky_;
     unsigned skyVao_ = 0;
+    int shadowFilter_ = 0;  ///< the filter compiled into the shadowed programs
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;

@@ -12,8 +12,8 @@ const std::array<QualityPreset, kQualityCount>& qualityPresets() {
         {false, 0, 0, 0.0f, 0, 0.5f, 150.0f, 250},
         {false, 0, 0, 0.0f, 0, 0.75f, 250.0f, 500},
         {true, 1024, 0, 50.0f, 0, 1.0f, 350.0f, 1000},
-        {true, 2048, 1, 60.0f, 2, 1.0f, 500.0f, 2000},
-        {true, 2048, 1, 90.0f, 4, 1.0f, 800.0f, 4000},
+        {true, 1024, 1, 60.0f, 0, 1.0f, 500.0f, 2000},
+        {true, 2048, 2, 90.0f, 4, 1.0f, 800.0f, 4000},
         {true, 4096, 2, 120.0f, 8, 1.0f, 1200.0f, 8000},
     }};
     return table;

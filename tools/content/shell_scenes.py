@@ -164,7 +164,7 @@ def city_block(index):
     streets = [node("StreetNS", [mesh("Box", (10, 0.05, 120), "#2B2D31")], position=[0, 0.03, 0]),
                node("StreetEW", [mesh("Box", (120, 0.05, 10), "#2B2D31")], position=[0, 0.03, 0])]
     for k in range(-5, 6):
-        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A", unlit=True)],
+        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A")],
                             position=[0, 0.04, k * 10]))
     return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3])]),
             node("Streets", children=streets), node("Buildings", children=buildings)]
@@ -267,10 +267,10 @@ def gameplay():
         "star": "/Canvas/HUD/Star"}])
     return {"nodes": [
         node("Env", children=[
-            node("MainCamera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 600,
+            node("MainCamera", [{"type": "Camera", "clearFlags": "Skybox", "fieldOfView": 55, "farClipPlane": 600,
                                  "backgroundColor": "#8FB8DE"}, {"type": "AudioListener"}],
                  tag="MainCamera", position=[2, 14, -32], rotation=[22, 0, 0]),
-            node("Sun", [{"type": "Light", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
+            node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
         node("Levels", children=levels),
         node("Robots", children=robots),
         node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player")]),

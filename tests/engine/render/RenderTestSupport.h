@@ -71,12 +71,12 @@ inline CameraView lookAtCamera(const glm::vec3& position, const glm::vec3& targe
 inline glm::vec3 shadedColour(glm::vec3 base, glm::vec3 ambient, glm::vec3 light, float lightAmount,
                               float specular = 0.0f, glm::vec3 emissive = glm::vec3(0.0f),
                               float exposure = 1.0f) {
-    const auto linear = [](glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); };
+    const auto linear = [](glm::vec3 c) { return c * c; };  // sRGB as gamma 2, as the shaders take it
     glm::vec3 x = linear(base) * (linear(ambient) + linear(light) * lightAmount) + linear(light) * specular;
     x = (x + linear(emissive)) * exposure;
     const glm::vec3 mapped =
         glm::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
-    return glm::pow(mapped, glm::vec3(1.0f / 2.2f));
+    return glm::sqrt(mapped);
 }
 
 /// Pixel (x, y from the bottom) as 0..1 colour.
