@@ -52,6 +52,7 @@ protected:
         frame_.clear();
         frame_.light = DirectionalLight{};
         frame_.ambient = glm::vec3(0.1f);
+        frame_.environment = Environment{};
     }
 
     void TearDown() override {
@@ -147,6 +148,92 @@ TEST_F(GlRenderDeviceTest, EmissiveAndUnlitIgnoreTheLight) {
     EXPECT_TRUE(nearColour(colourAt(image, int(right.x), int(right.y)), {0.3f, 0.6f, 0.9f}));
 }
 
+TEST_F(GlRenderDeviceTest, SkyFadesFromTheHorizonUpAndFogFadesFarSurfacesIntoIt) {
+    // Looking level along +z: the bottom half shows a far box and the ground-less void, the top the sky.
+    CameraView& camera = frame_.cameras.emplace_back(lookAtCamera({0, 0, 0}, {0, 0, 10}, {1, 0, 1, 1}));
+    camera.sky = true;
+    frame_.environment.horizonColour = {0.9f, 0.6f, 0.4f};
+    frame_.environment.skyColour = {0.1f, 0.2f, 0.5f};
+    frame_.light.direction = {0, 0, 1};  // lights the faces turned to the camera
+    addItem(box_, placed({0, 0, 60}, glm::vec3(4.0f)), {0.2f, 0.8f, 0.2f, 1});
+
+    Image image = draw();
+    const glm::vec4 nearHorizon = colourAt(image, 5, kHeight / 2 + 2);
+    const glm::vec4 top = colourAt(image, 5, kHeight - 1);
+    EXPECT_TRUE(nearColour(nearHorizon, frame_.environment.horizonColour, 0.06f));
+    // 30 degrees up, the sky is well on its way from the horizon colour to the zenith colour on
+    // every channel (and nowhere the clear colour).
+    for (int c = 0; c < 3; ++c) {
+        const float from = frame_.environment.horizonColour[c], to = frame_.environment.skyColour[c];
+        EXPECT_GT((top[c] - from) / (to - from), 0.3f) << "channel " << c;
+        EXPECT_LT((top[c] - from) / (to - from), 1.0f) << "channel " << c;
+    }
+    const glm::vec3 litBox = shadedColour({0.2f, 0.8f, 0.2f}, frame_.ambient, glm::vec3(1.0f), 1.0f);
+    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), litBox))
+        << "no fog: the box's own colour";
+
+    frame_.environment.fogDensity = 0.05f;  // at 58 m: 1 - exp(-2.9^2), almost all fog
+    image = draw();
+    EXPECT_TRUE(
+        nearColour(colourAt(image, kWidth / 2, kHeight / 2), frame_.environment.horizonColour, 0.02f));
+    frame_.environment.fogDensity = 0.01f;  // 1 - exp(-0.58^2) = 29% fog
+    image = draw();
+    const glm::vec4 misty = colourAt(image, kWidth / 2, kHeight / 2);
+    EXPECT_GT(misty.r, litBox.r + 0.05f);
+    EXPECT_LT(misty.g, litBox.g - 0.02f);
+
+    camera.sky = false;  // a solid-colour camera keeps its clear colour
+    EXPECT_TRUE(nearColour(colourAt(draw(), 5, kHeight - 1), {1, 0, 1}));
+}
+
+TEST_F(GlRenderDeviceTest, ExposureAndToneCurveKeepBrightLightBelowWhiteAndInOrder) {
+    addFrontCamera();
+    frame_.light.direction = {0, 0, 1};
+    addItem(box_, glm::mat4(1.0f), {0.8f, 0.4f, 0.2f, 1});
+    float previous = 0.0f;
+    for (const float intensity : {0.25f, 1.0f, 4.0f, 16.0f}) {
+        frame_.light.intensity = intensity;
+        const glm::vec4 c = colourAt(draw(), kWidth / 2, kHeight / 2);
+        EXPECT_GT(c.r, previous) << "brighter light, brighter pixel at " << intensity;
+        EXPECT_GT(c.r, c.g) << "the hue survives at " << intensity;
+        previous = c.r;
+    }
+    EXPECT_GT(previous, 0.95f);
+    frame_.light.intensity = 1.0f;
+    frame_.environment.exposure = 2.0f;
+    EXPECT_TRUE(nearColour(colourAt(draw(), kWidth / 2, kHeight / 2),
+                           shadedColour({0.8f, 0.4f, 0.2f}, frame_.ambient, glm::vec3(1.0f), 1.0f, 0.0f,
+                                        glm::vec3(0.0f), 2.0f)));
+}
+
+TEST_F(GlRenderDeviceTest, HitFlashSlotsBrightenTheSurfaceAroundTheirPointOnly) {
+    addFrontCamera({0, 0, 0, 1});
+    frame_.light.direction = {0, 0, 1};
+    DrawItem& shield = addItem(box_, placed({0, 0, 0}, {4, 3, 1}), {0.2f, 0.3f, 0.6f, 1});
+    const CameraView camera = frame_.cameras[0];
+    const Rect vp{0, 0, kWidth, kHeight};
+    const auto pixelOf = [&](const Image& image, glm::vec3 world) {
+        const glm::vec3 s = worldToScreen(camera.view, camera.projection, vp, world);
+        return colourAt(image, int(s.x), int(s.y));
+    };
+    const glm::vec3 hit{-1.0f, 0.5f, -0.5f}, far{1.5f, -1.0f, -0.5f};
+    const Image plain = draw();
+
+    EffectSlots& slots = frame_.effects.emplace_back();
+    slots.positions[0] = glm::vec4(hit, 1.0f);
+    slots.colours[0] = {1.0f, 0.9f, 0.2f, 1.0f};
+    slots.count = 1;
+    shield.material.effects = 0;
+    const Image flashed = draw();
+    EXPECT_GT(pixelOf(flashed, hit).r, pixelOf(plain, hit).r + 0.3f) << "the flash glows in its colour";
+    EXPECT_GT(pixelOf(flashed, hit).g, pixelOf(plain, hit).g + 0.3f);
+    EXPECT_TRUE(nearColour(pixelOf(flashed, far), glm::vec3(pixelOf(plain, far)))) << "far from the hit";
+
+    slots.positions[0].w = 0.0f;  // faded out
+    EXPECT_TRUE(nearColour(pixelOf(draw(), hit), glm::vec3(pixelOf(plain, hit))));
+    EXPECT_EQ(capture_.countAtLeast(log::Level::Warn), 0);
+}
+
 struct ShadowCase {
     int tier;
     bool cameraShadows;
@@ -187,6 +274,36 @@ INSTANTIATE_TEST_SUITE_P(Tiers, GlShadowTest,
                              return "tier" + std::to_string(p.param.tier) +
                                     (p.param.cameraShadows ? "" : "_cameraOff");
                          });
+
+// Across a shadow's edge, the number of pixels between fully lit and fully shadowed: a hard
+// edge has one or two, a filtered one several.
+int edgeWidth(const Image& image, int row, float shadowed, float lit) {
+    int between = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        const float v = colourAt(image, x, row).r;
+        if (v > shadowed + 0.04f && v < lit - 0.04f) ++between;
+    }
+    return between;
+}
+
+TEST_F(GlRenderDeviceTest, ShadowEdgesAreSoftFromTier3AndHardBelow) {
+    // Looking straight down on the edge of a wide caster's shadow, which runs up the screen.
+    CameraView& camera = frame_.cameras.emplace_back(lookAtCamera({0, 8, 0.01f}, {0, 0, 0}, {0, 0, 0, 1}));
+    camera.projection = perspective(20.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    frame_.light.direction = {0, -1, 0};
+    frame_.light.shadowStrength = 1.0f;
+    addItem(plane_, glm::mat4(1.0f), {0.8f, 0.8f, 0.8f, 1});
+    addItem(box_, placed({-5.0f, 3.0f, 0}, {10.0f, 0.2f, 10.0f}), {0.8f, 0.8f, 0.8f, 1});
+    const float lit = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 1.0f).r;
+    const float dark = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 0.0f).r;
+
+    ASSERT_TRUE(device_->applyQuality(2));
+    const int hard = edgeWidth(draw(), kHeight / 2, dark, lit);
+    ASSERT_TRUE(device_->applyQuality(3));
+    const int soft = edgeWidth(draw(), kHeight / 2, dark, lit);
+    EXPECT_GE(soft, hard + 2) << "hard " << hard << ", soft " << soft;
+    EXPECT_LE(soft, 40) << "still an edge, not a blur";
+}
 
 TEST_F(GlRenderDeviceTest, InstancedAndSingleDrawsGiveTheSamePicture) {
     CameraView& camera = frame_.cameras.emplace_back(lookAtCamera({0, 0, -12}, {0, 0, 0}, {0, 0, 0, 1}));
