@@ -1,6 +1,9 @@
 # Helpers that give every library, test and benchmark the same settings.
 
 set(IRONSTRIDE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(IRONSTRIDE_WERROR)
+  list(APPEND IRONSTRIDE_WARNINGS -Werror)
+endif()
 
 # ironstride_library(<name> SOURCES ... DEPS ...): a static library rooted at the repo.
 function(ironstride_library name)

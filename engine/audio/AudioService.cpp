@@ -4,6 +4,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneOrder.h"
 
 namespace engine::audio {
 
@@ -24,7 +25,12 @@ BufferHandle AudioService::bufferFor(const std::shared_ptr<const AudioClip>& cli
 }
 
 void AudioService::present(Runtime& runtime) {
-    if (auto* listener = runtime.findFirst<AudioListener>()) {
+    // The first listener in scene order gives the pose.
+    const AudioListener* listener = nullptr;
+    LiveList<AudioListener>::forEachIn(runtime, [&](const AudioListener& l) {
+        if (!listener || precedesInScene(*l.node(), *listener->node())) listener = &l;
+    });
+    if (listener) {
         const Node* n = listener->node();
         ListenerPose pose;
         pose.position = n->position();
@@ -34,10 +40,7 @@ void AudioService::present(Runtime& runtime) {
     }
     device_->setListenerVolume(AudioListener::volume());
     device_->setPaused(AudioListener::pause());
-    sources_.clear();
-    runtime.findAll(sources_);
-    for (AudioSource* s : sources_)
-        s->syncVoices(*this);
+    LiveList<AudioSource>::forEachIn(runtime, [this](AudioSource& s) { s.syncVoices(*this); });
     device_->update(runtime.time().unscaledDeltaTime);
 }
 

@@ -24,7 +24,6 @@ public:
 private:
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<const AudioClip*, BufferHandle> buffers_;
-    std::vector<class AudioSource*> sources_;
 };
 
 /// Registers AudioSource and AudioListener for content (once).

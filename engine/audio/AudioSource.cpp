@@ -99,10 +99,12 @@ void AudioSource::setPitch(float p) {
 }
 
 void AudioSource::onEnable() {
+    live_.join(*this);
     if (playOnAwake) Play();
 }
 void AudioSource::onDisable() {
     Stop();
+    live_.leave();
 }
 void AudioSource::onDestroy() {
     Stop();

@@ -9,6 +9,7 @@
 #include "engine/audio/ClipRef.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 
 namespace engine::audio {
 
@@ -48,6 +49,7 @@ public:
     static void describe(Schema<AudioSource>& s);
 
 private:
+    LiveEntry<AudioSource> live_;
     VoiceParams params(float volumeScale) const;
     AudioService* service() const;
     VoiceHandle main_;
@@ -63,9 +65,13 @@ public:
     static bool pause() { return paused_; }
     static void setPause(bool p) { paused_ = p; }
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<AudioListener>&) {}
 
 private:
+    LiveEntry<AudioListener> live_;
     static inline float volume_ = 1.0f;
     static inline bool paused_ = false;
 };

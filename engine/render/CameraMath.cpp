@@ -30,6 +30,12 @@ glm::mat4 perspective(float fovYDegrees, float aspect, float near, float far) {
     return glm::perspectiveLH_NO(glm::radians(fovYDegrees), aspect, near, far);
 }
 
+float fieldOfViewForAspect(float fovYDegrees, float aspect, float maxAspect) {
+    if (!(aspect > maxAspect) || maxAspect <= 0.0f) return fovYDegrees;
+    const float halfWidth = std::tan(glm::radians(fovYDegrees) * 0.5f) * maxAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 glm::mat4 orthographic(float halfHeight, float aspect, float near, float far) {
     const float halfWidth = halfHeight * aspect;
     return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, near, far);

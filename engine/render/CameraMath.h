@@ -28,6 +28,15 @@ struct Ray {
 /// Perspective projection; `fovYDegrees` is the full vertical field of view.
 glm::mat4 perspective(float fovYDegrees, float aspect, float near, float far);
 
+/// The widest aspect at which a camera keeps its vertical field of view (16:9); wider views keep
+/// the horizontal field of view they would have at this aspect instead, so ultra-wide screens
+/// (2400x1080) show a little less above and below rather than stretched edges.
+inline constexpr float kMaxFovAspect = 16.0f / 9.0f;
+
+/// The vertical field of view (degrees) to draw with at `aspect`: `fovYDegrees` up to
+/// `maxAspect`, narrower past it so the horizontal field of view stops growing.
+float fieldOfViewForAspect(float fovYDegrees, float aspect, float maxAspect = kMaxFovAspect);
+
 /// Orthographic projection showing `halfHeight` world units above and below the view centre.
 glm::mat4 orthographic(float halfHeight, float aspect, float near, float far);
 

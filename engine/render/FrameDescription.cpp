@@ -5,6 +5,7 @@ namespace engine::render {
 void FrameDescription::clear() {
     cameras.clear();
     items.clear();
+    effects.clear();
     linePoints.clear();
     lines.clear();
     particles.clear();

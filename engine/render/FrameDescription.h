@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -33,6 +34,28 @@ struct CameraView {
     float depth = 0.0f;  ///< Cameras draw by increasing depth; ties keep submission order.
     std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< Bit n set: items on layer n are drawn.
     bool shadows = true;                      ///< Draw the light's shadows (when the quality tier has them).
+    bool sky = false;  ///< After clearing colour, draw the environment's gradient sky behind everything.
+};
+
+/// Sky, fog and exposure of the frame. Colours are sRGB as authored; the sky fades from the
+/// horizon colour to the zenith colour, and fog fades lit surfaces into the horizon colour so
+/// that distant buildings melt into the sky behind them.
+struct Environment {
+    glm::vec3 skyColour{0.30f, 0.50f, 0.80f};      ///< Zenith.
+    glm::vec3 horizonColour{0.70f, 0.80f, 0.90f};  ///< Horizon and fog.
+    float fogDensity = 0.0f;                       ///< Per world unit; 0 = no fog.
+    float exposure = 1.0f;                         ///< Scales linear light before tone mapping.
+};
+
+/// Most hit flashes one item shows at once.
+inline constexpr std::size_t kEffectSlots = 10;
+
+/// Hit flashes on an item (shields): bright rings around points of the surface that fade with
+/// their strength.
+struct EffectSlots {
+    std::array<glm::vec4, kEffectSlots> positions{};  ///< World x, y, z and strength (0..1 and up).
+    std::array<glm::vec4, kEffectSlots> colours{};
+    std::uint32_t count = 0;
 };
 
 /// Surface properties of a mesh item.
@@ -44,6 +67,7 @@ struct Material {
     float shininess = 32.0f;     ///< Highlight exponent.
     bool unlit = false;          ///< Colour is baseColour * texture + emissive, no light or shadow.
     bool transparent = false;    ///< Alpha blended, drawn after opaque items from far to near.
+    std::int32_t effects = -1;   ///< Index into FrameDescription::effects, -1 for none.
 };
 
 /// A mesh drawn with a model matrix and a material.
@@ -106,8 +130,10 @@ struct UiQuad {
 struct FrameDescription {
     std::vector<CameraView> cameras;
     std::vector<DrawItem> items;
+    std::vector<EffectSlots> effects;
     DirectionalLight light;
-    glm::vec3 ambient{0.25f};
+    glm::vec3 ambient{0.25f};  ///< sRGB, like the light's colour.
+    Environment environment;
     std::vector<glm::vec3> linePoints;
     std::vector<LineStrip> lines;
     std::vector<Particle> particles;

@@ -13,6 +13,7 @@
 #include "engine/render/ShadowMath.h"
 #include "engine/render/Window.h"
 
+#include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -125,6 +126,7 @@ void GlRenderDevice::prepareTargets(const glm::ivec2& drawable) {
     t->drawable = drawable;
     t->quality = qualityIndex();
     const QualityPreset& q = quality();
+    useShadowFilter(q.shadowFilterRadius);
 
     if (shadowsUnchanged) {
         // Only the window size changed: keep the shadow map.
@@ -201,31 +203,66 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::create(Window& window, std::stri
     return device;
 }
 
+bool GlRenderDevice::loadProgram(Program& p, gl::ShaderKind kind, std::string& error, int shadowFilter) {
+    const GLuint id = gl::buildProgram(kind, gles_, error, shadowFilter);
+    if (!id) return false;
+    glDeleteProgram(p.id);
+    p = Program{};
+    p.id = id;
+    const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("u_viewProjection");
+    p.lightViewProjection = at("u_lightViewProjection");
+    p.normalOffset = at("u_normalOffset");
+    p.shadowMap = at("u_shadowMap");
+    p.shadowStrength = at("u_shadowStrength");
+    p.texture = at("u_texture");
+    p.toLight = at("u_toLight");
+    p.lightColour = at("u_lightColour");
+    p.ambient = at("u_ambient");
+    p.cameraPosition = at("u_cameraPosition");
+    p.exposure = at("u_exposure");
+    p.fogColour = at("u_fogColour");
+    p.fogDensity = at("u_fogDensity");
+    p.shadowTexel = at("u_shadowTexel");
+    p.effectPositions = at("u_effectPositions");
+    p.effectColours = at("u_effectColours");
+    p.effectCount = at("u_effectCount");
+    p.inverseViewProjection = at("u_inverseViewProjection");
+    p.skyColour = at("u_skyColour");
+    glUseProgram(p.id);
+    if (p.texture >= 0) glUniform1i(p.texture, 0);
+    if (p.shadowMap >= 0) glUniform1i(p.shadowMap, static_cast<GLint>(kShadowUnit));
+    current_ = nullptr;
+    return true;
+}
+
+void GlRenderDevice::useShadowFilter(int filter) {
+    // The filter is compiled into the shadowed programs (a software rasteriser pays for every
+    // branch), so a tier with another filter rebuilds them.
+    filter = std::clamp(filter, 0, 3);
+    if (filter == shadowFilter_) return;
+    std::string error;
+    if (!loadProgram(litShadowed_, gl::ShaderKind::LitShadowed, error, filter) ||
+        !loadProgram(litShadowedEffects_, gl::ShaderKind::LitShadowedEffects, error, filter)) {
+        log::error("render: shadow filter {} is not available, keeping filter {}: {}", filter, shadowFilter_,
+                   error);
+        return;
+    }
+    shadowFilter_ = filter;
+}
+
 bool GlRenderDevice::init(std::string& error) {
     const auto build = [&](Program& p, gl::ShaderKind kind) {
-        p.id = gl::buildProgram(kind, gles_, error);
-        if (!p.id) return false;
-        const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-        p.viewProjection = at("u_viewProjection");
-        p.lightViewProjection = at("u_lightViewProjection");
-        p.normalOffset = at("u_normalOffset");
-        p.shadowMap = at("u_shadowMap");
-        p.shadowStrength = at("u_shadowStrength");
-        p.texture = at("u_texture");
-        p.toLight = at("u_toLight");
-        p.lightColour = at("u_lightColour");
-        p.ambient = at("u_ambient");
-        p.cameraPosition = at("u_cameraPosition");
-        glUseProgram(p.id);
-        if (p.texture >= 0) glUniform1i(p.texture, 0);
-        if (p.shadowMap >= 0) glUniform1i(p.shadowMap, static_cast<GLint>(kShadowUnit));
-        return true;
+        return loadProgram(p, kind, error, shadowFilter_);
     };
     if (!build(lit_, gl::ShaderKind::Lit) || !build(litShadowed_, gl::ShaderKind::LitShadowed) ||
+        !build(litEffects_, gl::ShaderKind::LitEffects) ||
+        !build(litShadowedEffects_, gl::ShaderKind::LitShadowedEffects) ||
         !build(unlit_, gl::ShaderKind::Unlit) || !build(depth_, gl::ShaderKind::Depth) ||
-        !build(sprite_, gl::ShaderKind::Sprite))
+        !build(sprite_, gl::ShaderKind::Sprite) || !build(sky_, gl::ShaderKind::Sky))
         return false;
     glUseProgram(0);
+    glGenVertexArrays(1, &skyVao_);  // the sky's vertices come from gl_VertexID alone
 
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &spriteBuffer_);
@@ -276,8 +313,10 @@ GlRenderDevice::~GlRenderDevice() {
     });
     textures_.forEach([](std::uint32_t, Texture& t) { glDeleteTextures(1, &t.id); });
     targets_.reset();
-    for (Program* p : {&lit_, &litShadowed_, &unlit_, &depth_, &sprite_})
+    for (Program* p :
+         {&lit_, &litShadowed_, &litEffects_, &litShadowedEffects_, &unlit_, &depth_, &sprite_, &sky_})
         glDeleteProgram(p->id);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &spriteBuffer_);
     glDeleteVertexArrays(1, &spriteVao_);
@@ -527,26 +566,19 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
     }
 
     const glm::mat4 viewProjection = camera.projection * camera.view;
-    const glm::vec3 eye = cameraPosition(camera.view);
-    const DirectionalLight& light = frame.light;
-    const float lightLength = glm::length(light.direction);
-    const glm::vec3 toLight = lightLength > 0.0f ? -light.direction / lightLength : glm::vec3(0, 1, 0);
-    const glm::vec3 lightColour = light.enabled ? light.colour * light.intensity : glm::vec3(0.0f);
-    for (const Program* p : {&lit_, &litShadowed_, &unlit_}) {
-        useProgram(*p);
-        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
-        glUniform3fv(p->lightColour, 1, glm::value_ptr(lightColour));
-        glUniform3fv(p->ambient, 1, glm::value_ptr(frame.ambient));
-        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(eye));
-    }
+    setSceneUniforms(frame, camera);
     shadowsActive_ = shadows;
     if (shadows) {
-        useProgram(litShadowed_);
-        glUniformMatrix4fv(litShadowed_.lightViewProjection, 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
-        glUniform1f(litShadowed_.normalOffset, normalOffset);
-        glUniform1f(litShadowed_.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
+        const float strength = std::clamp(frame.light.shadowStrength, 0.0f, 1.0f);
+        const float texel = 1.0f / static_cast<float>(std::max(targets_->shadowSize, 1));
+        const int radius = shadowFilter_;
+        for (const Program* p : {&litShadowed_, &litShadowedEffects_}) {
+            useProgram(*p);
+            glUniformMatrix4fv(p->lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            glUniform1f(p->normalOffset, normalOffset * (radius > 0 ? 1.5f : 1.0f));
+            glUniform1f(p->shadowStrength, strength);
+            glUniform1f(p->shadowTexel, texel);
+        }
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, targets_->shadowTexture);
         glActiveTexture(GL_TEXTURE0);
@@ -557,6 +589,8 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     drawMeshRuns(frame, opaque_, false);
+    if (camera.sky && (camera.clearFlags & kClearColour) && (camera.clearFlags & kClearDepth))
+        drawSky(frame, camera);
 
     buildSprites(frame, camera);
     glEnable(GL_BLEND);
@@ -572,6 +606,63 @@ void GlRenderDevice::renderCamera(const FrameDescription& frame, const CameraVie
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+namespace {
+
+// Colours are authored in sRGB; lighting adds and multiplies them in linear space. The shaders
+// take sRGB as gamma 2, and so does this.
+glm::vec3 toLinear(const glm::vec3& srgb) {
+    const glm::vec3 c = glm::max(srgb, glm::vec3(0.0f));
+    return c * c;
+}
+
+}  // namespace
+
+void GlRenderDevice::setSceneUniforms(const FrameDescription& frame, const CameraView& camera) {
+    const glm::mat4 viewProjection = camera.projection * camera.view;
+    const glm::vec3 eye = cameraPosition(camera.view);
+    const DirectionalLight& light = frame.light;
+    const float lightLength = glm::length(light.direction);
+    const glm::vec3 toLight = lightLength > 0.0f ? -light.direction / lightLength : glm::vec3(0, 1, 0);
+    const glm::vec3 lightColour =
+        light.enabled ? toLinear(light.colour) * std::max(light.intensity, 0.0f) : glm::vec3(0.0f);
+    const glm::vec3 ambient = toLinear(frame.ambient);
+    const Environment& env = frame.environment;
+    const glm::vec3 fogColour = toLinear(env.horizonColour);
+    const float fogDensity = std::max(env.fogDensity, 0.0f);
+    const float exposure = std::max(env.exposure, 0.0f);
+    for (const Program* p : {&lit_, &litShadowed_, &litEffects_, &litShadowedEffects_, &unlit_}) {
+        useProgram(*p);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(p->lightColour, 1, glm::value_ptr(lightColour));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(ambient));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(eye));
+        glUniform1f(p->exposure, exposure);
+        glUniform3fv(p->fogColour, 1, glm::value_ptr(fogColour));
+        glUniform1f(p->fogDensity, fogDensity);
+    }
+}
+
+void GlRenderDevice::drawSky(const FrameDescription& frame, const CameraView& camera) {
+    const glm::mat4 inverse = glm::inverse(camera.projection * camera.view);
+    const glm::vec3 eye = cameraPosition(camera.view);
+    const glm::vec3 horizon = toLinear(frame.environment.horizonColour);
+    const glm::vec3 zenith = toLinear(frame.environment.skyColour);
+    useProgram(sky_);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(sky_.fogColour, 1, glm::value_ptr(horizon));
+    glUniform3fv(sky_.skyColour, 1, glm::value_ptr(zenith));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -600,6 +691,7 @@ void GlRenderDevice::collectVisible(const FrameDescription& frame, const CameraV
             sortTransparent_.emplace_back(distance, i);
         } else {
             const std::uint64_t key = (static_cast<std::uint64_t>(item.material.unlit) << 63) |
+                                      (static_cast<std::uint64_t>(item.material.effects >= 0) << 62) |
                                       (static_cast<std::uint64_t>(r.textureSlot & 0xFFFFF) << 40) |
                                       (static_cast<std::uint64_t>(r.meshSlot & 0xFFFFF) << 20);
             sortOpaque_.emplace_back(key, i);
@@ -679,7 +771,10 @@ void GlRenderDevice::drawMeshRuns(const FrameDescription& frame, const std::vect
         const Resolved& rb = resolved_[b];
         if (ra.mesh != rb.mesh) return false;
         if (depthOnly) return true;
-        return ra.texture == rb.texture && frame.items[a].material.unlit == frame.items[b].material.unlit;
+        const Material& ma = frame.items[a].material;
+        const Material& mb = frame.items[b].material;
+        // An item with hit flashes sets its own uniforms, so it is drawn on its own.
+        return ra.texture == rb.texture && ma.unlit == mb.unlit && ma.effects < 0 && mb.effects < 0;
     };
     std::size_t i = 0;
     while (i < order.size()) {
@@ -690,8 +785,12 @@ void GlRenderDevice::drawMeshRuns(const FrameDescription& frame, const std::vect
         const Resolved& r = resolved_[order[i]];
         Mesh& mesh = *r.mesh;
         if (!depthOnly) {
-            const bool unlit = frame.items[order[i]].material.unlit;
-            useProgram(unlit ? unlit_ : shadowsActive_ ? litShadowed_ : lit_);
+            const Material& material = frame.items[order[i]].material;
+            const Program& program = meshProgram(material);
+            useProgram(program);
+            const auto effects = static_cast<std::size_t>(material.effects);
+            if (material.effects >= 0 && !material.unlit && effects < frame.effects.size())
+                setEffects(program, frame.effects[effects]);
             glBindTexture(GL_TEXTURE_2D, r.texture);
         }
         glBindVertexArray(mesh.vao);
@@ -708,6 +807,19 @@ void GlRenderDevice::drawMeshRuns(const FrameDescription& frame, const std::vect
         if (!depthOnly) stats_.triangles += static_cast<std::int64_t>(count) * (mesh.indexCount / 3);
         i = j;
     }
+}
+
+const GlRenderDevice::Program& GlRenderDevice::meshProgram(const Material& material) const {
+    if (material.unlit) return unlit_;
+    if (material.effects >= 0) return shadowsActive_ ? litShadowedEffects_ : litEffects_;
+    return shadowsActive_ ? litShadowed_ : lit_;
+}
+
+void GlRenderDevice::setEffects(const Program& program, const EffectSlots& slots) {
+    const auto count = static_cast<GLsizei>(std::min<std::size_t>(slots.count, kEffectSlots));
+    glUniform4fv(program.effectPositions, count, glm::value_ptr(slots.positions[0]));
+    glUniform4fv(program.effectColours, count, glm::value_ptr(slots.colours[0]));
+    glUniform1i(program.effectCount, count);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,6 +21,9 @@
 namespace engine::render {
 
 class Window;
+namespace gl {
+enum class ShaderKind;
+}
 
 class GlRenderDevice final : public RenderDevice {
 public:
@@ -80,7 +83,9 @@ private:
         unsigned id = 0;
         int viewProjection = -1, lightViewProjection = -1, normalOffset = -1, shadowMap = -1,
             shadowStrength = -1, texture = -1, toLight = -1, lightColour = -1, ambient = -1,
-            cameraPosition = -1;
+            cameraPosition = -1, exposure = -1, fogColour = -1, fogDensity = -1, shadowTexel = -1,
+            effectPositions = -1, effectColours = -1, effectCount = -1, inverseViewProjection = -1,
+            skyColour = -1;
     };
     struct Targets;  // offscreen framebuffers, rebuilt when size or quality change
     struct SpriteRun {
@@ -91,12 +96,18 @@ private:
 
     explicit GlRenderDevice(Window& window);
     bool init(std::string& error);
+    bool loadProgram(Program& program, gl::ShaderKind kind, std::string& error, int shadowFilter);
+    void useShadowFilter(int filter);
     void resolveItems(const FrameDescription& frame);
     void renderCamera(const FrameDescription& frame, const CameraView& camera, const glm::ivec2& target);
     bool renderShadowMap(const FrameDescription& frame, const CameraView& camera,
                          glm::mat4& lightViewProjection, float& normalOffset);
     void collectVisible(const FrameDescription& frame, const CameraView& camera);
     void drawMeshRuns(const FrameDescription& frame, const std::vector<std::uint32_t>& order, bool depthOnly);
+    const Program& meshProgram(const Material& material) const;
+    void setEffects(const Program& program, const EffectSlots& slots);
+    void setSceneUniforms(const FrameDescription& frame, const CameraView& camera);
+    void drawSky(const FrameDescription& frame, const CameraView& camera);
     void buildSprites(const FrameDescription& frame, const CameraView& camera);
     void drawSpriteRange(const glm::mat4& viewProjection, int first, int count, unsigned texture,
                          bool additive);
@@ -114,7 +125,9 @@ private:
     bool gles_ = false;
     HandleTable<Mesh> meshes_;
     HandleTable<Texture> textures_;
-    Program lit_, litShadowed_, unlit_, depth_, sprite_;
+    Program lit_, litShadowed_, litEffects_, litShadowedEffects_, unlit_, depth_, sprite_, sky_;
+    unsigned skyVao_ = 0;
+    int shadowFilter_ = 0;  ///< the filter compiled into the shadowed programs
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned spriteVao_ = 0, spriteBuffer_ = 0;

@@ -22,13 +22,14 @@ enum Attribute : GLuint {
     kAttributeCount = 13,
 };
 
-enum class ShaderKind { Lit, LitShadowed, Unlit, Depth, Sprite };
+enum class ShaderKind { Lit, LitShadowed, LitEffects, LitShadowedEffects, Unlit, Depth, Sprite, Sky };
 
 /// "#version 330 core" or "#version 300 es" with default precisions.
 std::string_view versionHeader(bool gles);
 
-/// Compiles and links one of the programs. On failure returns 0 and sets `error` to the stage, the
-/// program name and the driver's log.
-GLuint buildProgram(ShaderKind kind, bool gles, std::string& error);
+/// Compiles and links one of the programs; `shadowFilter` picks the shadowed programs' filter
+/// (see QualityPreset::shadowFilterRadius). On failure returns 0 and sets `error` to the stage,
+/// the program name and the driver's log.
+GLuint buildProgram(ShaderKind kind, bool gles, std::string& error, int shadowFilter = 0);
 
 }  // namespace engine::render::gl

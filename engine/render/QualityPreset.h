@@ -8,6 +8,7 @@ namespace engine::render {
 struct QualityPreset {
     bool shadows = false;         ///< Whether the directional light casts shadows.
     int shadowMapSize = 0;        ///< Shadow map width and height in texels.
+    int shadowFilterRadius = 0;   ///< Soft shadow edges: 0 one filtered tap, 1 four, r >= 2 (2r - 1)^2.
     float shadowDistance = 0.0f;  ///< Shadows are drawn up to this distance from the camera.
     int msaaSamples = 0;          ///< Multisampling of the 3D pass (0 = off); clamped to what the GPU offers.
     float resolutionScale = 1.0f;  ///< 3D pass resolution relative to the drawable size.

@@ -6,6 +6,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 
 namespace engine::ui {
 
@@ -22,7 +23,13 @@ public:
     /// The canvas rect size in canvas units.
     glm::vec2 size() const;
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<Canvas>& s);
+
+private:
+    LiveEntry<Canvas> live_;
 };
 
 }  // namespace engine::ui

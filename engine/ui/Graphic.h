@@ -10,6 +10,7 @@ namespace engine::ui {
 
 class Canvas;
 class RectTransform;
+class UiDrawContext;
 
 class Graphic : public Component {
 public:
@@ -22,6 +23,10 @@ public:
     Canvas* canvas() const;
     /// Colour multiplied by the tint of a button on the same node, if any.
     glm::vec4 tintedColor() const;
+
+    /// Appends this graphic's quads for the frame: a plain quad of its colour over its rect.
+    /// Kinds of graphic that draw otherwise (images, texts) override it.
+    virtual void emitQuads(UiDrawContext& context) const;
 
     static void describe(Schema<Graphic>& s);
 };

@@ -24,6 +24,7 @@ public:
     bool preserveAspect = false;
 
     void setFillAmount(float amount);
+    void emitQuads(UiDrawContext& context) const override;
 
     static void describe(Schema<Image>& s);
 };
@@ -33,6 +34,8 @@ class RawImage : public Graphic {
 public:
     std::string texture;
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  ///< x, y, width, height in uv units
+
+    void emitQuads(UiDrawContext& context) const override;
 
     static void describe(Schema<RawImage>& s);
 };

@@ -30,6 +30,7 @@ public:
 
     void setText(std::string value) { text = std::move(value); }
     const std::string& displayedText() const override { return text; }
+    void emitQuads(UiDrawContext& context) const override;
 
     static void describe(Schema<Text>& s);
 };

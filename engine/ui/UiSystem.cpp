@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/StableSort.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,13 +29,16 @@ void collectUnder(Node& node, std::vector<Graphic*>& out) {
 }  // namespace
 
 const std::vector<Graphic*>& UiSystem::collectGraphics(Runtime& runtime) {
+    // Only the live canvases' trees are walked: nodes outside any canvas cost nothing.
     canvases_.clear();
-    runtime.findAll(canvases_);
-    stableSortBy(canvases_, [](const Canvas* c) { return c->sortingOrder; });
+    LiveList<Canvas>::forEachIn(runtime, [this](Canvas& c) { canvases_.push_back(&c); });
+    std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return precedesInScene(*a->node(), *b->node());
+    });
     graphics_.clear();
-    for (Canvas* c : canvases_) {
-        if (c->isActiveAndEnabled()) collectUnder(*c->node(), graphics_);
-    }
+    for (Canvas* c : canvases_)
+        collectUnder(*c->node(), graphics_);
     return graphics_;
 }
 

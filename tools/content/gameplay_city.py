@@ -19,7 +19,7 @@ def city_block(index):
     streets = [node("StreetNS", [mesh("Box", (10, 0.05, 120), "#2B2D31")], position=[0, 0.03, 0]),
                node("StreetEW", [mesh("Box", (120, 0.05, 10), "#2B2D31")], position=[0, 0.03, 0])]
     for k in range(-5, 6):
-        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A", unlit=True)],
+        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A")],
                             position=[0, 0.04, k * 10]))
     return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3]),
                             {"type": "MeshCollider", "shape": "Plane", "size": [140, 0, 140]}]),

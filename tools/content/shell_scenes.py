@@ -121,10 +121,10 @@ def gameplay():
         "star": "/Canvas/HUD/Star"}])
     return {"nodes": [
         node("Env", children=[
-            node("MainCamera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 600,
+            node("MainCamera", [{"type": "Camera", "clearFlags": "Skybox", "fieldOfView": 55, "farClipPlane": 600,
                                  "backgroundColor": "#8FB8DE"}, {"type": "AudioListener"}],
                  tag="MainCamera", position=[2, 14, -32], rotation=[22, 0, 0]),
-            node("Sun", [{"type": "Light", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
+            node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
         node("Levels", children=levels),
         node("Robots", children=robots),
         node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player")]),

@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/core/Screen.h"
 
 namespace engine::render {
@@ -9,10 +10,11 @@ namespace engine::render {
 Camera* Camera::main() {
     Runtime* rt = Runtime::current();
     if (!rt) return nullptr;
+    // The first in scene order, as a walk of the scene would find it.
     Camera* found = nullptr;
-    rt->forEachSceneNode([&](Node& n) {
-        if (found || !n.activeInHierarchy() || !n.compareTag("MainCamera")) return;
-        if (auto* c = n.getComponent<Camera>(); c && c->enabled()) found = c;
+    LiveList<Camera>::forEachIn(*rt, [&](Camera& c) {
+        if (!c.node()->compareTag("MainCamera")) return;
+        if (!found || precedesInScene(*c.node(), *found->node())) found = &c;
     });
     return found;
 }
@@ -33,7 +35,8 @@ glm::mat4 Camera::view() const {
 }
 
 glm::mat4 Camera::projection() const {
-    return perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    const float a = aspect();
+    return perspective(fieldOfViewForAspect(fieldOfView, a), a, nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {

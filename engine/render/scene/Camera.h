@@ -6,6 +6,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/CameraMath.h"
 
 namespace engine::render {
@@ -14,7 +15,7 @@ class Camera : public Component {
 public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float fieldOfView = 60.0f;  ///< vertical, degrees, up to a 16:9 aspect (see fieldOfViewForAspect)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     ClearFlags clearFlags = ClearFlags::SolidColor;
@@ -36,7 +37,13 @@ public:
     /// A ray from the camera through a screen point (pixels).
     Ray screenPointToRay(const glm::vec2& screen) const;
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<Camera>& s);
+
+private:
+    LiveEntry<Camera> live_;
 };
 
 }  // namespace engine::render

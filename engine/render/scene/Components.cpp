@@ -15,14 +15,14 @@ namespace engine::render {
 // ---------------------------------------------------------------------------------------------
 // Material
 
-glm::vec4 MaterialSettings::GetColor(std::string_view name) const {
-    auto it = colors.find(name);
-    return it == colors.end() ? glm::vec4(1.0f) : it->second;
+glm::vec4 MaterialSettings::GetColor(MaterialPropertyId id) const {
+    const glm::vec4* c = find(colors, id);
+    return c ? *c : glm::vec4(1.0f);
 }
 
-float MaterialSettings::GetFloat(std::string_view name, float fallback) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? fallback : it->second;
+float MaterialSettings::GetFloat(MaterialPropertyId id, float fallback) const {
+    const float* f = find(floats, id);
+    return f ? *f : fallback;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -35,12 +35,43 @@ void MeshRenderer::describe(Schema<MeshRenderer>& s) {
         .field("castShadows", &MeshRenderer::castShadows);
 }
 
+void Light::applyPreset(Preset p) {
+    switch (p) {
+        case Preset::Custom:
+            return;
+        case Preset::Day:
+            color = {1.0f, 0.96f, 0.9f};
+            intensity = 1.1f;
+            ambient = {0.38f, 0.40f, 0.46f};
+            skyColor = {0.30f, 0.52f, 0.84f};
+            horizonColor = {0.74f, 0.83f, 0.92f};
+            fogDensity = 0.004f;
+            exposure = 1.0f;
+            return;
+        case Preset::Dusk:
+            // A low orange sun under a deep blue sky: emissive windows and lamps read well.
+            color = {1.0f, 0.62f, 0.36f};
+            intensity = 1.0f;
+            ambient = {0.24f, 0.24f, 0.36f};
+            skyColor = {0.12f, 0.16f, 0.38f};
+            horizonColor = {0.90f, 0.55f, 0.40f};
+            fogDensity = 0.006f;
+            exposure = 1.15f;
+            return;
+    }
+}
+
 void Light::describe(Schema<Light>& s) {
-    s.field("color", &Light::color)
+    s.field("preset", &Light::preset)
+        .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("shadows", &Light::shadows)
         .field("shadowStrength", &Light::shadowStrength)
-        .field("ambient", &Light::ambient);
+        .field("ambient", &Light::ambient)
+        .field("skyColor", &Light::skyColor)
+        .field("horizonColor", &Light::horizonColor)
+        .field("fogDensity", &Light::fogDensity)
+        .field("exposure", &Light::exposure);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,6 +176,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::onEnable() {
+    live_.join(*this);
     if (playOnAwake) {
         playing_ = false;
         Play();
@@ -222,11 +254,17 @@ void Codec<render::MaterialSettings>::read(const Json& j, render::MaterialSettin
         } else if (k == "transparent") {
             Codec<bool>::read(it.value(), out.transparent, ctx);
         } else if (k == "_MainTex") {
-            Codec<std::string>::read(it.value(), out.textures[k], ctx);
+            std::string path;
+            Codec<std::string>::read(it.value(), path, ctx);
+            out.SetTexture(render::MaterialPropertyId(k), std::move(path));
         } else if (!k.empty() && k[0] == '_' && (it.value().is_number())) {
-            Codec<float>::read(it.value(), out.floats[k], ctx);
+            float value = 0.0f;
+            Codec<float>::read(it.value(), value, ctx);
+            out.SetFloat(render::MaterialPropertyId(k), value);
         } else if (!k.empty() && k[0] == '_') {
-            Codec<glm::vec4>::read(it.value(), out.colors[k], ctx);
+            glm::vec4 value(1.0f);
+            Codec<glm::vec4>::read(it.value(), value, ctx);
+            out.SetColor(render::MaterialPropertyId(k), value);
         } else {
             ctx.error("unknown material property '" + k +
                       "' (properties start with '_', or unlit/transparent)");
@@ -237,11 +275,11 @@ void Codec<render::MaterialSettings>::read(const Json& j, render::MaterialSettin
 Json Codec<render::MaterialSettings>::write(const render::MaterialSettings& m, WriteContext& ctx) {
     Json j = Json::object();
     for (const auto& [k, v] : m.colors)
-        j[k] = Codec<glm::vec4>::write(v, ctx);
+        j[k.name()] = Codec<glm::vec4>::write(v, ctx);
     for (const auto& [k, v] : m.floats)
-        j[k] = v;
+        j[k.name()] = v;
     for (const auto& [k, v] : m.textures)
-        j[k] = v;
+        j[k.name()] = v;
     if (m.unlit) j["unlit"] = true;
     if (m.transparent) j["transparent"] = true;
     return j;

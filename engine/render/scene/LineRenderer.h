@@ -8,6 +8,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 
 namespace engine::render {
 
@@ -28,7 +29,13 @@ public:
     /// A point in world space (local points go through the node's transform).
     glm::vec3 worldPoint(std::size_t index) const;
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<LineRenderer>& s);
+
+private:
+    LiveEntry<LineRenderer> live_;
 };
 
 class TrailRenderer : public Component {
@@ -42,7 +49,11 @@ public:
     bool emitting = true;
 
     void afterUpdate() override;
-    void onEnable() override { Clear(); }
+    void onEnable() override {
+        Clear();
+        live_.join(*this);
+    }
+    void onDisable() override { live_.leave(); }
     void Clear() { points_.clear(); }
     struct Point {
         glm::vec3 position;
@@ -54,6 +65,7 @@ public:
 
 private:
     std::vector<Point> points_;
+    LiveEntry<TrailRenderer> live_;
 };
 
 }  // namespace engine::render

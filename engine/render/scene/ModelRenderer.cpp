@@ -1,5 +1,7 @@
 #include "engine/render/scene/ModelRenderer.h"
 
+#include "engine/render/scene/MaterialPropertyId.h"
+
 #include <algorithm>
 
 #include "engine/content/ContentLibrary.h"
@@ -59,30 +61,26 @@ void ModelLibrary::load(const std::string& path, Entry& entry) {
     entry.loaded = true;
 }
 
-void describeModels(Runtime& runtime, ModelLibrary& library, FrameDescription& frame) {
-    static std::vector<ModelRenderer*> renderers;
-    renderers.clear();
-    runtime.findAll(renderers);
-    for (const ModelRenderer* r : renderers) {
-        if (!r->enabled()) continue;
-        const std::vector<ModelLibrary::Part>* parts = library.parts(r->model, r->mesh);
-        if (!parts) continue;
-        const glm::vec4 tint = r->material.GetColor("_Color");
-        const glm::vec3 emission = r->material.HasColor("_EmissionColor")
-                                       ? glm::vec3(r->material.GetColor("_EmissionColor"))
-                                       : glm::vec3(0.0f);
+void describeModels(const Runtime& runtime, ModelLibrary& library, FrameDescription& frame) {
+    LiveList<ModelRenderer>::forEachIn(runtime, [&](const ModelRenderer& r) {
+        const std::vector<ModelLibrary::Part>* parts = library.parts(r.model, r.mesh);
+        if (!parts) return;
+        const MaterialSettings& m = r.material;
+        const glm::vec4 tint = m.GetColor(property::color());
+        const glm::vec3 emission =
+            m.HasColor(property::emissionColor()) ? glm::vec3(m.GetColor(property::emissionColor())) : glm::vec3(0.0f);
+        const float specular = m.GetFloat(property::glossiness(), 0.35f);
         for (const ModelLibrary::Part& part : *parts) {
-            DrawItem item;
+            DrawItem& item = frame.items.emplace_back();
             item.mesh = part.mesh;
-            item.model = r->node()->localToWorld();
+            item.model = r.node()->localToWorld();
             item.material.baseColour = part.paint ? part.baseColour * tint : part.baseColour;
             item.material.emissive = part.emissive + emission;
-            item.material.specular = r->material.GetFloat("_Glossiness", 0.35f);
-            item.layer = static_cast<std::uint8_t>(r->node()->layer());
-            item.castShadows = r->castShadows;
-            frame.items.push_back(item);
+            item.material.specular = specular;
+            item.layer = static_cast<std::uint8_t>(r.node()->layer());
+            item.castShadows = r.castShadows;
         }
-    }
+    });
 }
 
 }  // namespace engine::render

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/FrameDescription.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/scene/Material.h"
@@ -33,7 +34,13 @@ public:
     MaterialSettings material;
     bool castShadows = true;
 
+    void onEnable() override { live_.join(*this); }
+    void onDisable() override { live_.leave(); }
+
     static void describe(Schema<ModelRenderer>& s);
+
+private:
+    LiveEntry<ModelRenderer> live_;
 };
 
 /// The models drawn so far, uploaded once each. A model that cannot be read, or a mesh name it
@@ -66,6 +73,6 @@ private:
 };
 
 /// Appends a draw item for every part of every enabled model renderer of the running scenes.
-void describeModels(Runtime& runtime, ModelLibrary& library, FrameDescription& frame);
+void describeModels(const Runtime& runtime, ModelLibrary& library, FrameDescription& frame);
 
 }  // namespace engine::render

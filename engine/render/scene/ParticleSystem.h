@@ -8,6 +8,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 
 namespace engine::render {
 
@@ -48,6 +49,7 @@ public:
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
     void onEnable() override;
+    void onDisable() override { live_.leave(); }
     void update() override;
 
     struct Particle {
@@ -70,6 +72,7 @@ private:
     std::size_t nextBurst_ = 0;
     bool playing_ = false;
     unsigned state_ = 1;
+    LiveEntry<ParticleSystem> live_;
 };
 
 }  // namespace engine::render

@@ -4,75 +4,37 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/core/Screen.h"
-#include "engine/core/StableSort.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Window.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/LineRenderer.h"
 #include "engine/render/scene/ParticleSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiDrawContext.h"
 
 namespace engine::render {
 namespace {
 
 RenderService* g_current = nullptr;
 
-template <class T>
-std::vector<T*>& scratch() {
-    static std::vector<T*> v;
-    v.clear();
-    return v;
-}
-
-HAlign hAlignOf(ui::TextAnchor a) {
-    switch (a) {
-        case ui::TextAnchor::UpperLeft:
-        case ui::TextAnchor::MiddleLeft:
-        case ui::TextAnchor::LowerLeft:
-            return HAlign::Left;
-        case ui::TextAnchor::UpperRight:
-        case ui::TextAnchor::MiddleRight:
-        case ui::TextAnchor::LowerRight:
-            return HAlign::Right;
-        default:
-            return HAlign::Centre;
-    }
-}
-
-VAlign vAlignOf(ui::TextAnchor a) {
-    switch (a) {
-        case ui::TextAnchor::UpperLeft:
-        case ui::TextAnchor::UpperCenter:
-        case ui::TextAnchor::UpperRight:
-            return VAlign::Top;
-        case ui::TextAnchor::LowerLeft:
-        case ui::TextAnchor::LowerCenter:
-        case ui::TextAnchor::LowerRight:
-            return VAlign::Bottom;
-        default:
-            return VAlign::Middle;
-    }
-}
-
-/// A quad of `size` pixels whose centre sits `offset` (in the rect's unrotated frame) away from
-/// `centre`, turned by `rotation` degrees.
-UiQuad rotatedQuad(const glm::vec2& centre, const glm::vec2& offset, const glm::vec2& size, float rotation) {
-    const float r = glm::radians(rotation), c = std::cos(r), s = std::sin(r);
-    const glm::vec2 at = centre + glm::vec2(offset.x * c - offset.y * s, offset.x * s + offset.y * c);
-    UiQuad q;
-    q.rect = {at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y};
-    q.rotation = rotation;
-    q.pivot = {0.5f, 0.5f};
-    return q;
-}
-
 }  // namespace
+
+/// The UI draw context over the service's textures and font.
+class RenderService::UiContext final : public ui::UiDrawContext {
+public:
+    UiContext(RenderService& service, std::vector<UiQuad>& quads) : UiDrawContext(quads), service_(service) {}
+    TextureHandle texture(const std::string& path) override { return service_.textureFor(path); }
+    const FontAtlas* font() const override { return service_.font_.get(); }
+    TextureHandle fontTexture() const override { return service_.fontTexture_; }
+
+private:
+    RenderService& service_;
+};
 
 RenderService::RenderService(std::unique_ptr<RenderDevice> device, Window* window)
     : device_(std::move(device)), window_(window), previous_(g_current) {
@@ -151,16 +113,24 @@ TextureHandle RenderService::textureFor(const std::string& path) {
 
 void RenderService::describe(Runtime& runtime, FrameDescription& frame) {
     frame.clear();
-    describeWorld(runtime, frame);
+    describeCameras(runtime, frame);
+    describeLight(runtime, frame);
+    describeMeshes(runtime, frame);
+    describeModels(runtime, models_, frame);
+    describeLines(runtime, frame);
+    describeParticles(runtime, frame);
     describeUi(runtime, frame);
 }
 
-void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
-    auto& cameras = scratch<Camera>();
-    runtime.findAll(cameras);
-    std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
-    stableSortBy(cameras, [](const Camera* c) { return c->depth; });
-    for (Camera* c : cameras) {
+void RenderService::describeCameras(const Runtime& runtime, FrameDescription& frame) {
+    cameras_.clear();
+    LiveList<Camera>::forEachIn(runtime, [this](Camera& c) { cameras_.push_back(&c); });
+    // By depth; equal depths in scene order.
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return precedesInScene(*a->node(), *b->node());
+    });
+    for (const Camera* c : cameras_) {
         CameraView v;
         v.view = c->view();
         v.projection = c->projection();
@@ -171,6 +141,7 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
                                                                       : kClearAll;
         v.depth = c->depth;
         v.cullingMask = c->cullingMask;
+        v.sky = c->clearFlags == Camera::ClearFlags::Skybox;
         frame.cameras.push_back(v);
     }
     if (frame.cameras.empty()) {
@@ -180,139 +151,116 @@ void RenderService::describeWorld(Runtime& runtime, FrameDescription& frame) {
         v.cullingMask = 0;
         frame.cameras.push_back(v);
     }
+}
 
-    frame.light.enabled = false;
-    if (auto* light = runtime.findFirst<Light>(); light && light->enabled()) {
-        frame.light.enabled = true;
-        frame.light.direction = light->node()->forward();
-        frame.light.colour = light->color;
-        frame.light.intensity = light->intensity;
-        frame.light.shadowStrength = light->shadows ? light->shadowStrength : 0.0f;
-        frame.ambient = light->ambient;
+void RenderService::describeLight(const Runtime& runtime, FrameDescription& frame) {
+    // The first light in scene order is the sun.
+    const Light* sun = nullptr;
+    LiveList<Light>::forEachIn(runtime, [&](const Light& l) {
+        if (!sun || precedesInScene(*l.node(), *sun->node())) sun = &l;
+    });
+    frame.light.enabled = sun != nullptr;
+    if (!sun) {
+        frame.environment = Environment{};
+        return;
     }
+    frame.light.direction = sun->node()->forward();
+    frame.light.colour = sun->color;
+    frame.light.intensity = sun->intensity;
+    frame.light.shadowStrength = sun->shadows ? sun->shadowStrength : 0.0f;
+    frame.ambient = sun->ambient;
+    frame.environment.skyColour = sun->skyColor;
+    frame.environment.horizonColour = sun->horizonColor;
+    frame.environment.fogDensity = sun->fogDensity;
+    frame.environment.exposure = sun->exposure;
+}
 
-    auto& renderers = scratch<MeshRenderer>();
-    runtime.findAll(renderers);
-    for (MeshRenderer* r : renderers) {
-        if (!r->enabled()) continue;
-        DrawItem item;
-        item.mesh = meshFor(r->mesh);
-        item.model = glm::scale(r->node()->localToWorld(), r->size);
-        const MaterialSettings& m = r->material;
-        item.material.baseColour = m.GetColor("_Color");
-        item.material.emissive =
-            m.HasColor("_EmissionColor") ? glm::vec3(m.GetColor("_EmissionColor")) : glm::vec3(0.0f);
-        if (auto it = m.textures.find("_MainTex"); it != m.textures.end())
-            item.material.texture = textureFor(it->second);
-        item.material.specular = m.GetFloat("_Glossiness", 0.2f);
+void RenderService::describeMeshes(const Runtime& runtime, FrameDescription& frame) {
+    LiveList<MeshRenderer>::forEachIn(runtime, [&](MeshRenderer& r) {
+        DrawItem& item = frame.items.emplace_back();
+        item.mesh = meshFor(r.mesh);
+        const glm::mat4& toWorld = r.node()->localToWorld();
+        item.model = glm::scale(toWorld, r.size);
+        const MaterialSettings& m = r.material;
+        item.material.baseColour = m.GetColor(property::color());
+        item.material.emissive = m.HasColor(property::emissionColor())
+                                     ? glm::vec3(m.GetColor(property::emissionColor()))
+                                     : glm::vec3(0.0f);
+        if (const std::string* path = m.GetTexture(property::mainTex()))
+            item.material.texture = textureFor(*path);
+        item.material.specular = m.GetFloat(property::glossiness(), 0.2f);
         item.material.unlit = m.unlit;
         item.material.transparent = m.transparent;
-        item.layer = static_cast<std::uint8_t>(r->node()->layer());
-        item.castShadows = r->castShadows;
-        frame.items.push_back(item);
-    }
+        item.material.effects = describeEffects(m, toWorld, frame);
+        item.layer = static_cast<std::uint8_t>(r.node()->layer());
+        item.castShadows = r.castShadows;
+    });
+}
 
-    describeModels(runtime, models_, frame);
-
-    auto& lines = scratch<LineRenderer>();
-    runtime.findAll(lines);
-    for (LineRenderer* l : lines) {
-        if (!l->enabled() || l->positions.size() < 2) continue;
-        scratchPoints_.clear();
-        for (std::size_t i = 0; i < l->positions.size(); ++i)
-            scratchPoints_.push_back(l->worldPoint(i));
-        LineStrip& s = frame.addLineStrip(scratchPoints_, l->startWidth, l->startColor);
-        s.endWidth = l->endWidth;
-        s.endColour = l->endColor;
-        s.loop = l->loop;
-        s.layer = static_cast<std::uint8_t>(l->node()->layer());
+std::int32_t RenderService::describeEffects(const MaterialSettings& m, const glm::mat4& toWorld,
+                                            FrameDescription& frame) {
+    // Hit flashes: slots set on the material, positions in the renderer node's local space.
+    EffectSlots slots;
+    for (std::size_t i = 0; i < kEffectSlots; ++i) {
+        const MaterialPropertyId id = property::effectPosition(i);
+        if (!m.HasColor(id)) continue;
+        const glm::vec4 local = m.GetColor(id);
+        if (local.w <= 0.001f) continue;
+        const glm::vec4 colour =
+            m.HasColor(property::effectColor(i)) ? m.GetColor(property::effectColor(i)) : glm::vec4(1.0f);
+        slots.positions[slots.count] =
+            glm::vec4(glm::vec3(toWorld * glm::vec4(glm::vec3(local), 1.0f)), local.w);
+        slots.colours[slots.count] = colour;
+        ++slots.count;
     }
-    auto& trails = scratch<TrailRenderer>();
-    runtime.findAll(trails);
-    for (TrailRenderer* t : trails) {
-        if (!t->enabled() || t->points().size() < 2) continue;
+    if (slots.count == 0) return -1;
+    frame.effects.push_back(slots);
+    return static_cast<std::int32_t>(frame.effects.size() - 1);
+}
+
+void RenderService::describeLines(const Runtime& runtime, FrameDescription& frame) {
+    LiveList<LineRenderer>::forEachIn(runtime, [&](const LineRenderer& l) {
+        if (l.positions.size() < 2) return;
         scratchPoints_.clear();
-        for (auto it = t->points().rbegin(); it != t->points().rend(); ++it)
+        for (std::size_t i = 0; i < l.positions.size(); ++i)
+            scratchPoints_.push_back(l.worldPoint(i));
+        LineStrip& s = frame.addLineStrip(scratchPoints_, l.startWidth, l.startColor);
+        s.endWidth = l.endWidth;
+        s.endColour = l.endColor;
+        s.loop = l.loop;
+        s.layer = static_cast<std::uint8_t>(l.node()->layer());
+    });
+    LiveList<TrailRenderer>::forEachIn(runtime, [&](const TrailRenderer& t) {
+        if (t.points().size() < 2) return;
+        scratchPoints_.clear();
+        for (auto it = t.points().rbegin(); it != t.points().rend(); ++it)
             scratchPoints_.push_back(it->position);
-        LineStrip& s = frame.addLineStrip(scratchPoints_, t->startWidth, t->startColor);
-        s.endWidth = t->endWidth;
-        s.endColour = t->endColor;
-        s.layer = static_cast<std::uint8_t>(t->node()->layer());
-    }
+        LineStrip& s = frame.addLineStrip(scratchPoints_, t.startWidth, t.startColor);
+        s.endWidth = t.endWidth;
+        s.endColour = t.endColor;
+        s.layer = static_cast<std::uint8_t>(t.node()->layer());
+    });
+}
 
-    auto& systems = scratch<ParticleSystem>();
-    runtime.findAll(systems);
-    for (ParticleSystem* ps : systems) {
-        if (ps->particles().empty()) continue;
-        frame.beginParticles({}, ps->additive, static_cast<std::uint8_t>(ps->node()->layer()));
-        const glm::mat4& toWorld = ps->node()->localToWorld();
-        for (const auto& p : ps->particles()) {
+void RenderService::describeParticles(const Runtime& runtime, FrameDescription& frame) {
+    LiveList<ParticleSystem>::forEachIn(runtime, [&](const ParticleSystem& ps) {
+        if (ps.particles().empty()) return;
+        frame.beginParticles({}, ps.additive, static_cast<std::uint8_t>(ps.node()->layer()));
+        const glm::mat4& toWorld = ps.node()->localToWorld();
+        for (const auto& p : ps.particles()) {
             Particle out;
-            out.position = ps->useWorldSpace ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
+            out.position = ps.useWorldSpace ? p.position : glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
             out.size = p.size;
-            out.colour = ps->colorOf(p);
+            out.colour = ps.colorOf(p);
             frame.addParticle(out);
         }
-    }
+    });
 }
 
 void RenderService::describeUi(Runtime& runtime, FrameDescription& frame) {
-    for (ui::Graphic* g : ui_.collectGraphics(runtime)) {
-        ui::RectTransform* rt = g->rectTransform();
-        if (!rt) continue;
-        const ui::ScreenQuad q = rt->screenQuad();
-        const glm::vec4 colour = g->tintedColor();
-        if (auto* text = dynamic_cast<ui::Text*>(g)) {
-            if (!font_ || text->text.empty() || colour.a <= 0.0f) continue;
-            const ui::Canvas* canvas = g->canvas();
-            TextStyle style;
-            style.size = text->fontSize * (canvas ? canvas->scaleFactor() : 1.0f);
-            style.hAlign = hAlignOf(text->alignment);
-            style.vAlign = vAlignOf(text->alignment);
-            style.wrap = text->wrap;
-            style.colour = colour;
-            const Rect box{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f, q.size.x, q.size.y};
-            font_->layout(text->text, box, style, fontTexture_, frame.ui);
-            continue;
-        }
-        if (colour.a <= 0.0f) continue;
-        UiQuad quad = rotatedQuad(q.centre, {0, 0}, q.size, q.rotation);
-        quad.colour = colour;
-        if (auto* image = dynamic_cast<ui::Image*>(g)) {
-            quad.texture = textureFor(image->sprite);
-            if (image->type == ui::Image::Type::Filled && image->fillAmount < 1.0f) {
-                const float f = glm::clamp(image->fillAmount, 0.0f, 1.0f);
-                if (f <= 0.0f) continue;
-                // Horizontal and vertical fills crop the quad from their origin side; radial fills
-                // are drawn as a vertical fill from the bottom.
-                const bool horizontal = image->fillMethod == ui::Image::FillMethod::Horizontal;
-                const bool fromFar = image->fillMethod != ui::Image::FillMethod::Radial360 &&
-                                     image->fillMethod != ui::Image::FillMethod::Radial90 &&
-                                     image->fillMethod != ui::Image::FillMethod::Radial180 &&
-                                     image->fillOrigin == 1;
-                glm::vec2 size = q.size, offset(0.0f);
-                Rect uv{0, 0, 1, 1};
-                if (horizontal) {
-                    size.x *= f;
-                    offset.x = (fromFar ? 1.0f : -1.0f) * (q.size.x - size.x) * 0.5f;
-                    uv = {fromFar ? 1.0f - f : 0.0f, 0.0f, f, 1.0f};
-                } else {
-                    size.y *= f;
-                    offset.y = (fromFar ? 1.0f : -1.0f) * (q.size.y - size.y) * 0.5f;
-                    uv = {0.0f, fromFar ? 1.0f - f : 0.0f, 1.0f, f};
-                }
-                const TextureHandle tex = quad.texture;
-                quad = rotatedQuad(q.centre, offset, size, q.rotation);
-                quad.colour = colour;
-                quad.texture = tex;
-                quad.uv = uv;
-            }
-        } else if (auto* raw = dynamic_cast<ui::RawImage*>(g)) {
-            quad.texture = textureFor(raw->texture);
-            quad.uv = {raw->uvRect.x, raw->uvRect.y, raw->uvRect.z, raw->uvRect.w};
-        }
-        frame.ui.push_back(quad);
-    }
+    UiContext context(*this, frame.ui);
+    for (const ui::Graphic* g : ui_.collectGraphics(runtime))
+        g->emitQuads(context);
 }
 
 void RenderService::present(Runtime& runtime) {
@@ -340,6 +288,9 @@ void registerRenderTypes() {
                                                             {"SolidColor", Camera::ClearFlags::SolidColor},
                                                             {"Depth", Camera::ClearFlags::Depth},
                                                             {"Nothing", Camera::ClearFlags::Nothing}});
+    r.registerEnum<Light::Preset>(
+        "LightPreset",
+        {{"Custom", Light::Preset::Custom}, {"Day", Light::Preset::Day}, {"Dusk", Light::Preset::Dusk}});
     r.registerEnum<MeshShape>("MeshShape", {{"Box", MeshShape::Box},
                                             {"Sphere", MeshShape::Sphere},
                                             {"Cylinder", MeshShape::Cylinder},

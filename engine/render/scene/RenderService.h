@@ -2,6 +2,8 @@
 // The runtime's rendering: once per frame, after scene loading, it describes the running scenes
 // to the render device (cameras by depth, the sun, mesh renderers, lines and trails, particles,
 // then every canvas's images and texts on top) and presents the frame to the window, if any.
+// It reads the lists of live components (LiveList), never the whole scene, so nodes that draw
+// nothing cost nothing here.
 
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 
 namespace engine::render {
 
+class Camera;
 class Window;
 
 class RenderService final : public Service, public ScreenshotSource {
@@ -44,8 +47,17 @@ public:
 private:
     MeshHandle meshFor(MeshShape shape);
     TextureHandle textureFor(const std::string& path);
-    void describeWorld(Runtime& runtime, FrameDescription& frame);
+    void describeCameras(const Runtime& runtime, FrameDescription& frame);
+    void describeLight(const Runtime& runtime, FrameDescription& frame);
+    void describeMeshes(const Runtime& runtime, FrameDescription& frame);
+    std::int32_t describeEffects(const MaterialSettings& m, const glm::mat4& toWorld,
+                                 FrameDescription& frame);
+    void describeLines(const Runtime& runtime, FrameDescription& frame);
+    void describeParticles(const Runtime& runtime, FrameDescription& frame);
     void describeUi(Runtime& runtime, FrameDescription& frame);
+
+    class UiContext;
+    friend class UiContext;
 
     std::unique_ptr<RenderDevice> device_;
     Window* window_;
@@ -57,6 +69,7 @@ private:
     TextureHandle fontTexture_;
     ui::UiSystem ui_;
     std::vector<glm::vec3> scratchPoints_;
+    std::vector<Camera*> cameras_;
     RenderService* previous_ = nullptr;
 };
 

@@ -90,6 +90,36 @@ TEST(CameraMath, LookRotationPointsForwardAndKeepsUp) {
     }
 }
 
+// Fields of view by aspect: (vertical fov, aspect, expected vertical, expected horizontal).
+struct FovCase {
+    float fovY, aspect, wantY, wantX;
+};
+
+float horizontalFov(float fovY, float aspect) {
+    return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fovY) * 0.5f) * aspect));
+}
+
+TEST(CameraMath, VerticalFovHoldsUpTo16By9AndHorizontalStopsGrowingPastIt) {
+    const float h55 = horizontalFov(55.0f, 16.0f / 9.0f);  // about 87.5 degrees
+    const FovCase cases[] = {
+        {55, 4.0f / 3.0f, 55, horizontalFov(55, 4.0f / 3.0f)},
+        {55, 16.0f / 9.0f, 55, h55},
+        {55, 2400.0f / 1080.0f, 2.0f * glm::degrees(std::atan(std::tan(glm::radians(27.5f)) * 0.8f)), h55},
+        {55, 32.0f / 9.0f, 2.0f * glm::degrees(std::atan(std::tan(glm::radians(27.5f)) * 0.5f)), h55},
+        {60, 0.5f, 60, horizontalFov(60, 0.5f)},  // portrait: vertical holds
+    };
+    for (const FovCase& c : cases) {
+        const float y = fieldOfViewForAspect(c.fovY, c.aspect);
+        EXPECT_NEAR(y, c.wantY, 1e-3f) << "aspect " << c.aspect;
+        EXPECT_NEAR(horizontalFov(y, c.aspect), c.wantX, 1e-3f) << "aspect " << c.aspect;
+    }
+    // The projection drawn at 2400x1080 puts the 16:9 view's edge points at the screen's edges.
+    const float aspect = 2400.0f / 1080.0f;
+    const glm::mat4 p = perspective(fieldOfViewForAspect(55, aspect), aspect, 0.3f, 100.0f);
+    const glm::vec4 edge = p * glm::vec4(std::tan(glm::radians(h55 * 0.5f)) * 10.0f, 0, 10.0f, 1);
+    EXPECT_NEAR(edge.x / edge.w, 1.0f, 1e-4f);
+}
+
 TEST(Frustum, KeepsSpheresThatTouchTheViewOnly) {
     const glm::mat4 viewProjection =
         perspective(60.0f, 1.0f, 1.0f, 100.0f) * viewMatrix({0, 0, 0}, glm::quat(1, 0, 0, 0));

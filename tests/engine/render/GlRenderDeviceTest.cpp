@@ -21,6 +21,7 @@ using testing::kHeight;
 using testing::kWidth;
 using testing::lookAtCamera;
 using testing::nearColour;
+using testing::shadedColour;
 
 glm::mat4 placed(const glm::vec3& position, const glm::vec3& scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
@@ -51,6 +52,7 @@ protected:
         frame_.clear();
         frame_.light = DirectionalLight{};
         frame_.ambient = glm::vec3(0.1f);
+        frame_.environment = Environment{};
     }
 
     void TearDown() override {
@@ -99,15 +101,15 @@ TEST_F(GlRenderDeviceTest, ClearColourLitBoxAndUiQuadLandWhereExpected) {
     ASSERT_EQ(image.height, kHeight);
     EXPECT_TRUE(nearColour(colourAt(image, 0, 0), {0.1f, 0.2f, 0.3f}));
     EXPECT_TRUE(nearColour(colourAt(image, kWidth - 1, kHeight - 1), {0.1f, 0.2f, 0.3f}));
-    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), glm::vec3(0.5f, 0.8f, 0.3f) * 0.9f));
+    const glm::vec3 face = shadedColour({0.5f, 0.8f, 0.3f}, frame_.ambient, frame_.light.colour, 0.8f);
+    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), face));
     EXPECT_TRUE(nearColour(colourAt(image, 30, 25), {1, 0, 0}));
     EXPECT_TRUE(nearColour(colourAt(image, 55, 25), {0.1f, 0.2f, 0.3f}));
 
     // The renderer and the camera math agree on where the box's corner is.
     const Rect vp = pixelViewport(camera.viewport, {kWidth, kHeight});
     const glm::vec3 corner = worldToScreen(camera.view, camera.projection, vp, {0.5f, 0.5f, -0.5f});
-    EXPECT_TRUE(nearColour(colourAt(image, int(corner.x) - 3, int(corner.y) - 3),
-                           glm::vec3(0.5f, 0.8f, 0.3f) * 0.9f));
+    EXPECT_TRUE(nearColour(colourAt(image, int(corner.x) - 3, int(corner.y) - 3), face));
     EXPECT_TRUE(nearColour(colourAt(image, int(corner.x) + 3, int(corner.y) + 3), {0.1f, 0.2f, 0.3f}));
     EXPECT_GT(corner.x, kWidth / 2);  // +x is to the right on screen
     EXPECT_EQ(device_->stats().itemsDrawn, 1);
@@ -121,7 +123,10 @@ TEST_F(GlRenderDeviceTest, SpecularHighlightAddsToTheDiffuseColour) {
     DrawItem& item = addItem(box_, glm::mat4(1.0f), {0.4f, 0.4f, 0.4f, 1.0f});
     item.material.specular = 0.25f;
     const Image image = draw();
-    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), glm::vec3(0.65f), 4.0f / 255.0f));
+    // The highlight adds the light's colour times the strength on top of the diffuse colour.
+    const glm::vec3 expected = shadedColour(glm::vec3(0.4f), glm::vec3(0.0f), glm::vec3(1.0f), 1.0f, 0.25f);
+    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), expected, 4.0f / 255.0f));
+    EXPECT_GT(expected.r, shadedColour(glm::vec3(0.4f), glm::vec3(0.0f), glm::vec3(1.0f), 1.0f).r + 0.05f);
 }
 
 TEST_F(GlRenderDeviceTest, EmissiveAndUnlitIgnoreTheLight) {
@@ -137,8 +142,96 @@ TEST_F(GlRenderDeviceTest, EmissiveAndUnlitIgnoreTheLight) {
     const Rect vp{0, 0, kWidth, kHeight};
     const glm::vec3 left = worldToScreen(camera.view, camera.projection, vp, {-1, 0, -0.5f});
     const glm::vec3 right = worldToScreen(camera.view, camera.projection, vp, {1, 0, -0.5f});
-    EXPECT_TRUE(nearColour(colourAt(image, int(left.x), int(left.y)), {0.2f, 0.0f, 0.4f}));
+    EXPECT_TRUE(nearColour(
+        colourAt(image, int(left.x), int(left.y)),
+        shadedColour(glm::vec3(1.0f), glm::vec3(0.0f), glm::vec3(0.0f), 0.0f, 0.0f, {0.2f, 0.0f, 0.4f})));
     EXPECT_TRUE(nearColour(colourAt(image, int(right.x), int(right.y)), {0.3f, 0.6f, 0.9f}));
+}
+
+TEST_F(GlRenderDeviceTest, SkyFadesFromTheHorizonUpAndFogFadesFarSurfacesIntoIt) {
+    // Looking level along +z: the bottom half shows a far box and the ground-less void, the top the sky.
+    CameraView& camera = frame_.cameras.emplace_back(lookAtCamera({0, 0, 0}, {0, 0, 10}, {1, 0, 1, 1}));
+    camera.sky = true;
+    frame_.environment.horizonColour = {0.9f, 0.6f, 0.4f};
+    frame_.environment.skyColour = {0.1f, 0.2f, 0.5f};
+    frame_.light.direction = {0, 0, 1};  // lights the faces turned to the camera
+    addItem(box_, placed({0, 0, 60}, glm::vec3(4.0f)), {0.2f, 0.8f, 0.2f, 1});
+
+    Image image = draw();
+    const glm::vec4 nearHorizon = colourAt(image, 5, kHeight / 2 + 2);
+    const glm::vec4 top = colourAt(image, 5, kHeight - 1);
+    EXPECT_TRUE(nearColour(nearHorizon, frame_.environment.horizonColour, 0.06f));
+    // 30 degrees up, the sky is well on its way from the horizon colour to the zenith colour on
+    // every channel (and nowhere the clear colour).
+    for (int c = 0; c < 3; ++c) {
+        const float from = frame_.environment.horizonColour[c], to = frame_.environment.skyColour[c];
+        EXPECT_GT((top[c] - from) / (to - from), 0.3f) << "channel " << c;
+        EXPECT_LT((top[c] - from) / (to - from), 1.0f) << "channel " << c;
+    }
+    const glm::vec3 litBox = shadedColour({0.2f, 0.8f, 0.2f}, frame_.ambient, glm::vec3(1.0f), 1.0f);
+    EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), litBox))
+        << "no fog: the box's own colour";
+
+    frame_.environment.fogDensity = 0.05f;  // at 58 m: 1 - exp(-2.9^2), almost all fog
+    image = draw();
+    EXPECT_TRUE(
+        nearColour(colourAt(image, kWidth / 2, kHeight / 2), frame_.environment.horizonColour, 0.02f));
+    frame_.environment.fogDensity = 0.01f;  // 1 - exp(-0.58^2) = 29% fog
+    image = draw();
+    const glm::vec4 misty = colourAt(image, kWidth / 2, kHeight / 2);
+    EXPECT_GT(misty.r, litBox.r + 0.05f);
+    EXPECT_LT(misty.g, litBox.g - 0.02f);
+
+    camera.sky = false;  // a solid-colour camera keeps its clear colour
+    EXPECT_TRUE(nearColour(colourAt(draw(), 5, kHeight - 1), {1, 0, 1}));
+}
+
+TEST_F(GlRenderDeviceTest, ExposureAndToneCurveKeepBrightLightBelowWhiteAndInOrder) {
+    addFrontCamera();
+    frame_.light.direction = {0, 0, 1};
+    addItem(box_, glm::mat4(1.0f), {0.8f, 0.4f, 0.2f, 1});
+    float previous = 0.0f;
+    for (const float intensity : {0.25f, 1.0f, 4.0f, 16.0f}) {
+        frame_.light.intensity = intensity;
+        const glm::vec4 c = colourAt(draw(), kWidth / 2, kHeight / 2);
+        EXPECT_GT(c.r, previous) << "brighter light, brighter pixel at " << intensity;
+        EXPECT_GT(c.r, c.g) << "the hue survives at " << intensity;
+        previous = c.r;
+    }
+    EXPECT_GT(previous, 0.95f);
+    frame_.light.intensity = 1.0f;
+    frame_.environment.exposure = 2.0f;
+    EXPECT_TRUE(nearColour(colourAt(draw(), kWidth / 2, kHeight / 2),
+                           shadedColour({0.8f, 0.4f, 0.2f}, frame_.ambient, glm::vec3(1.0f), 1.0f, 0.0f,
+                                        glm::vec3(0.0f), 2.0f)));
+}
+
+TEST_F(GlRenderDeviceTest, HitFlashSlotsBrightenTheSurfaceAroundTheirPointOnly) {
+    addFrontCamera({0, 0, 0, 1});
+    frame_.light.direction = {0, 0, 1};
+    DrawItem& shield = addItem(box_, placed({0, 0, 0}, {4, 3, 1}), {0.2f, 0.3f, 0.6f, 1});
+    const CameraView camera = frame_.cameras[0];
+    const Rect vp{0, 0, kWidth, kHeight};
+    const auto pixelOf = [&](const Image& image, glm::vec3 world) {
+        const glm::vec3 s = worldToScreen(camera.view, camera.projection, vp, world);
+        return colourAt(image, int(s.x), int(s.y));
+    };
+    const glm::vec3 hit{-1.0f, 0.5f, -0.5f}, far{1.5f, -1.0f, -0.5f};
+    const Image plain = draw();
+
+    EffectSlots& slots = frame_.effects.emplace_back();
+    slots.positions[0] = glm::vec4(hit, 1.0f);
+    slots.colours[0] = {1.0f, 0.9f, 0.2f, 1.0f};
+    slots.count = 1;
+    shield.material.effects = 0;
+    const Image flashed = draw();
+    EXPECT_GT(pixelOf(flashed, hit).r, pixelOf(plain, hit).r + 0.3f) << "the flash glows in its colour";
+    EXPECT_GT(pixelOf(flashed, hit).g, pixelOf(plain, hit).g + 0.3f);
+    EXPECT_TRUE(nearColour(pixelOf(flashed, far), glm::vec3(pixelOf(plain, far)))) << "far from the hit";
+
+    slots.positions[0].w = 0.0f;  // faded out
+    EXPECT_TRUE(nearColour(pixelOf(draw(), hit), glm::vec3(pixelOf(plain, hit))));
+    EXPECT_EQ(capture_.countAtLeast(log::Level::Warn), 0);
 }
 
 struct ShadowCase {
@@ -165,13 +258,11 @@ TEST_P(GlShadowTest, GroundUnderABoxIsDarkOnlyWhenShadowsAreOn) {
         const glm::vec3 s = worldToScreen(camera.view, camera.projection, vp, p);
         return colourAt(image, int(s.x), int(s.y));
     };
-    const glm::vec3 lit = glm::vec3(0.8f) * 1.2f;
-    const glm::vec3 shadowed = glm::vec3(0.8f) * 0.2f;
-    EXPECT_TRUE(nearColour(ground({3, 0, 0}), glm::min(lit, glm::vec3(1.0f))));
-    EXPECT_TRUE(
-        nearColour(ground({0, 0, 0}), c.expectShadow ? shadowed : glm::min(lit, glm::vec3(1.0f)), 0.03f));
-    EXPECT_TRUE(nearColour(ground({0.2f, 0, -0.2f}),
-                           c.expectShadow ? shadowed : glm::min(lit, glm::vec3(1.0f)), 0.03f));
+    const glm::vec3 lit = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 1.0f);
+    const glm::vec3 shadowed = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 0.0f);
+    EXPECT_TRUE(nearColour(ground({3, 0, 0}), lit));
+    EXPECT_TRUE(nearColour(ground({0, 0, 0}), c.expectShadow ? shadowed : lit, 0.03f));
+    EXPECT_TRUE(nearColour(ground({0.2f, 0, -0.2f}), c.expectShadow ? shadowed : lit, 0.03f));
     EXPECT_EQ(device_->stats().shadowCasters > 0, c.expectShadow);
 }
 
@@ -183,6 +274,36 @@ INSTANTIATE_TEST_SUITE_P(Tiers, GlShadowTest,
                              return "tier" + std::to_string(p.param.tier) +
                                     (p.param.cameraShadows ? "" : "_cameraOff");
                          });
+
+// Across a shadow's edge, the number of pixels between fully lit and fully shadowed: a hard
+// edge has one or two, a filtered one several.
+int edgeWidth(const Image& image, int row, float shadowed, float lit) {
+    int between = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        const float v = colourAt(image, x, row).r;
+        if (v > shadowed + 0.04f && v < lit - 0.04f) ++between;
+    }
+    return between;
+}
+
+TEST_F(GlRenderDeviceTest, ShadowEdgesAreSoftFromTier3AndHardBelow) {
+    // Looking straight down on the edge of a wide caster's shadow, which runs up the screen.
+    CameraView& camera = frame_.cameras.emplace_back(lookAtCamera({0, 8, 0.01f}, {0, 0, 0}, {0, 0, 0, 1}));
+    camera.projection = perspective(20.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    frame_.light.direction = {0, -1, 0};
+    frame_.light.shadowStrength = 1.0f;
+    addItem(plane_, glm::mat4(1.0f), {0.8f, 0.8f, 0.8f, 1});
+    addItem(box_, placed({-5.0f, 3.0f, 0}, {10.0f, 0.2f, 10.0f}), {0.8f, 0.8f, 0.8f, 1});
+    const float lit = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 1.0f).r;
+    const float dark = shadedColour(glm::vec3(0.8f), frame_.ambient, glm::vec3(1.0f), 0.0f).r;
+
+    ASSERT_TRUE(device_->applyQuality(2));
+    const int hard = edgeWidth(draw(), kHeight / 2, dark, lit);
+    ASSERT_TRUE(device_->applyQuality(3));
+    const int soft = edgeWidth(draw(), kHeight / 2, dark, lit);
+    EXPECT_GE(soft, hard + 2) << "hard " << hard << ", soft " << soft;
+    EXPECT_LE(soft, 40) << "still an edge, not a blur";
+}
 
 TEST_F(GlRenderDeviceTest, InstancedAndSingleDrawsGiveTheSamePicture) {
     CameraView& camera = frame_.cameras.emplace_back(lookAtCamera({0, 0, -12}, {0, 0, 0}, {0, 0, 0, 1}));
@@ -458,7 +579,8 @@ TEST_F(GlRenderDeviceTest, EveryQualityTierDrawsTheSameScene) {
         const Image image = draw();
         EXPECT_EQ(image.width, kWidth);
         EXPECT_TRUE(nearColour(colourAt(image, 2, 2), {0.1f, 0.2f, 0.3f}));
-        EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2), glm::vec3(0.5f, 0.8f, 0.3f) * 0.9f));
+        EXPECT_TRUE(nearColour(colourAt(image, kWidth / 2, kHeight / 2),
+                               shadedColour({0.5f, 0.8f, 0.3f}, frame_.ambient, frame_.light.colour, 0.8f)));
         EXPECT_LE(device_->msaaSamples(), qualityPreset(tier).msaaSamples);
     }
     EXPECT_FALSE(device_->applyQuality(6));

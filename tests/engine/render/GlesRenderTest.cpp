@@ -51,8 +51,10 @@ TEST(GlesRenderTest, ShadowedSceneAndUiDrawOnAnEsContext) {
         const glm::vec3 s = worldToScreen(camera.view, camera.projection, vp, p);
         return colourAt(image, int(s.x), int(s.y));
     };
-    EXPECT_TRUE(nearColour(at({3, 0, 0}), glm::vec3(0.96f)));
-    EXPECT_TRUE(nearColour(at({0, 0, 0}), glm::vec3(0.16f), 0.03f));
+    EXPECT_TRUE(nearColour(at({3, 0, 0}),
+                           testing::shadedColour(glm::vec3(0.8f), frame.ambient, glm::vec3(1.0f), 1.0f)));
+    EXPECT_TRUE(nearColour(
+        at({0, 0, 0}), testing::shadedColour(glm::vec3(0.8f), frame.ambient, glm::vec3(1.0f), 0.0f), 0.03f));
     EXPECT_TRUE(nearColour(colourAt(image, 20, 20), {0, 0, 1}));
     EXPECT_EQ(capture.countAtLeast(log::Level::Error), 0);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+#include <glm/exponential.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -60,6 +62,21 @@ inline CameraView lookAtCamera(const glm::vec3& position, const glm::vec3& targe
     camera.projection = perspective(60.0f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
     camera.clearColour = clear;
     return camera;
+}
+
+/// The colour the renderer gives a lit surface, for expected pixels: sRGB colours lit in linear
+/// space (`lightAmount` is the light's share after the angle and shadow), plus the specular
+/// highlight in light units and the emissive colour, exposed, tone mapped by the filmic curve
+/// and written back as sRGB.
+inline glm::vec3 shadedColour(glm::vec3 base, glm::vec3 ambient, glm::vec3 light, float lightAmount,
+                              float specular = 0.0f, glm::vec3 emissive = glm::vec3(0.0f),
+                              float exposure = 1.0f) {
+    const auto linear = [](glm::vec3 c) { return c * c; };  // sRGB as gamma 2, as the shaders take it
+    glm::vec3 x = linear(base) * (linear(ambient) + linear(light) * lightAmount) + linear(light) * specular;
+    x = (x + linear(emissive)) * exposure;
+    const glm::vec3 mapped =
+        glm::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+    return glm::sqrt(mapped);
 }
 
 /// Pixel (x, y from the bottom) as 0..1 colour.

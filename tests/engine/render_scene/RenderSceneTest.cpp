@@ -114,6 +114,31 @@ TEST_F(RenderScene, ClearColourLitBoxAndUiImageLandWhereExpected) {
     EXPECT_GT(dark.r, 20);
 }
 
+TEST_F(RenderScene, ShieldMaterialSlotLitByCodeFlashesOnScreen) {
+    Scene& s = *rt.activeScene();
+    Node* cam = s.createRoot("Camera");
+    cam->addComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    cam->setPosition({0, 0, -5});
+    Node* sun = s.createRoot("Sun");
+    sun->addComponent<Light>()->shadows = false;
+    sun->setRotation(lookRotation({0, 0, 1}));
+    Node* shieldNode = s.createRoot("Shield");
+    auto* shield = shieldNode->addComponent<MeshRenderer>();
+    shield->size = {4, 3, 0.2f};
+    shield->material.setColor({0.1f, 0.2f, 0.5f, 1});
+    shield->material.SetFloat("_Glossiness", 0.0f);
+    const Rgb before = at(draw(), 160, 120);
+
+    // What the shield controller does on a hit: a slot at the hit point with a strength.
+    shield->material.SetVector(MaterialPropertyId("_EffectPosition0"), {0, 0, -0.1f, 1.0f});
+    shield->material.SetColor(MaterialPropertyId("_EffectColor0"), {0.3f, 1.0f, 0.9f, 1});
+    const Rgb flash = at(draw(), 160, 120);
+    EXPECT_GT(flash.g, before.g + 80);
+    EXPECT_GT(flash.b, before.b + 40);
+    shield->material.SetVector(MaterialPropertyId("_EffectPosition0"), {0, 0, -0.1f, 0.0f});
+    expectNear(at(draw(), 160, 120), before, 2, "a faded slot leaves the surface as it was");
+}
+
 TEST_F(RenderScene, FilledImageShowsOnlyItsFilledPart) {
     Scene& s = *rt.activeScene();
     s.createRoot("Camera")->addComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
@@ -182,7 +207,8 @@ TEST(RenderDemo, TheDemoSceneFromContentDrawsSkyBoxAndPanel) {
     EXPECT_GT(box.r, 150) << "the lit top of the orange box";
     EXPECT_GT(box.g, 60);
     EXPECT_LT(box.b, 60);
-    expectNear(at(img, 20, 260), {40, 56, 72}, 14, "the translucent UI panel over the sky");
+    // The panel (#14202C at 85% opacity) blended over the sky colour.
+    expectNear(at(img, 20, 320), {40, 56, 71}, 4, "the translucent UI panel over the sky");
 }
 
 }  // namespace

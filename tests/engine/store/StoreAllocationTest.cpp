@@ -1,6 +1,9 @@
 // Reads and writes allocate nothing on the C++ heap once the store is open (SQLite's own memory
 // aside), so game code may call them every frame.
 
+// Counting operator new over malloc and free is deliberate here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <gtest/gtest.h>
 
 #include <atomic>

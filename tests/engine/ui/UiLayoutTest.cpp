@@ -124,5 +124,32 @@ TEST_F(UiFixture, HitTestTakesTopmostAndRespectsInteractable) {
     EXPECT_EQ(ui.hitTest(rt, backOnly), backImage);
 }
 
+TEST_F(UiFixture, CanvasesOfEqualSortingOrderStackInSceneOrderWhateverTheirEnableOrder) {
+    Screen::setSize(1920, 1080);
+    // A second full-screen canvas placed before the first in the scene, enabled after it.
+    Node* earlier = scene.createRoot("Earlier");
+    earlier->setSiblingIndex(0);
+    earlier->addComponent<Canvas>();
+    auto* below = rect(earlier, "Below", {0, 0}, {1, 1}, {0, 0}, {0, 0})->node()->addComponent<Image>();
+    auto* above = rect(canvasNode, "Above", {0, 0}, {1, 1}, {0, 0}, {0, 0})->node()->addComponent<Image>();
+    const glm::vec2 centre{960, 540};
+    EXPECT_EQ(ui.hitTest(rt, centre), above);
+    canvasNode->setSiblingIndex(0);
+    EXPECT_EQ(ui.hitTest(rt, centre), below);
+    // Re-enabling moves the canvas within the live list but not within the scene.
+    earlier->setActive(false);
+    earlier->setActive(true);
+    EXPECT_EQ(ui.hitTest(rt, centre), below);
+    // A nested canvas sorts on its own, above its parent's order when its sorting order is higher.
+    Node* nested = canvasNode->createChild("Nested");
+    nested->addComponent<Canvas>()->sortingOrder = 1;
+    auto* top = rect(nested, "Top", {0, 0}, {1, 1}, {0, 0}, {0, 0})->node()->addComponent<Image>();
+    EXPECT_EQ(ui.hitTest(rt, centre), top);
+    const auto& drawn = ui.collectGraphics(rt);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn.front(), above);
+    EXPECT_EQ(drawn.back(), top);
+}
+
 }  // namespace
 }  // namespace engine::ui
