@@ -1,13 +1,14 @@
 # Checks the root module list against the folders on disk.
 #
 # A module is a folder at the top of the repository or under engine/ with its own CMakeLists.txt.
-# tests/ and bench/ are not modules: they hold one folder per module and are added on their own.
+# tests/ and bench/ are not modules: they hold one folder per module and are added on their own;
+# fuzz/ is built only on request (IRONSTRIDE_FUZZ).
 # The rule:
 #   - a folder with a CMakeLists.txt that the list does not name fails the configure step;
 #   - a listed module whose folder or CMakeLists.txt does not exist yet is allowed (it is
 #     planned) and reported in one status line.
 
-set(IRONSTRIDE_NOT_MODULES tests bench build cmake content docs scripts)
+set(IRONSTRIDE_NOT_MODULES tests bench fuzz build cmake content docs scripts)
 
 function(ironstride_check_module_list modules)
   file(GLOB top RELATIVE ${PROJECT_SOURCE_DIR} LIST_DIRECTORIES false
