@@ -5,6 +5,7 @@
 #include "combat/targeting/MissileWeapon.h"
 #include "combat/targeting/TargetProximityTrigger.h"
 #include "combat/targeting/TrackableModuleLinker.h"
+#include "combat/targeting/Weapons.h"
 #include "engine/content/Schema.h"
 
 namespace Halden::Skirmish {
@@ -18,6 +19,12 @@ void registerTargetingTypes() {
         "TargetProximityTriggerMode",
         {{"OnTargetInRange", TargetProximityTriggerMode::OnTargetInRange},
          {"OnDistanceIncrease", TargetProximityTriggerMode::OnDistanceIncrease}});
+    registry.registerEnum<GimbaledWeaponsTargetingType>(
+        "GimbaledWeaponsTargetingType",
+        {{"GimbalTargetTransform", GimbaledWeaponsTargetingType::GimbalTargetTransform},
+         {"SelectedTarget", GimbaledWeaponsTargetingType::SelectedTarget},
+         {"NoTargeting", GimbaledWeaponsTargetingType::NoTargeting}});
+    registry.registerComponent<Weapons>("Weapons");
     registry.registerComponent<AimAssist>("AimAssist");
     registry.registerComponent<Missile>("Missile");
     registry.registerComponent<TargetProximityTrigger>("TargetProximityTrigger");
