@@ -19,6 +19,7 @@ void TrackableGrid::build(std::span<const glm::vec3> points, std::span<const std
         ++count;
     }
     entries_.resize(count);
+    entryPoints_.resize(count);
     if (count == 0) {
         nx_ = nz_ = 1;
         cellStart_.assign(2, 0);
@@ -44,7 +45,10 @@ void TrackableGrid::build(std::span<const glm::vec3> points, std::span<const std
         cellStart_[c] += cellStart_[c - 1];
     cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (include[i]) entries_[cursor_[cellOfPoint_[i]]++] = static_cast<std::uint32_t>(i);
+        if (!include[i]) continue;
+        const std::uint32_t at = cursor_[cellOfPoint_[i]]++;
+        entries_[at] = static_cast<std::uint32_t>(i);
+        entryPoints_[at] = points[i];
     }
 }
 

@@ -22,7 +22,7 @@ public:
     /// `points`.
     void build(std::span<const glm::vec3> points, std::span<const std::uint8_t> include);
 
-    /// Calls `visit(index)` for every point of a cell that meets the disc of `radius` around
+    /// Calls `visit(index, point)` for every point of a cell that meets the disc of `radius` around
     /// `center` (a superset of the points within the distance; callers test the distance). The
     /// cells of a row that meet the disc are adjacent, so each row is one run of entries.
     template <class Fn>
@@ -34,7 +34,7 @@ public:
             if (!rowSpan(z, center, radius, x0, x1)) continue;
             const int row = z * nx_;
             for (std::uint32_t i = cellStart_[row + x0]; i < cellStart_[row + x1 + 1]; ++i)
-                visit(entries_[i]);
+                visit(entries_[i], entryPoints_[i]);
         }
     }
 
@@ -56,6 +56,7 @@ private:
     int nx_ = 1, nz_ = 1;
     std::vector<std::uint32_t> cellStart_;  ///< nx * nz + 1 offsets into entries_
     std::vector<std::uint32_t> entries_;    ///< point indexes grouped by cell
+    std::vector<glm::vec3> entryPoints_;    ///< the points in the order of entries_
     std::vector<std::uint32_t> cellOfPoint_;
     std::vector<std::uint32_t> cursor_;
 };

@@ -93,11 +93,11 @@ void TrackableSceneManager::refreshSnapshot() {
     if (!snapshotDirty_ && frame == snapshotFrame_) return;
     snapshotDirty_ = false;
     snapshotFrame_ = frame;
+    ++snapshotVersion_;
     const std::size_t n = trackables_.size();
     snapshot_.resize(n);
     positions_.resize(n);
     inGrid_.resize(n);
-    candidates_.resize((n + 63) / 64);
     alwaysChecked_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         Snapshot& s = snapshot_[i];
@@ -111,7 +111,8 @@ void TrackableSceneManager::refreshSnapshot() {
         s.root = t->rootTransform.get();
         s.typeBit = typeBitOf(t->trackableType);
         s.id = t->trackableID;
-        if (t->ignoreTrackingDistance) {
+        s.ignoresRange = t->ignoreTrackingDistance;
+        if (s.ignoresRange) {
             alwaysChecked_.push_back(static_cast<std::uint32_t>(i));
             continue;
         }
@@ -122,38 +123,42 @@ void TrackableSceneManager::refreshSnapshot() {
     castDueSightChecks();
 }
 
-TrackableSceneManager::Filter TrackableSceneManager::filterOf(const Tracker& tracker, float reach) {
-    Filter f;
+CandidateFilter TrackableSceneManager::filterOf(const Tracker& tracker, float reach) {
+    CandidateFilter f;
     f.position = tracker.node()->position();
     f.reachSquared = reach * reach;
-    f.teams = &tracker.trackableTeams;
+    f.root = tracker.rootTransform.get();
     for (TrackableType type : tracker.trackableTypes)
         f.typeMask |= typeBitOf(type);
-    f.root = tracker.rootTransform.get();
+    f.teamCount = static_cast<std::uint32_t>(tracker.trackableTeams.size());
+    f.allTeams = &tracker.trackableTeams;
+    for (std::size_t k = 0; k < std::min(tracker.trackableTeams.size(), CandidateFilter::kInlineTeams); ++k)
+        f.teams[k] = tracker.trackableTeams[k];
     return f;
 }
 
-bool TrackableSceneManager::passes(const Filter& f, std::uint32_t i, bool checkRange) const {
+bool TrackableSceneManager::passesBesidesRange(const CandidateFilter& f, std::uint32_t i) const {
     const Snapshot& s = snapshot_[i];
-    if (!s.trackable) return false;
-    if (checkRange) {
-        const glm::vec3 d = s.position - f.position;
-        if (glm::dot(d, d) > f.reachSquared) return false;
-    }
-    if (!(s.typeBit & f.typeMask)) return false;
-    if (f.root && s.root == f.root) return false;
-    return std::find(f.teams->begin(), f.teams->end(), s.team) != f.teams->end();
+    return s.trackable && (s.typeBit & f.typeMask) && !(f.root && s.root == f.root) && f.hasTeam(s.team);
 }
 
-void TrackableSceneManager::markCandidates(const Filter& f, float reach) {
-    std::fill(candidates_.begin(), candidates_.end(), 0ull);
-    const auto mark = [this](std::uint32_t i) { candidates_[i / 64] |= 1ull << (i % 64); };
+const std::vector<std::uint64_t>& TrackableSceneManager::candidatesOf(Tracker& tracker) {
+    const float reach = tracker.range + kGridSlack;
+    const CandidateFilter f = filterOf(tracker, reach);
+    std::vector<std::uint64_t>& bits = tracker.candidates_;
+    if (tracker.candidatesVersion_ == snapshotVersion_ && tracker.candidatesFilter_ == f) return bits;
+    tracker.candidatesVersion_ = snapshotVersion_;
+    tracker.candidatesFilter_ = f;
+    bits.assign((snapshot_.size() + 63) / 64, 0ull);
+    const auto mark = [&bits](std::uint32_t i) { bits[i / 64] |= 1ull << (i % 64); };
     for (std::uint32_t i : alwaysChecked_) {
-        if (passes(f, i, false)) mark(i);
+        if (passesBesidesRange(f, i)) mark(i);
     }
-    grid_.forEachNear(f.position, reach, [&](std::uint32_t i) {
-        if (passes(f, i, true)) mark(i);
+    grid_.forEachNear(f.position, reach, [&](std::uint32_t i, const glm::vec3& p) {
+        const glm::vec3 d = p - f.position;
+        if (glm::dot(d, d) <= f.reachSquared && passesBesidesRange(f, i)) mark(i);
     });
+    return bits;
 }
 
 void TrackableSceneManager::castDueSightChecks() {
@@ -170,9 +175,12 @@ void TrackableSceneManager::castDueSightChecks() {
             continue;
         const std::uint64_t previous = tracker->refreshBefore(frame);
         const SightCache& cache = tracker->sightCache();
-        markCandidates(filterOf(*tracker, tracker->range), tracker->range);
-        forEachBit(candidates_, [&](std::uint32_t i) {
+        const glm::vec3 position = tracker->node()->position();
+        const float rangeSquared = tracker->range * tracker->range;
+        forEachBit(candidatesOf(*tracker), [&](std::uint32_t i) {
             const Snapshot& s = snapshot_[i];
+            const glm::vec3 d = s.position - position;
+            if (!s.ignoresRange && glm::dot(d, d) > rangeSquared) return;  // only within the slack
             if (s.id < 0 || static_cast<std::size_t>(s.id) >= cache.size()) return;
             const SightCache::Entry& e = cache[static_cast<std::size_t>(s.id)];
             if (!SightCache::needsCheck(e, frame, previous, now)) return;
@@ -192,11 +200,9 @@ void TrackableSceneManager::castDueSightChecks() {
 
 void TrackableSceneManager::GetTrackables(Tracker& tracker) {
     refreshSnapshot();
-    const float reach = tracker.range + kGridSlack;
-    markCandidates(filterOf(tracker, reach), reach);
     std::vector<engine::Ref<Trackable>>& targets = tracker.targets;
     std::size_t kept = 0;
-    forEachBit(candidates_, [&](std::uint32_t i) {
+    forEachBit(candidatesOf(tracker), [&](std::uint32_t i) {
         Trackable* t = trackables_[i].get();
         if (!t || !trackableNow(*t) || !tracker.IsTrackable(t)) return;
         if (kept < targets.size()) {

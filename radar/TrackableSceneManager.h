@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "radar/CandidateFilter.h"
 #include "radar/LineOfSight.h"
 #include "radar/TrackableGrid.h"
 #include "radar/TrackableType.h"
@@ -86,14 +87,7 @@ private:
         std::uint32_t typeBit = 0;
         int id = -1;
         bool trackable = false;  ///< exists, active and activated
-    };
-    /// A tracker's tests in the form the snapshot is checked against.
-    struct Filter {
-        glm::vec3 position{0.0f};
-        float reachSquared = 0.0f;
-        const std::vector<Skirmish::Team*>* teams = nullptr;
-        std::uint32_t typeMask = 0;
-        const engine::Node* root = nullptr;
+        bool ignoresRange = false;
     };
     struct SightRequest {
         Tracker* tracker;
@@ -102,10 +96,12 @@ private:
     };
 
     void refreshSnapshot();
-    static Filter filterOf(const Tracker& tracker, float reach);
-    bool passes(const Filter& f, std::uint32_t i, bool checkRange) const;
-    /// Marks in candidates_ the snapshot entries that pass `f`.
-    void markCandidates(const Filter& f, float reach);
+    static CandidateFilter filterOf(const Tracker& tracker, float reach);
+    /// The team, type, own-vehicle and state tests (the range is tested by the caller).
+    bool passesBesidesRange(const CandidateFilter& f, std::uint32_t i) const;
+    /// The tracker's candidates for this snapshot: one bit per trackable, in register order,
+    /// found anew unless the tracker's filter is the one they were found with.
+    const std::vector<std::uint64_t>& candidatesOf(Tracker& tracker);
     /// Batches the line-of-sight checks the trackers will need this frame.
     void castDueSightChecks();
 
@@ -119,9 +115,9 @@ private:
     std::vector<glm::vec3> positions_;
     std::vector<std::uint8_t> inGrid_;
     std::vector<std::uint32_t> alwaysChecked_;  ///< trackables that ignore tracking distance
-    std::vector<std::uint64_t> candidates_;     ///< one bit per trackable, set by markCandidates
     TrackableGrid grid_;
     std::uint64_t snapshotFrame_ = ~0ull;
+    std::uint64_t snapshotVersion_ = 0;
     bool snapshotDirty_ = true;
 
     LineOfSightBatch sightBatch_;

@@ -98,9 +98,9 @@ SightQuery Tracker::sightQueryTo(const glm::vec3& aimPoint, const engine::Node* 
 }
 
 bool Tracker::inLineOfSight(const Trackable& t) {
-    const SightQuery query = sightQueryTo(t.aimPoint(), t.rootTransform.get());
     const int id = t.trackableID;
-    if (id < 0 || static_cast<std::size_t>(id) >= sight_.size()) return lineOfSightClear(query, hits_);
+    if (id < 0 || static_cast<std::size_t>(id) >= sight_.size())
+        return lineOfSightClear(sightQueryTo(t.aimPoint(), t.rootTransform.get()), hits_);
     const std::uint64_t frame = engine::Time::frameCount();
     const double now = engine::Time::time();
     const std::uint64_t previous = refreshBefore(frame);
@@ -108,7 +108,10 @@ bool Tracker::inLineOfSight(const Trackable& t) {
     const bool newly = SightCache::newlySeen(e, frame, previous);
     const bool check = SightCache::needsCheck(e, frame, previous, now);
     e.seenFrame = frame;
-    if (check) sight_.record(static_cast<std::size_t>(id), lineOfSightClear(query, hits_), frame, now, newly);
+    if (check) {
+        const bool visible = lineOfSightClear(sightQueryTo(t.aimPoint(), t.rootTransform.get()), hits_);
+        sight_.record(static_cast<std::size_t>(id), visible, frame, now, newly);
+    }
     return e.visible;
 }
 

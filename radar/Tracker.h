@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/scene/RaycastHit.h"
+#include "radar/CandidateFilter.h"
 #include "radar/LineOfSight.h"
 #include "radar/SightCache.h"
 #include "radar/TrackableType.h"
@@ -109,6 +110,12 @@ private:
     bool inLineOfSight(const Trackable& t);
     /// Clears the state of IDs no longer tracked (raising their stop events) and ages the others.
     void settleTrackingStates(TrackableSceneManager* manager);
+
+    friend class TrackableSceneManager;
+    // The candidates the scene manager found for this tracker, with the snapshot and filter used.
+    std::vector<std::uint64_t> candidates_;
+    std::uint64_t candidatesVersion_ = 0;
+    CandidateFilter candidatesFilter_;
 
     SightCache sight_;
     std::uint64_t lastRefreshFrame_ = 0;
