@@ -12,10 +12,12 @@ public:
     /// Seconds between two checks of the same pair.
     static constexpr double kRefreshInterval = 0.25;
 
+    static constexpr std::uint64_t kNever = ~0ull;
+
     struct Entry {
-        double due = 0.0;                ///< time of the next check
-        std::uint64_t seenFrame = 0;     ///< last refresh frame the pair was a candidate in
-        std::uint64_t checkedFrame = 0;  ///< frame of the last check
+        double due = 0.0;                     ///< time of the next check
+        std::uint64_t seenFrame = kNever;     ///< last refresh frame the pair was a candidate in
+        std::uint64_t checkedFrame = kNever;  ///< frame of the last check
         bool visible = false;
     };
 
@@ -29,7 +31,7 @@ public:
 
     /// Whether the pair was not a candidate at the refresh before `frame` (nor earlier in it).
     static bool newlySeen(const Entry& e, std::uint64_t frame, std::uint64_t previousRefresh) {
-        return e.seenFrame != frame && e.seenFrame != previousRefresh;
+        return e.seenFrame == kNever || (e.seenFrame != frame && e.seenFrame != previousRefresh);
     }
     /// Whether entry `e` needs a ray in `frame` at time `now`.
     static bool needsCheck(const Entry& e, std::uint64_t frame, std::uint64_t previousRefresh, double now) {

@@ -87,7 +87,9 @@ bool Tracker::IsTrackable(Trackable* t) {
         return false;
     if (!contains(trackableTeams, t->team)) return false;
     if (!contains(trackableTypes, t->trackableType)) return false;
-    if (rootTransform && t->rootTransform.get() == rootTransform.get()) return false;
+    // Same object exactly when the handles match; only then is it worth asking whether it lives.
+    if (!rootTransform.id().isNull() && t->rootTransform.id() == rootTransform.id() && rootTransform)
+        return false;
     if (lineOfSight && !inLineOfSight(*t)) return false;
     return true;
 }
