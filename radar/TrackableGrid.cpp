@@ -19,6 +19,7 @@ void TrackableGrid::build(std::span<const glm::vec3> points, std::span<const std
         ++count;
     }
     entries_.resize(count);
+    entryPoints_.resize(count);
     if (count == 0) {
         nx_ = nz_ = 1;
         cellStart_.assign(2, 0);
@@ -44,20 +45,25 @@ void TrackableGrid::build(std::span<const glm::vec3> points, std::span<const std
         cellStart_[c] += cellStart_[c - 1];
     cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (include[i]) entries_[cursor_[cellOfPoint_[i]]++] = static_cast<std::uint32_t>(i);
+        if (!include[i]) continue;
+        const std::uint32_t at = cursor_[cellOfPoint_[i]]++;
+        entries_[at] = static_cast<std::uint32_t>(i);
+        entryPoints_[at] = points[i];
     }
 }
 
-bool TrackableGrid::cellMeetsDisc(int x, int z, const glm::vec3& center, float radius) const {
+bool TrackableGrid::rowSpan(int z, const glm::vec3& center, float radius, int& x0, int& x1) const {
     // Cells at the edge also hold the points beyond the grid's extent (clamped in), so their
     // outer side reaches to infinity.
-    const float lowX = x == 0 ? -INFINITY : originX_ + static_cast<float>(x) * cellSize_;
-    const float highX = x == nx_ - 1 ? INFINITY : originX_ + static_cast<float>(x + 1) * cellSize_;
     const float lowZ = z == 0 ? -INFINITY : originZ_ + static_cast<float>(z) * cellSize_;
     const float highZ = z == nz_ - 1 ? INFINITY : originZ_ + static_cast<float>(z + 1) * cellSize_;
-    const float dx = center.x < lowX ? lowX - center.x : (center.x > highX ? center.x - highX : 0.0f);
     const float dz = center.z < lowZ ? lowZ - center.z : (center.z > highZ ? center.z - highZ : 0.0f);
-    return dx * dx + dz * dz <= radius * radius;
+    if (!(dz <= radius)) return false;
+    // A cell meets the disc when its column band comes within this half-width of the centre.
+    const float half = std::sqrt(std::max(0.0f, radius * radius - dz * dz));
+    x0 = cellX(center.x - half);
+    x1 = cellX(center.x + half);
+    return true;
 }
 
 }  // namespace Halden::Skirmish::Radar

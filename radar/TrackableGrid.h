@@ -22,20 +22,19 @@ public:
     /// `points`.
     void build(std::span<const glm::vec3> points, std::span<const std::uint8_t> include);
 
-    /// Calls `visit(index)` for every point of a cell that meets the disc of `radius` around
-    /// `center` (a superset of the points within the distance; callers test the distance).
+    /// Calls `visit(index, point)` for every point of a cell that meets the disc of `radius` around
+    /// `center` (a superset of the points within the distance; callers test the distance). The
+    /// cells of a row that meet the disc are adjacent, so each row is one run of entries.
     template <class Fn>
     void forEachNear(const glm::vec3& center, float radius, Fn&& visit) const {
         if (entries_.empty()) return;
-        const int x0 = cellX(center.x - radius), x1 = cellX(center.x + radius);
         const int z0 = cellZ(center.z - radius), z1 = cellZ(center.z + radius);
         for (int z = z0; z <= z1; ++z) {
-            for (int x = x0; x <= x1; ++x) {
-                if (!cellMeetsDisc(x, z, center, radius)) continue;
-                const int cell = z * nx_ + x;
-                for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
-                    visit(entries_[i]);
-            }
+            int x0 = 0, x1 = 0;
+            if (!rowSpan(z, center, radius, x0, x1)) continue;
+            const int row = z * nx_;
+            for (std::uint32_t i = cellStart_[row + x0]; i < cellStart_[row + x1 + 1]; ++i)
+                visit(entries_[i], entryPoints_[i]);
         }
     }
 
@@ -44,15 +43,20 @@ public:
     float cellSize() const { return cellSize_; }
 
 private:
-    int cellX(float x) const { return clampCell(static_cast<int>((x - originX_) / cellSize_), nx_); }
-    int cellZ(float z) const { return clampCell(static_cast<int>((z - originZ_) / cellSize_), nz_); }
-    static int clampCell(int c, int n) { return c < 0 ? 0 : (c >= n ? n - 1 : c); }
-    bool cellMeetsDisc(int x, int z, const glm::vec3& center, float radius) const;
+    int cellX(float x) const { return clampCell((x - originX_) / cellSize_, nx_); }
+    int cellZ(float z) const { return clampCell((z - originZ_) / cellSize_, nz_); }
+    /// Clamps before converting, so infinite or NaN coordinates land in an edge cell.
+    static int clampCell(float c, int n) {
+        return !(c >= 0.0f) ? 0 : (c >= static_cast<float>(n) ? n - 1 : static_cast<int>(c));
+    }
+    /// The columns [x0, x1] of row `z` whose cells meet the disc; false when none does.
+    bool rowSpan(int z, const glm::vec3& center, float radius, int& x0, int& x1) const;
 
     float originX_ = 0.0f, originZ_ = 0.0f, cellSize_ = kMinCellSize;
     int nx_ = 1, nz_ = 1;
     std::vector<std::uint32_t> cellStart_;  ///< nx * nz + 1 offsets into entries_
     std::vector<std::uint32_t> entries_;    ///< point indexes grouped by cell
+    std::vector<glm::vec3> entryPoints_;    ///< the points in the order of entries_
     std::vector<std::uint32_t> cellOfPoint_;
     std::vector<std::uint32_t> cursor_;
 };

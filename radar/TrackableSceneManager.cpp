@@ -1,11 +1,13 @@
 #include "radar/TrackableSceneManager.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/scene/PhysicsService.h"
 #include "radar/Trackable.h"
 #include "radar/Tracker.h"
 
@@ -38,7 +40,7 @@ void TrackableSceneManager::Register(Trackable* t) {
     trackables_.insert(at, engine::Ref<Trackable>(t));
     t->SetTrackableID(nextID++);
     byID_.emplace_back(t);
-    gridDirty_ = true;
+    snapshotDirty_ = true;
     onTrackableRegistered.invoke(t);
 }
 
@@ -46,7 +48,7 @@ void TrackableSceneManager::Unregister(Trackable* t) {
     auto it = std::find(trackables_.begin(), trackables_.end(), engine::Ref<Trackable>(t));
     if (it == trackables_.end()) return;
     trackables_.erase(it);
-    gridDirty_ = true;
+    snapshotDirty_ = true;
     onTrackableUnregistered.invoke(t);
 }
 
@@ -60,55 +62,156 @@ Trackable* TrackableSceneManager::GetTrackableByID(int id) const {
     return t;
 }
 
-void TrackableSceneManager::refreshGrid() {
+void TrackableSceneManager::AddTracker(Tracker* tracker) {
+    if (tracker) trackers_.emplace_back(tracker);
+}
+
+namespace {
+
+/// The bit of a type in a tracker's type mask; types beyond the mask share the top bit.
+std::uint32_t typeBitOf(TrackableType type) {
+    const auto v = static_cast<unsigned>(type);
+    return v < 31u ? 1u << v : 1u << 31;
+}
+
+bool trackableNow(const Trackable& t) {
+    return t.node()->activeSelf() && t.node()->activeInHierarchy() && t.activated;
+}
+
+template <class Fn>
+void forEachBit(const std::vector<std::uint64_t>& bits, Fn&& visit) {
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+            visit(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+    }
+}
+
+}  // namespace
+
+void TrackableSceneManager::refreshSnapshot() {
     const std::uint64_t frame = engine::Time::frameCount();
-    if (!gridDirty_ && frame == gridFrame_) return;
-    gridDirty_ = false;
-    gridFrame_ = frame;
+    if (!snapshotDirty_ && frame == snapshotFrame_) return;
+    snapshotDirty_ = false;
+    snapshotFrame_ = frame;
+    ++snapshotVersion_;
     const std::size_t n = trackables_.size();
+    snapshot_.resize(n);
     positions_.resize(n);
     inGrid_.resize(n);
-    seenStamp_.resize(n, 0);
     alwaysChecked_.clear();
     for (std::size_t i = 0; i < n; ++i) {
+        Snapshot& s = snapshot_[i];
         const Trackable* t = trackables_[i].get();
         inGrid_[i] = 0;
-        if (!t) continue;
-        if (t->ignoreTrackingDistance) {
+        s.trackable = t && trackableNow(*t);
+        if (!s.trackable) continue;
+        s.position = t->node()->position();
+        s.aimPoint = t->aimPoint();
+        s.team = t->team;
+        s.root = t->rootTransform.get();
+        s.typeBit = typeBitOf(t->trackableType);
+        s.id = t->trackableID;
+        s.ignoresRange = t->ignoreTrackingDistance;
+        if (s.ignoresRange) {
             alwaysChecked_.push_back(static_cast<std::uint32_t>(i));
             continue;
         }
-        positions_[i] = t->node()->position();
+        positions_[i] = s.position;
         inGrid_[i] = 1;
     }
     grid_.build(positions_, inGrid_);
+    castDueSightChecks();
+}
+
+CandidateFilter TrackableSceneManager::filterOf(const Tracker& tracker, float reach) {
+    CandidateFilter f;
+    f.position = tracker.node()->position();
+    f.reachSquared = reach * reach;
+    f.root = tracker.rootTransform.get();
+    for (TrackableType type : tracker.trackableTypes)
+        f.typeMask |= typeBitOf(type);
+    f.teamCount = static_cast<std::uint32_t>(tracker.trackableTeams.size());
+    f.allTeams = &tracker.trackableTeams;
+    for (std::size_t k = 0; k < std::min(tracker.trackableTeams.size(), CandidateFilter::kInlineTeams); ++k)
+        f.teams[k] = tracker.trackableTeams[k];
+    return f;
+}
+
+bool TrackableSceneManager::passesBesidesRange(const CandidateFilter& f, std::uint32_t i) const {
+    const Snapshot& s = snapshot_[i];
+    return s.trackable && (s.typeBit & f.typeMask) && !(f.root && s.root == f.root) && f.hasTeam(s.team);
+}
+
+const std::vector<std::uint64_t>& TrackableSceneManager::candidatesOf(Tracker& tracker) {
+    const float reach = tracker.range + kGridSlack;
+    const CandidateFilter f = filterOf(tracker, reach);
+    std::vector<std::uint64_t>& bits = tracker.candidates_;
+    if (tracker.candidatesVersion_ == snapshotVersion_ && tracker.candidatesFilter_ == f) return bits;
+    tracker.candidatesVersion_ = snapshotVersion_;
+    tracker.candidatesFilter_ = f;
+    bits.assign((snapshot_.size() + 63) / 64, 0ull);
+    const auto mark = [&bits](std::uint32_t i) { bits[i / 64] |= 1ull << (i % 64); };
+    for (std::uint32_t i : alwaysChecked_) {
+        if (passesBesidesRange(f, i)) mark(i);
+    }
+    grid_.forEachNear(f.position, reach, [&](std::uint32_t i, const glm::vec3& p) {
+        const glm::vec3 d = p - f.position;
+        if (glm::dot(d, d) <= f.reachSquared && passesBesidesRange(f, i)) mark(i);
+    });
+    return bits;
+}
+
+void TrackableSceneManager::castDueSightChecks() {
+    const std::uint64_t frame = engine::Time::frameCount();
+    const double now = engine::Time::time();
+    sightBatch_.clear();
+    sightRequests_.clear();
+    std::size_t alive = 0;
+    for (std::size_t k = 0; k < trackers_.size(); ++k) {
+        Tracker* tracker = trackers_[k].get();
+        if (!tracker) continue;
+        trackers_[alive++] = trackers_[k];
+        if (!tracker->lineOfSight || !tracker->updateTargetsEveryFrame || !tracker->isActiveAndEnabled())
+            continue;
+        const std::uint64_t previous = tracker->refreshBefore(frame);
+        const SightCache& cache = tracker->sightCache();
+        const glm::vec3 position = tracker->node()->position();
+        const float rangeSquared = tracker->range * tracker->range;
+        forEachBit(candidatesOf(*tracker), [&](std::uint32_t i) {
+            const Snapshot& s = snapshot_[i];
+            const glm::vec3 d = s.position - position;
+            if (!s.ignoresRange && glm::dot(d, d) > rangeSquared) return;  // only within the slack
+            if (s.id < 0 || static_cast<std::size_t>(s.id) >= cache.size()) return;
+            const SightCache::Entry& e = cache[static_cast<std::size_t>(s.id)];
+            if (!SightCache::needsCheck(e, frame, previous, now)) return;
+            sightBatch_.add(tracker->sightQueryTo(s.aimPoint, s.root));
+            sightRequests_.push_back({tracker, s.id, SightCache::newlySeen(e, frame, previous)});
+        });
+    }
+    trackers_.resize(alive);
+    if (sightRequests_.empty()) return;
+    sightBatch_.resolve(engine::PhysicsService::current());
+    for (std::size_t r = 0; r < sightRequests_.size(); ++r) {
+        const SightRequest& q = sightRequests_[r];
+        q.tracker->sightCache().record(static_cast<std::size_t>(q.id), sightBatch_.visible(r), frame, now,
+                                       q.newly);
+    }
 }
 
 void TrackableSceneManager::GetTrackables(Tracker& tracker) {
-    refreshGrid();
-    if (++stamp_ == 0) {  // wrapped: old marks could read as current
-        std::fill(seenStamp_.begin(), seenStamp_.end(), 0u);
-        stamp_ = 1;
-    }
-    for (std::uint32_t i : alwaysChecked_)
-        seenStamp_[i] = stamp_;
-    grid_.forEachNear(tracker.node()->position(), tracker.range + kGridSlack,
-                      [this](std::uint32_t i) { seenStamp_[i] = stamp_; });
-
+    refreshSnapshot();
     std::vector<engine::Ref<Trackable>>& targets = tracker.targets;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < trackables_.size(); ++i) {
-        if (seenStamp_[i] != stamp_) continue;
+    forEachBit(candidatesOf(tracker), [&](std::uint32_t i) {
         Trackable* t = trackables_[i].get();
-        if (!t || !t->node()->activeSelf() || !t->node()->activeInHierarchy() || !t->activated) continue;
-        if (!tracker.IsTrackable(t)) continue;
+        if (!t || !trackableNow(*t) || !tracker.IsTrackable(t)) return;
         if (kept < targets.size()) {
             targets[kept] = t;
         } else {
             targets.emplace_back(t);
         }
         ++kept;
-    }
+    });
     targets.resize(kept);
 }
 

@@ -1,12 +1,14 @@
 #include "radar/Tracker.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "combat/Module.h"
 #include "combat/Team.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "radar/LineOfSight.h"
 #include "radar/Trackable.h"
@@ -59,10 +61,14 @@ void Tracker::onCreate() {
         OnTrackableRegistered(t.get());
     manager->onTrackableRegistered.add(this, &Tracker::OnTrackableRegistered);
     manager->onTrackableUnregistered.add(this, &Tracker::OnTrackableUnregistered);
+    sight_.setSeed(id().index * 0x9E3779B9u);
+    manager->AddTracker(this);
 }
 
 void Tracker::OnTrackableRegistered(Trackable*) {
     trackingStatesByID.push_back(TrackingState::NotTracked);
+    sight_.grow();
+    trackedIDs_.resize((trackingStatesByID.size() + 63) / 64, 0);
 }
 
 void Tracker::OnTrackableUnregistered(Trackable* t) {
@@ -81,38 +87,76 @@ bool Tracker::IsTrackable(Trackable* t) {
         return false;
     if (!contains(trackableTeams, t->team)) return false;
     if (!contains(trackableTypes, t->trackableType)) return false;
-    if (rootTransform && t->rootTransform.get() == rootTransform.get()) return false;
+    // Same object exactly when the handles match; only then is it worth asking whether it lives.
+    if (!rootTransform.id().isNull() && t->rootTransform.id() == rootTransform.id() && rootTransform)
+        return false;
     if (lineOfSight && !inLineOfSight(*t)) return false;
     return true;
 }
 
+SightQuery Tracker::sightQueryTo(const glm::vec3& aimPoint, const engine::Node* targetRoot) const {
+    const engine::Node* origin = lineOfSightRefTransform ? lineOfSightRefTransform.get() : node();
+    return {origin->position(), aimPoint, range, lineOfSightMask, m_Rigidbody.get(), targetRoot};
+}
+
 bool Tracker::inLineOfSight(const Trackable& t) {
-    engine::Node* origin = lineOfSightRefTransform ? lineOfSightRefTransform.get() : node();
-    return lineOfSightClear(origin->position(), t.aimPoint(), range, lineOfSightMask, m_Rigidbody.get(),
-                            t.rootTransform.get(), hits_);
+    const int id = t.trackableID;
+    if (id < 0 || static_cast<std::size_t>(id) >= sight_.size())
+        return lineOfSightClear(sightQueryTo(t.aimPoint(), t.rootTransform.get()), hits_);
+    const std::uint64_t frame = engine::Time::frameCount();
+    const double now = engine::Time::time();
+    const std::uint64_t previous = refreshBefore(frame);
+    SightCache::Entry& e = sight_[static_cast<std::size_t>(id)];
+    const bool newly = SightCache::newlySeen(e, frame, previous);
+    const bool check = SightCache::needsCheck(e, frame, previous, now);
+    e.seenFrame = frame;
+    if (check) {
+        const bool visible = lineOfSightClear(sightQueryTo(t.aimPoint(), t.rootTransform.get()), hits_);
+        sight_.record(static_cast<std::size_t>(id), visible, frame, now, newly);
+    }
+    return e.visible;
 }
 
 void Tracker::UpdateTrackedTargetsList() {
-    if (TrackableSceneManager* manager = TrackableSceneManager::Find()) manager->GetTrackables(*this);
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (frame != lastRefreshFrame_) {
+        previousRefreshFrame_ = lastRefreshFrame_;
+        lastRefreshFrame_ = frame;
+    }
+    TrackableSceneManager* manager = TrackableSceneManager::Find();
+    if (manager) manager->GetTrackables(*this);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         Trackable* t = targets[i].get();
         if (!t || t->trackableID < 0 || static_cast<std::size_t>(t->trackableID) >= trackingStatesByID.size())
             continue;
-        TrackingState& state = trackingStatesByID[static_cast<std::size_t>(t->trackableID)];
-        if (state == TrackingState::NotTracked) OnStartedTracking(t);
-        state = TrackingState::Tracked;
-    }
-    TrackableSceneManager* manager = TrackableSceneManager::Find();
-    for (std::size_t id = 0; id < trackingStatesByID.size(); ++id) {
+        const auto id = static_cast<std::size_t>(t->trackableID);
         TrackingState& state = trackingStatesByID[id];
-        if (state == TrackingState::WasTracked) {
-            state = TrackingState::NotTracked;
-            OnStoppedTracking(manager ? manager->GetTrackableByID(static_cast<int>(id)) : nullptr);
-        } else if (state == TrackingState::Tracked) {
-            state = TrackingState::WasTracked;
+        if (state == TrackingState::NotTracked) {
+            trackedIDs_[id / 64] |= 1ull << (id % 64);
+            OnStartedTracking(t);
+        }
+        trackingStatesByID[id] = TrackingState::Tracked;
+    }
+    settleTrackingStates(manager);
+    onTrackablesListUpdated.invoke();
+}
+
+void Tracker::settleTrackingStates(TrackableSceneManager* manager) {
+    // IDs in increasing order, as a walk over every state would visit them. Handlers may
+    // register trackables (the lists grow), so sizes are read afresh.
+    for (std::size_t w = 0; w < trackedIDs_.size(); ++w) {
+        for (std::uint64_t word = trackedIDs_[w]; word != 0; word &= word - 1) {
+            const std::size_t id = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+            TrackingState& state = trackingStatesByID[id];
+            if (state == TrackingState::WasTracked) {
+                state = TrackingState::NotTracked;
+                trackedIDs_[w] &= ~(1ull << (id % 64));
+                OnStoppedTracking(manager ? manager->GetTrackableByID(static_cast<int>(id)) : nullptr);
+            } else if (state == TrackingState::Tracked) {
+                state = TrackingState::WasTracked;
+            }
         }
     }
-    onTrackablesListUpdated.invoke();
 }
 
 void Tracker::update() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "combat/ModuleManager.h"
@@ -7,6 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/scene/RaycastHit.h"
+#include "radar/CandidateFilter.h"
+#include "radar/LineOfSight.h"
+#include "radar/SightCache.h"
 #include "radar/TrackableType.h"
 
 namespace engine {
@@ -23,6 +27,7 @@ class Team;
 namespace Halden::Skirmish::Radar {
 
 class Trackable;
+class TrackableSceneManager;
 
 using OnTrackerStartedTrackingEventHandler = engine::Event<Trackable*>;
 using OnTrackerStoppedTrackingEventHandler = engine::Event<Trackable*>;
@@ -32,6 +37,16 @@ using OnTrackerTrackablesUpdatedEventHandler = engine::Event<>;
 /// of its teams and types, not part of its own vehicle and (optionally) in line of sight, keeps
 /// them in `targets` in register order, and reports targets coming into and leaving tracking.
 /// It hands itself to the tracker target selectors of modules mounted on its vehicle.
+///
+/// Line of sight is remembered per candidate rather than cast every frame. The rule: a trackable
+/// that passes the range, team, type and own-vehicle tests (a candidate) and was not a candidate
+/// at the previous refresh is checked at once. After that its answer is kept, and the pair is
+/// checked again at the first refresh at or after its due time: for the first re-check a fraction
+/// of SightCache::kRefreshInterval (0.25 s of game time) fixed per pair, then one interval after
+/// the previous due time. So a target that goes behind a building is lost, and one that comes out
+/// is found again, within one interval (at the first refresh after it), and the pairs' checks
+/// spread evenly over the frames. The checks due in a frame for trackers that refresh every
+/// frame are cast together by the scene manager; any other check is cast on the spot.
 class Tracker : public ModuleManager {
 public:
     enum class TrackingState : int { Tracked = 0, WasTracked = 1, NotTracked = 2 };
@@ -81,10 +96,32 @@ public:
 
     static void describe(engine::Schema<Tracker>& s);
 
-private:
-    /// The single place the line-of-sight query is made.
-    bool inLineOfSight(const Trackable& t);
+    /// The frame of the last refresh before `frame` (0 when there was none).
+    std::uint64_t refreshBefore(std::uint64_t frame) const {
+        return lastRefreshFrame_ < frame ? lastRefreshFrame_ : previousRefreshFrame_;
+    }
+    SightCache& sightCache() { return sight_; }
+    const SightCache& sightCache() const { return sight_; }
+    /// The line-of-sight question from this tracker to a target aimed at `aimPoint`.
+    SightQuery sightQueryTo(const glm::vec3& aimPoint, const engine::Node* targetRoot) const;
 
+private:
+    /// The remembered answer for `t`, checked first when the rule above says so.
+    bool inLineOfSight(const Trackable& t);
+    /// Clears the state of IDs no longer tracked (raising their stop events) and ages the others.
+    void settleTrackingStates(TrackableSceneManager* manager);
+
+    friend class TrackableSceneManager;
+    // The candidates the scene manager found for this tracker, with the snapshot and filter used.
+    std::vector<std::uint64_t> candidates_;
+    std::uint64_t candidatesVersion_ = 0;
+    CandidateFilter candidatesFilter_;
+
+    SightCache sight_;
+    std::uint64_t lastRefreshFrame_ = 0;
+    std::uint64_t previousRefreshFrame_ = 0;
+    /// One bit per trackable ID whose state is not NotTracked, so a refresh visits only those.
+    std::vector<std::uint64_t> trackedIDs_;
     std::vector<engine::RaycastHit> hits_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/scene/PhysicsService.h"
+#include "engine/physics/WorldSettings.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "radar/RadarTypes.h"
 #include "radar/TargetLeader.h"
@@ -29,9 +30,11 @@ struct City {
     engine::Scene* scene = nullptr;
     Team red, blue;
     std::vector<Tracker*> trackers;
-    explicit City(bool lineOfSight) {
+    explicit City(bool lineOfSight, int physicsThreads = 1) {
         registerRadarTypes();
-        runtime.addService(std::make_unique<engine::PhysicsService>());
+        engine::physics::WorldSettings settings;
+        settings.threadCount = physicsThreads;
+        runtime.addService(std::make_unique<engine::PhysicsService>(settings));
         scene = &runtime.activate(std::make_unique<engine::Scene>("City"));
         scene->createRoot("Radar")->addComponent<TrackableSceneManager>();
         std::mt19937 random(3);
@@ -60,18 +63,27 @@ struct City {
         }
         for (int i = 0; i < 3; ++i)
             runtime.frame(1.0f / 60.0f);
+        for (int i = 0; i < 60; ++i)  // a second of tracking: every line-of-sight pair on its schedule
+            trackingFrame();
+    }
+
+    /// One frame of tracking alone: every tracker refreshes, then the clock moves on a frame.
+    void trackingFrame() {
+        for (Tracker* t : trackers)
+            t->UpdateTrackedTargetsList();
+        runtime.time().frameCount++;
+        runtime.time().time += 1.0 / 60.0;
     }
 };
 
+// Arguments: line of sight (0 or 1), threads running the batched rays.
 void BM_TrackingFrame(benchmark::State& state) {
-    City city(state.range(0) != 0);
+    City city(state.range(0) != 0, static_cast<int>(state.range(1)));
     std::size_t tracked = 0;
     const std::uint64_t before = bench::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
-        for (Tracker* t : city.trackers)
-            t->UpdateTrackedTargetsList();
-        city.runtime.time().frameCount++;  // a new frame: the grid is rebuilt
+        city.trackingFrame();
         ++frames;
     }
     for (Tracker* t : city.trackers)
@@ -81,7 +93,7 @@ void BM_TrackingFrame(benchmark::State& state) {
     state.counters["targets/tracker"] = static_cast<double>(tracked) / 100.0;
     state.SetLabel(state.range(0) ? "line of sight on" : "line of sight off");
 }
-BENCHMARK(BM_TrackingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackingFrame)->Args({0, 1})->Args({1, 1})->Args({1, 4})->Unit(benchmark::kMillisecond);
 
 void BM_SelectFrontAndNearest(benchmark::State& state) {
     City city(false);

@@ -12,10 +12,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "radar/RadarTypes.h"
+#include "radar/SightCache.h"
 #include "radar/Trackable.h"
 #include "radar/TrackableSceneManager.h"
 #include "radar/Tracker.h"
@@ -34,6 +36,11 @@ protected:
     }
 
     void frame() { runtime_.frame(1.0f / 60.0f); }
+    /// Frames for one line-of-sight refresh interval, the longest a remembered answer stands.
+    void sightInterval() {
+        for (double end = engine::Time::time() + SightCache::kRefreshInterval; engine::Time::time() < end;)
+            frame();
+    }
 
     /// A root trackable of `team` at `position`; with `body`, a kinematic body and a 2 m box.
     Trackable* target(const std::string& name, glm::vec3 position, Team* team, bool body = false,

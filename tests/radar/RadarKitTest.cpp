@@ -55,7 +55,7 @@ TEST_F(RadarKitTest, AKitOnAVehicleTracksSelectsAndLeadsAnEnemyRobot) {
     EXPECT_GT(leader->leadTargetPosition.x, t->aimPoint().x + 5.0f) << "leads ahead of the moving robot";
 
     building({0, 3, 60}, {30, 20, 2});
-    frame();
+    sightInterval();
     EXPECT_TRUE(tracker->targets.empty()) << "hidden behind a building";
     EXPECT_EQ(selector->SelectedTarget(), nullptr);
 }

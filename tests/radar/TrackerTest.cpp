@@ -100,16 +100,16 @@ TEST_F(TrackerTest, LineOfSightIsBlockedByBuildingsAndOtherVehiclesButNotOwnBody
     EXPECT_EQ(names(radar->targets), (std::vector<std::string>{"Enemy"}));
 
     engine::Node* wall = building({0, 0, 30}, {20, 20, 1});
-    frame();
+    sightInterval();
     EXPECT_TRUE(radar->targets.empty()) << "a building hides the target";
 
     wall->setActive(false);
     Trackable* other = target("Other", {0, 0, 40}, &friendly_, true);
-    frame();
+    sightInterval();
     EXPECT_TRUE(radar->targets.empty()) << "another vehicle hides the target";
 
     other->node()->setPosition({30, 0, 40});
-    frame();
+    sightInterval();
     EXPECT_EQ(names(radar->targets), (std::vector<std::string>{"Enemy"}));
     radar->lineOfSight = false;
     wall->setActive(true);
