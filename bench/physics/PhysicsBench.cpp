@@ -6,11 +6,12 @@
 //  - Batch:   1000 nearest-hit rays of 100 m in one batched call (2 threads) against the same rays one
 //             by one.
 // Both sides use the same scene: the raw world is a snapshot of ours after the capsules have landed.
-// The "allocs" counter is heap allocations per iteration (global operator new; Bullet's own pools
-// allocate with malloc and are not counted).
+// The "allocs" counter is heap allocations per iteration: global operator new plus every allocation
+// Bullet makes through its aligned allocator (its pools, arrays and objects).
 
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -26,6 +27,29 @@
 namespace {
 
 std::atomic<std::size_t> gAllocations{0};
+
+void* countedBulletAlloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* countedBulletAlignedAlloc(std::size_t size, int alignment) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::aligned_alloc(
+        static_cast<std::size_t>(alignment),
+        (size + static_cast<std::size_t>(alignment) - 1) & ~(static_cast<std::size_t>(alignment) - 1));
+}
+
+void bulletFree(void* p) {
+    std::free(p);
+}
+
+// Installed before main so Bullet never frees through the hooks what it allocated without them.
+const bool gBulletHooks = [] {
+    btAlignedAllocSetCustom(&countedBulletAlloc, &bulletFree);
+    btAlignedAllocSetCustomAligned(&countedBulletAlignedAlloc, &bulletFree);
+    return true;
+}();
 
 }  // namespace
 

@@ -186,4 +186,15 @@ std::span<const TriggerEvent> PhysicsWorld::triggerEvents() const {
     return impl_->triggerEvents;
 }
 
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    const Impl& w = *impl_;
+    Stats s;
+    s.manifolds = static_cast<std::size_t>(w.dispatcher->getNumManifolds());
+    s.eventManifolds = w.lastEventManifolds;
+    for (const detail::BodyRecord& b : w.bodies) {
+        if (b.alive && w.usesCompound(b)) ++s.compoundBodies;
+    }
+    return s;
+}
+
 }  // namespace engine::physics

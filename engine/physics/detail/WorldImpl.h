@@ -2,9 +2,11 @@
 // PhysicsWorld's private state and helpers, shared by its source files (internal to engine/physics).
 //
 // Bullet objects and ours:
-// - every body owns one btRigidBody whose shape is a btCompoundShape holding the body's enabled solid
-//   colliders (child i = children[i]); the rigid body's frame is the body's centre-of-mass frame,
-//   `frame` in the body's frame;
+// - every body owns one btRigidBody and a btCompoundShape holding the body's enabled solid colliders
+//   (child i = children[i]); the rigid body's frame is the body's centre-of-mass frame, `frame` in the
+//   body's frame. A body whose only solid collider sits exactly on that frame (any dynamic body with one
+//   collider and no explicit centre of mass) simulates that collider's shape itself, without the
+//   compound: Bullet's compound pairs cost time and allocate as they come and go;
 // - a free collider, and a trigger collider (free or attached), owns a btCollisionObject of its own;
 // - btCollisionObject::userIndex is the record's slot, userIndex2 its ObjectKind;
 // - every collider's btCollisionShape carries the world's collision matrix (user pointer), its slot
@@ -45,6 +47,7 @@ struct ColliderRecord {
     bool enabled = true;
     PhysicsMaterial material;
     std::uint64_t handle = 0;
+    bool contactEvents = true;
     /// Slot of the body it is attached to, or kNoSlot.
     std::uint32_t body = kNoSlot;
     int childIndex = -1;
@@ -149,6 +152,7 @@ struct PhysicsWorld::Impl {
     std::size_t liveBodies = 0;
     std::size_t liveColliders = 0;
     std::uint64_t steps = 0;
+    std::size_t lastEventManifolds = 0;
     /// Bullet computes broadphase boxes before a step moves the bodies; queries refresh them first.
     bool boundsStale = false;
 
@@ -186,6 +190,13 @@ struct PhysicsWorld::Impl {
     /// compound's children (after an attach, detach, trigger, enabled, layer or shape change).
     void rebuildBody(std::uint32_t slot, bool membership = true);
     void applyMotionType(detail::BodyRecord& b);
+    /// The shape the rigid body simulates: the only child's own shape when it sits on the body's
+    /// centre-of-mass frame, else the compound.
+    btCollisionShape* chooseSolidShape(detail::BodyRecord& b);
+    void setSolidShape(detail::BodyRecord& b, btCollisionShape* shape);
+    bool usesCompound(const detail::BodyRecord& b) const {
+        return b.rigid->getCollisionShape() == b.compound.get();
+    }
     void addBodyToWorld(std::uint32_t slot);
     void removeBodyFromWorld(std::uint32_t slot);
     /// Remove and add again so the broadphase re-filters its pairs.
