@@ -144,6 +144,8 @@ void Runtime::startPending() {
 }
 
 void Runtime::componentEnabled(Component& c) {
+    for (const auto& s : services_)
+        s->componentEnabled(*this, c);
     if (!c.started_) {
         if (!c.pendingStart_) {
             c.pendingStart_ = true;
@@ -159,6 +161,8 @@ void Runtime::componentEnabled(Component& c) {
 }
 
 void Runtime::componentDisabled(Component& c) {
+    for (const auto& s : services_)
+        s->componentDisabled(*this, c);
     if (c.liveIndex_ >= 0) {
         live_[c.liveIndex_] = nullptr;
         c.liveIndex_ = -1;
