@@ -44,7 +44,7 @@ PhysicsWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<detail::ReservingSolver>();
     world = std::make_unique<detail::SteppingWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
     // Gravity, forces and drag are integrated by integrateVelocities, so Bullet's own stay off.

@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/MassProperties.h"
+#include "engine/physics/detail/ReservingSolver.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 #include "engine/physics/detail/TreeWalk.h"
 #include "engine/physics/detail/WorkerPool.h"
@@ -141,7 +142,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<detail::ReservingSolver> solver;
     std::unique_ptr<detail::SteppingWorld> world;
     detail::PairFilter pairFilter{*this};
 
@@ -236,8 +237,9 @@ struct PhysicsWorld::Impl {
     /// The collider a contact point of `object` belongs to (`childIndex` as Bullet reports it), or
     /// kNoSlot.
     std::uint32_t colliderAt(const btCollisionObject& object, int childIndex) const;
-    /// Friction and restitution of every contact point from its colliders' materials.
-    void applyMaterials(float dt);
+    /// Friction and restitution of every contact point from its colliders' materials; returns the
+    /// number of contact points.
+    int applyMaterials(float dt);
     void collectEvents();
 };
 
