@@ -12,7 +12,10 @@
 //  4. the step's events are delivered: first every collision event, then every trigger event, each
 //     list in the world's order (sorted by the pair's collider ids, which follow creation order). Each
 //     event goes to side a, then side b; a side's hooks run on every enabled component of its
-//     collider's node in component order, then, when different, of its body's node.
+//     collider's node in component order, then, when different, of its body's node. Only pairs with a
+//     listener on either side are collected at all: a collider listens while an enabled component whose
+//     class overrides a collision or trigger hook sits on its node or its body's node (known from the
+//     class's registration; unregistered classes count as listening).
 // No step runs at time scale 0 (the runtime skips fixed steps then).
 //
 // Inside the hooks anything may be changed, disabled or destroyed: every object is looked up again by
