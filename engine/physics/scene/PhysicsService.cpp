@@ -214,8 +214,8 @@ void PhysicsService::addCollider(Collider& c) {
 }
 
 void PhysicsService::removeCollider(Collider& c) {
-    forgetStaleListeners(c);
     setAttachment(c, nullptr);
+    forgetStaleListeners(c);  // after the detach, which lists it again
     world_.destroyCollider(c.collider_);
     swapRemove(colliders_, c.index_);
     c.service_ = nullptr;
