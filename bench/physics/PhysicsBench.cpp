@@ -6,11 +6,12 @@
 //  - Batch:   1000 nearest-hit rays of 100 m in one batched call (2 threads) against the same rays one
 //             by one.
 // Both sides use the same scene: the raw world is a snapshot of ours after the capsules have landed.
-// The "allocs" counter is heap allocations per iteration (global operator new; Bullet's own pools
-// allocate with malloc and are not counted).
+// The "allocs" counter is heap allocations per iteration: global operator new plus every allocation
+// Bullet makes through its aligned allocator (its pools, arrays and objects).
 
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -26,6 +27,29 @@
 namespace {
 
 std::atomic<std::size_t> gAllocations{0};
+
+void* countedBulletAlloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* countedBulletAlignedAlloc(std::size_t size, int alignment) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::aligned_alloc(
+        static_cast<std::size_t>(alignment),
+        (size + static_cast<std::size_t>(alignment) - 1) & ~(static_cast<std::size_t>(alignment) - 1));
+}
+
+void bulletFree(void* p) {
+    std::free(p);
+}
+
+// Installed before main so Bullet never frees through the hooks what it allocated without them.
+const bool gBulletHooks = [] {
+    btAlignedAllocSetCustom(&countedBulletAlloc, &bulletFree);
+    btAlignedAllocSetCustomAligned(&countedBulletAlignedAlloc, &bulletFree);
+    return true;
+}();
 
 }  // namespace
 
@@ -100,7 +124,9 @@ struct OurScene {
     std::unique_ptr<PhysicsWorld> world;
     std::vector<BodyId> capsules;
 
-    OurScene() {
+    // `events`: every collider reports contact events (as if each had a listener); else none does, as
+    // in a scene without collision hooks.
+    explicit OurScene(bool events = false) {
         WorldSettings settings;
         settings.sleepLinearVelocity = 0.0f;  // nothing sleeps: every step simulates everything
         settings.sleepAngularVelocity = 0.0f;
@@ -108,12 +134,14 @@ struct OurScene {
         ColliderDesc ground;
         ground.shape = ColliderShape::box({1000, 1, 1000});
         ground.localPose.position = {0, -0.5f, 0};
+        ground.contactEvents = events;
         world->createCollider(ground);
         for (const StaticBox& b : layout().boxes) {
             ColliderDesc d;
             d.shape = ColliderShape::box(b.size);
             d.localPose.position = b.position;
             d.localPose.rotation = glm::angleAxis(b.yaw, glm::vec3(0, 1, 0));
+            d.contactEvents = events;
             world->createCollider(d);
         }
         for (const Pose& p : layout().capsules) {
@@ -123,6 +151,7 @@ struct OurScene {
             const BodyId id = world->createBody(d);
             ColliderDesc c;
             c.shape = ColliderShape::capsule(0.4f, 1.8f);
+            c.contactEvents = events;
             world->createCollider(c, id);
             capsules.push_back(id);
         }
@@ -239,14 +268,16 @@ void reportAllocations(benchmark::State& state, std::size_t before) {
 
 // ---- Step ---------------------------------------------------------------------------------------------
 
+// Argument 1: every collider reports contact events; 0: none does (no listeners).
 void BM_Step_Ours(benchmark::State& state) {
-    OurScene scene;
+    OurScene scene(state.range(0) != 0);
     scene.steps(50);
     const std::size_t before = gAllocations.load();
     for (auto _ : state)
         scene.world->step(kDt);
     reportAllocations(state, before);
     state.counters["events"] = static_cast<double>(scene.world->collisionEvents().size());
+    state.counters["compound_bodies"] = static_cast<double>(scene.world->stats().compoundBodies);
 }
 
 // A step followed by one query, as every game frame has: includes refreshing the moved bodies' broadphase
@@ -555,7 +586,7 @@ void BM_Rays1000_Batch(benchmark::State& state) {
         static_cast<double>(found) / (static_cast<double>(state.iterations()) * 1000);
 }
 
-BENCHMARK(BM_Step_Ours)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_Step_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Step_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_StepThenRay_Ours)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_StepThenRay_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -142,6 +142,14 @@ const TypeInfo& TypeRegistry::registerComponent(std::string name) {
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
     info.matches = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+    // A member pointer's type names the class that declares the member: Component's own are no-ops.
+    info.contactHooks =
+        !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::onCollisionStay), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>;
     Schema<T> s(info);
     T::describe(s);
     return info;

@@ -54,6 +54,8 @@ struct TypeInfo {
     std::function<void*(Asset*)> fromAsset;
     /// True when a live object is (or derives from) this type.
     std::function<bool(Object*)> matches;
+    /// Components: the class overrides a collision or trigger hook (physics reports contacts to it).
+    bool contactHooks = false;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 

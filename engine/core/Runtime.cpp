@@ -223,6 +223,8 @@ void Runtime::startNow(Component& c) {
 }
 
 void Runtime::componentEnabled(Component& c) {
+    for (const auto& s : services_)
+        s->componentEnabled(*this, c);
     if (c.enableSeq_ == 0) {
         c.enableSeq_ = ++enableCount_;
         c.order_ = c.executionOrder();
@@ -246,6 +248,8 @@ void Runtime::list(Component& c) {
 }
 
 void Runtime::componentDisabled(Component& c) {
+    for (const auto& s : services_)
+        s->componentDisabled(*this, c);
     switch (c.listing_) {
         case Component::Listing::None:
             return;

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Component;
 class Runtime;
 
 class Service {
@@ -17,6 +18,9 @@ public:
     virtual void present(Runtime&) {}
     /// A new scene has just become active (the old one is gone).
     virtual void sceneActivated(Runtime&) {}
+    /// A component became enabled and active, or stopped being so (also on destroy and node changes).
+    virtual void componentEnabled(Runtime&, Component&) {}
+    virtual void componentDisabled(Runtime&, Component&) {}
 };
 
 }  // namespace engine

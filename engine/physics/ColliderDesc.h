@@ -58,6 +58,9 @@ struct ColliderDesc {
     std::optional<PhysicsMaterial> material;
     /// Opaque value for the owner (a component), returned in queries and events.
     std::uint64_t userHandle = 0;
+    /// Its pairs produce collision and trigger events; pairs where neither collider does are not
+    /// collected at all.
+    bool contactEvents = true;
 };
 
 inline ColliderShape ColliderShape::box(const glm::vec3& size, const glm::vec3& center) {

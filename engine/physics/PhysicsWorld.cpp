@@ -44,7 +44,7 @@ PhysicsWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<detail::ReservingSolver>();
     world = std::make_unique<detail::SteppingWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
     // Gravity, forces and drag are integrated by integrateVelocities, so Bullet's own stay off.
@@ -184,6 +184,17 @@ std::span<const ContactPoint> PhysicsWorld::contactPoints(const CollisionEvent& 
 
 std::span<const TriggerEvent> PhysicsWorld::triggerEvents() const {
     return impl_->triggerEvents;
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    const Impl& w = *impl_;
+    Stats s;
+    s.manifolds = static_cast<std::size_t>(w.dispatcher->getNumManifolds());
+    s.eventManifolds = w.lastEventManifolds;
+    for (const detail::BodyRecord& b : w.bodies) {
+        if (b.alive && w.usesCompound(b)) ++s.compoundBodies;
+    }
+    return s;
 }
 
 }  // namespace engine::physics

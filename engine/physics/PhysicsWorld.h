@@ -37,12 +37,14 @@ namespace engine::physics {
 ///     dynamic bodies with the velocity that motion implies;
 ///  3. trigger colliders attached to bodies follow them;
 ///  4. collision and trigger events are collected by comparing this step's touching pairs with the last
-///     step's. Each event array is sorted by (a.collider, b.collider).
+///     step's, for the pairs where at least one collider reports contact events (ColliderDesc::
+///     contactEvents). Each event array is sorted by (a.collider, b.collider).
 /// The same sequence of calls gives bit-identical results on every run.
 ///
 /// Which colliders pair up: never two of one body; solid pairs need a dynamic body on one side; pairs
 /// with a trigger need a dynamic or kinematic body on one side; and the collision matrix must let their
-/// layers meet. Touching means interpenetrating for trigger pairs and closer than 1 cm for solid ones.
+/// layers meet. Touching means interpenetrating for trigger pairs; for solid ones closer than 1 cm, or pushed
+/// apart by the solver in the step (a fast body stopped just short of the surface).
 ///
 /// Changes between steps (poses, shapes, isTrigger, enabled, layers, destruction) take effect at once for
 /// queries and at the next step for the simulation; a pair that stops touching because of such a change
@@ -192,6 +194,10 @@ public:
     const PhysicsMaterial& colliderMaterial(ColliderId collider) const;
     /// Takes effect at the next step; an invalid material logs an error and changes nothing.
     void setColliderMaterial(ColliderId collider, const PhysicsMaterial& material);
+    /// Whether the collider's pairs produce collision and trigger events. Switched on while it touches
+    /// something: an Enter at the next step; switched off: the pair's Exit at the next step.
+    bool colliderContactEvents(ColliderId collider) const;
+    void setColliderContactEvents(ColliderId collider, bool report);
     std::uint64_t colliderUserHandle(ColliderId collider) const;
     void setColliderUserHandle(ColliderId collider, std::uint64_t handle);
     /// Index of the collider's child in its body's compound shape, or -1 when it has none (trigger,
@@ -255,6 +261,17 @@ public:
     std::span<const ContactPoint> contactPoints(const CollisionEvent& event) const;
     /// Sorted by (a.collider, b.collider); valid until the next step.
     std::span<const TriggerEvent> triggerEvents() const;
+
+    /// Counters of the last step and the world, for profiling and tests.
+    struct Stats {
+        /// Bullet's contact manifolds after the last step.
+        std::size_t manifolds = 0;
+        /// Those read for events (a collider of the pair reports contact events).
+        std::size_t eventManifolds = 0;
+        /// Bodies simulated with a compound shape (several colliders, or one off the centre of mass).
+        std::size_t compoundBodies = 0;
+    };
+    Stats stats() const;
 
     struct Impl;
 

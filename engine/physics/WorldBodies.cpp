@@ -141,6 +141,7 @@ void PhysicsWorld::Impl::rebuildBody(std::uint32_t slot, bool membership) {
     if (!membership) b.compound->recalculateLocalAabb();
 
     applyMotionType(b);
+    setSolidShape(b, chooseSolidShape(b));
     placeBody(b, pose, b.type != BodyType::Kinematic);
     if (b.type == BodyType::Dynamic) {
         // Keep the material's motion: the centre of mass moved, so its velocity changes with the spin.
@@ -156,6 +157,40 @@ void PhysicsWorld::Impl::rebuildBody(std::uint32_t slot, bool membership) {
     wake(b);
     // Bodies resting on a dynamic body wake with its island; static geometry must wake them itself.
     if (membership || b.type != BodyType::Dynamic) wakeTouching(slot, detail::kNoSlot);
+}
+
+btCollisionShape* PhysicsWorld::Impl::chooseSolidShape(BodyRecord& b) {
+    if (b.children.size() != 1) return b.compound.get();
+    // Child transforms come out of float arithmetic: a frame within a micrometre and a microradian of
+    // the shape's own counts as the same, and the child is snapped onto it so queries agree.
+    constexpr btScalar kTolerance = 1e-6f;
+    const btTransform& t = b.compound->getChildTransform(0);
+    const btMatrix3x3& r = t.getBasis();
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(t.getOrigin()[i]) > kTolerance) return b.compound.get();
+        for (int j = 0; j < 3; ++j) {
+            if (btFabs(r[i][j] - (i == j ? 1.0f : 0.0f)) > kTolerance) return b.compound.get();
+        }
+    }
+    b.compound->updateChildTransform(0, btTransform::getIdentity());
+    return colliders[b.children[0]].bulletShape.get();
+}
+
+void PhysicsWorld::Impl::setSolidShape(BodyRecord& b, btCollisionShape* shape) {
+    btRigidBody& rb = *b.rigid;
+    if (rb.getCollisionShape() == shape) return;
+    if (!b.inWorld) {
+        rb.setCollisionShape(shape);
+        return;
+    }
+    // Bullet's pair algorithms are made for the shapes that meet: the body leaves the broadphase (which
+    // frees its pairs) while its shape changes.
+    const int state = rb.getActivationState();
+    world->removeRigidBody(&rb);
+    rb.setCollisionShape(shape);
+    world->addRigidBody(&rb, static_cast<int>(b.layerBits), static_cast<int>(b.collideBits));
+    if (b.type != BodyType::Static) rb.forceActivationState(state);
+    world->updateSingleAabb(&rb);
 }
 
 void PhysicsWorld::Impl::addBodyToWorld(std::uint32_t slot) {

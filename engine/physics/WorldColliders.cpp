@@ -183,6 +183,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId)
     c.enabled = desc.enabled;
     c.material = material;
     c.handle = desc.userHandle;
+    c.contactEvents = desc.contactEvents;
     c.body = kNoSlot;
     c.childIndex = -1;
     c.bulletShape = detail::makeBulletShape(c.resolved);
@@ -374,6 +375,15 @@ void PhysicsWorld::setColliderMaterial(ColliderId id, const PhysicsMaterial& mat
         return;
     }
     c->material = material;
+}
+
+bool PhysicsWorld::colliderContactEvents(ColliderId id) const {
+    const ColliderRecord* c = impl_->collider(id, "colliderContactEvents");
+    return c && c->contactEvents;
+}
+
+void PhysicsWorld::setColliderContactEvents(ColliderId id, bool report) {
+    if (ColliderRecord* c = impl_->collider(id, "setColliderContactEvents")) c->contactEvents = report;
 }
 
 std::uint64_t PhysicsWorld::colliderUserHandle(ColliderId id) const {

@@ -46,6 +46,12 @@ bool isTriggerPair(const PairState& p) {
     return p.aIsTrigger || p.bIsTrigger;
 }
 
+// Solids touch within the contact offset, or when the solver pushed them apart this step: a fast body
+// is stopped by a contact found just ahead of it and only reaches the surface by the step's end.
+bool solidTouching(const btManifoldPoint& pt) {
+    return pt.getDistance() < detail::kContactOffset || pt.getAppliedImpulse() > 0.0f;
+}
+
 }  // namespace
 
 bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -104,12 +110,15 @@ std::uint32_t PhysicsWorld::Impl::colliderAt(const btCollisionObject& o, int chi
     const auto slot = static_cast<std::uint32_t>(o.getUserIndex());
     if (o.getUserIndex2() != static_cast<int>(detail::ObjectKind::Body)) return slot;
     const BodyRecord& b = bodies[slot];
+    // Without the compound Bullet reports the shape's own parts (a mesh's triangles): all one collider.
+    if (!usesCompound(b)) return b.children.empty() ? kNoSlot : b.children[0];
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size()) return kNoSlot;
     return b.children[static_cast<std::size_t>(childIndex)];
 }
 
 void PhysicsWorld::Impl::collectEvents() {
     manifoldPairs.clear();
+    lastEventManifolds = 0;
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -117,18 +126,21 @@ void PhysicsWorld::Impl::collectEvents() {
         if (count == 0) continue;
         const btCollisionObject& o0 = *m->getBody0();
         const btCollisionObject& o1 = *m->getBody1();
-        const bool trigger = infoOf(*this, o0).trigger || infoOf(*this, o1).trigger;
-        // Triggers need a real overlap; solids count as touching within the contact offset.
-        const float threshold = trigger ? 0.0f : detail::kContactOffset;
-        int first = -1;
-        for (int p = 0; p < count && first < 0; ++p) {
-            if (m->getContactPoint(p).getDistance() < threshold) first = p;
-        }
-        if (first < 0) continue;
-        const btManifoldPoint& point = m->getContactPoint(first);
-        const std::uint32_t c0 = colliderAt(o0, point.m_index0);
-        const std::uint32_t c1 = colliderAt(o1, point.m_index1);
+        // Every point of a manifold belongs to the same two colliders.
+        const btManifoldPoint& any = m->getContactPoint(0);
+        const std::uint32_t c0 = colliderAt(o0, any.m_index0);
+        const std::uint32_t c1 = colliderAt(o1, any.m_index1);
         if (c0 == kNoSlot || c1 == kNoSlot) continue;
+        if (!colliders[c0].contactEvents && !colliders[c1].contactEvents) continue;
+        ++lastEventManifolds;
+        const bool trigger = colliders[c0].trigger || colliders[c1].trigger;
+        bool touching = false;
+        for (int p = 0; p < count && !touching; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            // Triggers need a real overlap.
+            touching = trigger ? pt.getDistance() < 0.0f : solidTouching(pt);
+        }
+        if (!touching) continue;
         ManifoldPair mp;
         const bool swapped = colliderId(c1) < colliderId(c0);
         const std::uint32_t ca = swapped ? c1 : c0;
@@ -169,7 +181,7 @@ void PhysicsWorld::Impl::collectEvents() {
             if (isTriggerPair(mp.pair)) continue;
             for (int p = 0; p < mp.manifold->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = mp.manifold->getContactPoint(p);
-                if (pt.getDistance() >= detail::kContactOffset) continue;
+                if (!solidTouching(pt)) continue;
                 const glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
                 ContactPoint cp;
                 cp.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;

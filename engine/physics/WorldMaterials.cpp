@@ -24,37 +24,48 @@ btVector3 surfaceVelocity(const btCollisionObject& o, const btVector3& worldPoin
 }  // namespace
 
 void detail::SteppingWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-    impl_.applyMaterials(solverInfo.m_timeStep);
+    const int contacts = impl_.applyMaterials(solverInfo.m_timeStep);
+    impl_.solver->reserveFor(contacts, getNumCollisionObjects());
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
-void PhysicsWorld::Impl::applyMaterials(float dt) {
+int PhysicsWorld::Impl::applyMaterials(float dt) {
     // The velocities already carry this step's gravity: a body at rest on a slope seems to slide by it.
     const float slidingSpeed = kSlidingSpeed + glm::length(settings.gravity) * dt;
     const int manifoldCount = dispatcher->getNumManifolds();
+    int points = 0;
     for (int i = 0; i < manifoldCount; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        points += count;
+        if (count == 0) continue;
         const btCollisionObject& o0 = *m->getBody0();
         const btCollisionObject& o1 = *m->getBody1();
         if (!o0.hasContactResponse() || !o1.hasContactResponse()) continue;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
+        // Every point of a manifold belongs to the same two colliders.
+        const std::uint32_t c0 = colliderAt(o0, m->getContactPoint(0).m_index0);
+        const std::uint32_t c1 = colliderAt(o1, m->getContactPoint(0).m_index1);
+        if (c0 == kNoSlot || c1 == kNoSlot) continue;
+        const PhysicsMaterial& a = colliders[c0].material;
+        const PhysicsMaterial& b = colliders[c1].material;
+        const CombineMode frictionMode = governingMode(a.frictionCombine, b.frictionCombine);
+        const float holding = combine(a.staticFriction, b.staticFriction, frictionMode);
+        const float sliding = combine(a.dynamicFriction, b.dynamicFriction, frictionMode);
+        const float restitution =
+            combine(a.restitution, b.restitution, governingMode(a.restitutionCombine, b.restitutionCombine));
+        for (int p = 0; p < count; ++p) {
             btManifoldPoint& pt = m->getContactPoint(p);
-            const std::uint32_t c0 = colliderAt(o0, pt.m_index0);
-            const std::uint32_t c1 = colliderAt(o1, pt.m_index1);
-            if (c0 == kNoSlot || c1 == kNoSlot) continue;
-            const PhysicsMaterial& a = colliders[c0].material;
-            const PhysicsMaterial& b = colliders[c1].material;
+            pt.m_combinedRestitution = restitution;
+            pt.m_combinedFriction = holding;
+            // Only pairs whose two frictions differ need to know whether the surfaces slide.
+            if (holding == sliding) continue;
             const btVector3 relative =
                 surfaceVelocity(o0, pt.getPositionWorldOnA()) - surfaceVelocity(o1, pt.getPositionWorldOnB());
             const btVector3 tangential = relative - pt.m_normalWorldOnB * relative.dot(pt.m_normalWorldOnB);
-            const bool sliding = tangential.length2() > slidingSpeed * slidingSpeed;
-            const CombineMode frictionMode = governingMode(a.frictionCombine, b.frictionCombine);
-            pt.m_combinedFriction = sliding ? combine(a.dynamicFriction, b.dynamicFriction, frictionMode)
-                                            : combine(a.staticFriction, b.staticFriction, frictionMode);
-            pt.m_combinedRestitution = combine(a.restitution, b.restitution,
-                                               governingMode(a.restitutionCombine, b.restitutionCombine));
+            if (tangential.length2() > slidingSpeed * slidingSpeed) pt.m_combinedFriction = sliding;
         }
     }
+    return points;
 }
 
 }  // namespace engine::physics

@@ -38,6 +38,14 @@ MassProperties computeMassProperties(std::span<const MassElement> elements, floa
         return out;
     }
     out.center = explicitCenter.value_or(weighted / volume);
+    if (elements.size() == 1 && !explicitCenter) {
+        // One shape about its own centre: its axes are the principal axes, so the frame is the shape's
+        // own (and the body needs no compound around it).
+        out.center = elements[0].position;
+        out.rotation = elements[0].rotation;
+        out.inertia = glm::max(mass * elements[0].unitInertia, glm::vec3(1e-6f * mass));
+        return out;
+    }
 
     glm::mat3 tensor(0.0f);
     for (const MassElement& e : elements) {

@@ -26,7 +26,9 @@ struct MassProperties {
 };
 
 /// Mass is shared by volume. The tensor is taken about `explicitCenter` when given, else about the
-/// volume-weighted centre. Without volume: centre at the origin (or explicit), the inertia of a 1 m cube.
+/// volume-weighted centre. A single element without an explicit centre keeps its own frame (the centre
+/// of mass at its centre, the principal axes along its axes). Without volume: centre at the origin (or
+/// explicit), the inertia of a 1 m cube.
 MassProperties computeMassProperties(std::span<const MassElement> elements, float mass,
                                      const std::optional<glm::vec3>& explicitCenter);
 

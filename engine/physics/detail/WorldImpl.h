@@ -2,9 +2,11 @@
 // PhysicsWorld's private state and helpers, shared by its source files (internal to engine/physics).
 //
 // Bullet objects and ours:
-// - every body owns one btRigidBody whose shape is a btCompoundShape holding the body's enabled solid
-//   colliders (child i = children[i]); the rigid body's frame is the body's centre-of-mass frame,
-//   `frame` in the body's frame;
+// - every body owns one btRigidBody and a btCompoundShape holding the body's enabled solid colliders
+//   (child i = children[i]); the rigid body's frame is the body's centre-of-mass frame, `frame` in the
+//   body's frame. A body whose only solid collider sits exactly on that frame (any dynamic body with one
+//   collider and no explicit centre of mass) simulates that collider's shape itself, without the
+//   compound: Bullet's compound pairs cost time and allocate as they come and go;
 // - a free collider, and a trigger collider (free or attached), owns a btCollisionObject of its own;
 // - btCollisionObject::userIndex is the record's slot, userIndex2 its ObjectKind;
 // - every collider's btCollisionShape carries the world's collision matrix (user pointer), its slot
@@ -20,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/MassProperties.h"
+#include "engine/physics/detail/ReservingSolver.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 #include "engine/physics/detail/TreeWalk.h"
 #include "engine/physics/detail/WorkerPool.h"
@@ -45,6 +48,7 @@ struct ColliderRecord {
     bool enabled = true;
     PhysicsMaterial material;
     std::uint64_t handle = 0;
+    bool contactEvents = true;
     /// Slot of the body it is attached to, or kNoSlot.
     std::uint32_t body = kNoSlot;
     int childIndex = -1;
@@ -138,7 +142,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<detail::ReservingSolver> solver;
     std::unique_ptr<detail::SteppingWorld> world;
     detail::PairFilter pairFilter{*this};
 
@@ -149,6 +153,7 @@ struct PhysicsWorld::Impl {
     std::size_t liveBodies = 0;
     std::size_t liveColliders = 0;
     std::uint64_t steps = 0;
+    std::size_t lastEventManifolds = 0;
     /// Bullet computes broadphase boxes before a step moves the bodies; queries refresh them first.
     bool boundsStale = false;
 
@@ -186,6 +191,13 @@ struct PhysicsWorld::Impl {
     /// compound's children (after an attach, detach, trigger, enabled, layer or shape change).
     void rebuildBody(std::uint32_t slot, bool membership = true);
     void applyMotionType(detail::BodyRecord& b);
+    /// The shape the rigid body simulates: the only child's own shape when it sits on the body's
+    /// centre-of-mass frame, else the compound.
+    btCollisionShape* chooseSolidShape(detail::BodyRecord& b);
+    void setSolidShape(detail::BodyRecord& b, btCollisionShape* shape);
+    bool usesCompound(const detail::BodyRecord& b) const {
+        return b.rigid->getCollisionShape() == b.compound.get();
+    }
     void addBodyToWorld(std::uint32_t slot);
     void removeBodyFromWorld(std::uint32_t slot);
     /// Remove and add again so the broadphase re-filters its pairs.
@@ -225,8 +237,9 @@ struct PhysicsWorld::Impl {
     /// The collider a contact point of `object` belongs to (`childIndex` as Bullet reports it), or
     /// kNoSlot.
     std::uint32_t colliderAt(const btCollisionObject& object, int childIndex) const;
-    /// Friction and restitution of every contact point from its colliders' materials.
-    void applyMaterials(float dt);
+    /// Friction and restitution of every contact point from its colliders' materials; returns the
+    /// number of contact points.
+    int applyMaterials(float dt);
     void collectEvents();
 };
 

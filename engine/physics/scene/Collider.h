@@ -97,6 +97,8 @@ private:
     physics::ColliderId collider_;
     int index_ = -1;
     Rigidbody* attached_ = nullptr;
+    /// Listed for a new look at its listeners before the next step.
+    bool listenersStale_ = false;
     std::uint32_t syncedVersion_ = 0;
     glm::vec3 syncedScale_{1.0f};
     int syncedLayer_ = 0;

@@ -137,6 +137,7 @@ void PhysicsService::removeBody(Rigidbody& rb, bool destructing) {
     rb.body_ = {};
     for (Collider* c : orphans) {
         if (c->service_ != this) continue;
+        markListenersStale(*c);  // the body's node no longer listens for it
         if (rehome) {
             reattach(*c);
         } else {
@@ -194,6 +195,7 @@ void PhysicsService::addCollider(Collider& c) {
     desc.isTrigger = c.isTrigger_;
     desc.material = c.material_;
     desc.userHandle = physics::links::packHandle(c.id());
+    desc.contactEvents = hasListener(node, body);
     const physics::ColliderId id = world_.createCollider(desc, body ? body->body_ : physics::BodyId{});
     if (!id.valid()) {
         log::error("{} on '{}' was not added to the physics world (see the error above)", c.typeName(),
@@ -213,6 +215,7 @@ void PhysicsService::addCollider(Collider& c) {
 
 void PhysicsService::removeCollider(Collider& c) {
     setAttachment(c, nullptr);
+    forgetStaleListeners(c);  // after the detach, which lists it again
     world_.destroyCollider(c.collider_);
     swapRemove(colliders_, c.index_);
     c.service_ = nullptr;
@@ -227,6 +230,8 @@ void PhysicsService::setAttachment(Collider& c, Rigidbody* body) {
     }
     c.attached_ = body;
     if (body) body->colliders_.push_back(&c);
+    // The body's node brings its own listeners (or takes them away).
+    if (c.service_ == this) markListenersStale(c);
 }
 
 void PhysicsService::reattach(Collider& c) {

@@ -12,7 +12,10 @@
 //  4. the step's events are delivered: first every collision event, then every trigger event, each
 //     list in the world's order (sorted by the pair's collider ids, which follow creation order). Each
 //     event goes to side a, then side b; a side's hooks run on every enabled component of its
-//     collider's node in component order, then, when different, of its body's node.
+//     collider's node in component order, then, when different, of its body's node. Only pairs with a
+//     listener on either side are collected at all: a collider listens while an enabled component whose
+//     class overrides a collision or trigger hook sits on its node or its body's node (known from the
+//     class's registration; unregistered classes count as listening).
 // No step runs at time scale 0 (the runtime skips fixed steps then).
 //
 // Inside the hooks anything may be changed, disabled or destroyed: every object is looked up again by
@@ -32,6 +35,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/core/Service.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -41,6 +45,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Node;
 class Rigidbody;
 
@@ -60,6 +65,8 @@ public:
     const physics::PhysicsWorld& world() const { return world_; }
 
     void fixedStep(Runtime& runtime, float dt) override;
+    void componentEnabled(Runtime& runtime, Component& component) override;
+    void componentDisabled(Runtime& runtime, Component& component) override;
     /// Pushes node changes to the world now (step 1 above) so queries see them before the next step.
     /// Kinematic bodies still reach their node's pose during the step.
     void syncTransforms();
@@ -157,6 +164,16 @@ private:
     void writeBackBodies();
     void sortBodiesByDepth();
 
+    // Listeners (PhysicsListeners.cpp).
+    /// The component's class overrides a collision or trigger hook (unregistered classes count as such).
+    static bool hasContactHooks(const Component& component);
+    void noteListenerChange(Component& component);
+    static bool hasListener(const Node& colliderNode, const Rigidbody* body);
+    void markListenersStale(Collider& collider);
+    void forgetStaleListeners(Collider& collider);
+    /// Tells the world which colliders report contact events, for the changes since the last step.
+    void refreshListeners();
+
     // Events (PhysicsDispatch.cpp).
     void dispatchEvents();
     void deliverCollision(const physics::CollisionEvent& event, bool sideA);
@@ -173,6 +190,9 @@ private:
     std::vector<Collider*> colliders_;
     bool bodyOrderDirty_ = false;
     bool adopted_ = false;
+    // Nodes whose listener components changed, and colliders to look at again before the next step.
+    std::vector<ObjectId> changedListenerNodes_;
+    std::vector<Collider*> staleListeners_;
     // Reused buffers.
     std::vector<Collider*> scratchColliders_;
     std::vector<ContactPoint> contacts_;

@@ -17,6 +17,7 @@ void PhysicsService::fixedStep(Runtime& runtime, float dt) {
         adoptLiveComponents(runtime);
     }
     syncTransforms();
+    refreshListeners();
     world_.step(dt);
     writeBackBodies();
     dispatchEvents();

@@ -300,7 +300,10 @@ TEST_F(RigidbodyComponents, SceneRunThroughComponentsMatchesTheSameWorldBitForBi
         EXPECT_EQ(bodies[i]->velocity(), reference.velocity(expected[i]));
         EXPECT_EQ(bodies[i]->node()->position(), want.position);
     }
-    EXPECT_EQ(physics().world().collisionEvents().size(), reference.collisionEvents().size());
+    // The same contacts, but no component listens for them: the scene's world collects none.
+    EXPECT_FALSE(reference.collisionEvents().empty());
+    EXPECT_TRUE(physics().world().collisionEvents().empty());
+    EXPECT_EQ(physics().world().stats().eventManifolds, 0u);
 }
 
 }  // namespace
