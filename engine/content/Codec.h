@@ -12,6 +12,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -60,27 +63,69 @@ struct Codec<bool> {
     static Json write(const bool& v, WriteContext&) { return v; }
 };
 
+namespace detail {
+/// Reads a JSON number into an integer field; a fraction or a value outside the field's range
+/// is an error naming the value and the range.
+template <class T>
+void readInteger(const Json& j, T& out, ReadContext& ctx) {
+    using Limits = std::numeric_limits<T>;
+    const auto outOfRange = [&] {
+        ctx.error(fmt::format("{} does not fit an integer field ({} to {})", describeJson(j), Limits::min(),
+                              Limits::max()));
+    };
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
+        out = static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v < 0 || static_cast<std::uint64_t>(v) > Limits::max()) return outOfRange();
+        } else {
+            if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max()))
+                return outOfRange();
+        }
+        out = static_cast<T>(v);
+    } else if (j.is_number_float()) {
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || v != std::floor(v))
+            return ctx.error("expected an integer, got " + describeJson(j));
+        // Compare in double: the limits of 64-bit types round up, so `>=` for the maximum.
+        if (v < static_cast<double>(Limits::min()) || v >= static_cast<double>(Limits::max()) + 1.0)
+            return outOfRange();
+        out = static_cast<T>(v);
+    } else {
+        ctx.error("expected an integer, got " + describeJson(j));
+    }
+}
+
+/// Reads a JSON number into a floating-point field; a value too large for the field is an error.
+template <class T>
+bool readReal(const Json& j, T& out, ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.error("expected a number, got " + describeJson(j));
+        return false;
+    }
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.error(fmt::format("{} does not fit a number field (magnitude up to {:g})", describeJson(j),
+                              static_cast<double>(std::numeric_limits<T>::max())));
+        return false;
+    }
+    out = static_cast<T>(v);
+    return true;
+}
+}  // namespace detail
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = j.get<T>();
-        } else if (j.is_number_float() &&
-                   j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            out = static_cast<T>(j.get<double>());
-        } else {
-            ctx.error("expected an integer, got " + describeJson(j));
-        }
-    }
+    static void read(const Json& j, T& out, ReadContext& ctx) { detail::readInteger(j, out, ctx); }
     static Json write(const T& v, WriteContext&) { return v; }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number()) return ctx.error("expected a number, got " + describeJson(j));
-        out = j.get<T>();
-    }
+    static void read(const Json& j, T& out, ReadContext& ctx) { detail::readReal(j, out, ctx); }
     static Json write(const T& v, WriteContext&) { return v; }
 };
 
@@ -104,11 +149,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
             return ctx.error(fmt::format("expected an array of {} numbers, got {}", N, describeJson(j)));
         }
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) {
-                ReadContext::Step step(ctx, static_cast<std::size_t>(i));
-                return ctx.error("expected a number, got " + describeJson(j[i]));
-            }
-            out[i] = j[i].get<float>();
+            ReadContext::Step step(ctx, static_cast<std::size_t>(i));
+            if (!detail::readReal(j[i], out[i], ctx)) return;
         }
     }
     static void readHex(const std::string& s, V& out, ReadContext& ctx) {
@@ -147,7 +189,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const Json& j, E& out, ReadContext& ctx) {
         const EnumInfo* info = TypeRegistry::instance().findEnum(typeid(E));
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<long long>());
+            std::underlying_type_t<E> raw{};
+            detail::readInteger(j, raw, ctx);
+            out = static_cast<E>(raw);
             return;
         }
         if (j.is_string() && info) {

@@ -141,8 +141,9 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
                 const int layer = Layers::nameToLayer(v.get<std::string>());
                 if (layer < 0) ctx.error("unknown layer " + describeJson(v));
                 node.setLayer(std::max(layer, 0));
-            } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount) {
-                node.setLayer(v.get<int>());
+            } else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                       v.get<std::int64_t>() < Layers::kCount) {
+                node.setLayer(static_cast<int>(v.get<std::int64_t>()));
             } else {
                 ctx.error("expected a layer name or 0 to 31, got " + describeJson(v));
             }
@@ -163,7 +164,9 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
         } else if (key == "scale") {
             glm::vec3 s{1.0f};
             if (v.is_number()) {
-                s = glm::vec3(v.get<float>());
+                float uniform = 1.0f;
+                detail::readReal(v, uniform, ctx);
+                s = glm::vec3(uniform);
             } else {
                 Codec<glm::vec3>::read(v, s, ctx);
             }

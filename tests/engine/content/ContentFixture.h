@@ -34,6 +34,7 @@ struct Stride {
 struct Walker : Component {
     float walkSpeed = 2.0f;
     int legs = 2;
+    unsigned ammo = 0;
     std::string label;
     glm::vec3 offset{0.0f};
     glm::vec4 tint{1.0f};
@@ -57,6 +58,7 @@ struct Walker : Component {
     static void describe(Schema<Walker>& s) {
         s.field("walkSpeed", &Walker::walkSpeed)
             .field("legs", &Walker::legs)
+            .field("ammo", &Walker::ammo)
             .field("label", &Walker::label)
             .field("offset", &Walker::offset)
             .field("tint", &Walker::tint)

@@ -117,6 +117,27 @@ TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
         {R"([{"components": [{"type": "Walker", "strides": [{"length": true}]}]}])",
          "content/scenes/X.json /nodes/0/components/0/strides/0/length: expected a number, got true"},
         {R"([{"nme": "A"}])", "content/scenes/X.json /nodes/0/nme: unknown node property 'nme'"},
+        // Numbers that do not fit their field.
+        {R"([{"components": [{"type": "Walker", "legs": 10000000000}]}])",
+         "content/scenes/X.json /nodes/0/components/0/legs: 10000000000 does not fit an integer field "
+         "(-2147483648 to 2147483647)"},
+        {R"([{"components": [{"type": "Walker", "legs": 1e10}]}])",
+         "content/scenes/X.json /nodes/0/components/0/legs: 10000000000.0 does not fit an integer field "
+         "(-2147483648 to 2147483647)"},
+        {R"([{"components": [{"type": "Walker", "ammo": -1}]}])",
+         "content/scenes/X.json /nodes/0/components/0/ammo: -1 does not fit an integer field (0 to "
+         "4294967295)"},
+        {R"([{"components": [{"type": "Walker", "walkSpeed": 1e300}]}])",
+         "content/scenes/X.json /nodes/0/components/0/walkSpeed: 1e+300 does not fit a number field "
+         "(magnitude up to 3.40282e+38)"},
+        {R"([{"position": [0, 1e39, 0]}])",
+         "content/scenes/X.json /nodes/0/position/1: 1e+39 does not fit a number field "
+         "(magnitude up to 3.40282e+38)"},
+        // Numbers the JSON library itself cannot hold.
+        {R"([{"name": "A"}, {"components": [{"type": "Walker", "walkSpeed": 1e999}]}])",
+         "content/scenes/X.json /nodes/1/components/0/walkSpeed: number out of range (at \"1e999\")"},
+        {R"([{"position": [0, 0, -1e999]}])",
+         "content/scenes/X.json /nodes/0/position/2: number out of range (at \"-1e999\")"},
         {R"([{"template": "missing"}])",
          "content/scenes/X.json /nodes/0/template: no template \"missing\" (content/templates/missing.json)"},
     };
@@ -129,7 +150,8 @@ TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
     write("scenes/Bad.json", "{\"nodes\": [");
     const auto errors = errorsOf("Bad");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("content/scenes/Bad.json: invalid JSON", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("content/scenes/Bad.json /nodes/0: invalid JSON: parse error at line 1", 0), 0u)
+        << errors[0];
 }
 
 TEST_F(SceneLoadingTest, SceneWithAnErrorDoesNotHalfLoad) {
