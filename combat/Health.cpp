@@ -83,11 +83,13 @@ void Health::OnCollisionEnter(const CollisionRecord& collision) {
 }
 
 // The loops below raise pool events whose listeners may mount or unmount modules, which
-// changes the list: walk it by index and re-check the bound.
+// changes the list: they walk a snapshot taken before the first call, so removing a pool
+// never makes the walk skip another one.
 
 void Health::ResetHealth() {
-    for (std::size_t i = 0; i < damageables.size(); ++i) {
-        if (Damageable* d = damageables[i].get()) d->Restore(true);
+    const std::vector<engine::Ref<Damageable>> snapshot = damageables;
+    for (const auto& ref : snapshot) {
+        if (Damageable* d = ref.get()) d->Restore(true);
     }
 }
 
@@ -122,8 +124,9 @@ float Health::GetCurrentHealthFractionByType(HealthType* healthType) const {
 }
 
 void Health::SetDamageableAll(bool isDamageable) {
-    for (std::size_t i = 0; i < damageables.size(); ++i) {
-        if (Damageable* d = damageables[i].get()) d->SetDamageable(isDamageable);
+    const std::vector<engine::Ref<Damageable>> snapshot = damageables;
+    for (const auto& ref : snapshot) {
+        if (Damageable* d = ref.get()) d->SetDamageable(isDamageable);
     }
 }
 
@@ -134,8 +137,9 @@ void Health::SetHealableAll(bool isHealable) {
 }
 
 void Health::DestroyAllDamageables() {
-    for (std::size_t i = 0; i < damageables.size(); ++i) {
-        Damageable* d = damageables[i].get();
+    const std::vector<engine::Ref<Damageable>> snapshot = damageables;
+    for (const auto& ref : snapshot) {
+        Damageable* d = ref.get();
         if (d && !d->Destroyed()) d->Destroy();
     }
 }
