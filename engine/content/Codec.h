@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -43,12 +42,47 @@ inline constexpr bool kAlwaysFalse = false;
 /// Resolves a "path" or "path#Type" reference found at the context's current place.
 /// `matches` (for component references) tells whether a component has the field's type.
 Object* resolveReference(ReadContext& ctx, const std::string& text, bool (*matches)(Object*), bool wantNode);
-/// Reads the bindings of an event field and adds them as persistent calls.
-/// `firstArgument` is the type of the event's first argument (void for none): a binding with no
-/// "arg" to a one-argument operation of that type receives it when the event is raised.
-void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument,
+/// Reads the bindings of an event field and adds them as persistent calls. `eventArguments`
+/// are the event's argument types: a binding with no "arg" to an operation taking exactly those
+/// (or, for a one-argument operation, the event's first) receives them when the event is raised.
+void readBindings(const Json& j, ReadContext& ctx, const Signature& eventArguments,
                   std::function<void(PersistentCall)> add);
 Json writeBindings(const std::vector<PersistentCall>& calls, WriteContext& ctx);
+/// Name of a type in messages: registered types by their registered name, pointers with "*".
+template <class D>
+std::string typeLabel() {
+    if constexpr (std::is_pointer_v<D>) {
+        return typeLabel<std::remove_cv_t<std::remove_pointer_t<D>>>() + "*";
+    } else if constexpr (std::is_same_v<D, bool>) {
+        return "bool";
+    } else if constexpr (std::is_same_v<D, float>) {
+        return "float";
+    } else if constexpr (std::is_same_v<D, double>) {
+        return "double";
+    } else if constexpr (std::is_same_v<D, int>) {
+        return "int";
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        return "string";
+    } else if constexpr (std::is_same_v<D, glm::vec3>) {
+        return "glm::vec3";
+    } else if constexpr (std::is_same_v<D, glm::vec4>) {
+        return "glm::vec4";
+    } else if constexpr (std::is_same_v<D, glm::quat>) {
+        return "glm::quat";
+    } else if constexpr (std::is_same_v<D, Node>) {
+        return "Node";
+    } else {
+        const TypeInfo* info = TypeRegistry::instance().find(typeid(D));
+        return info && info->name.find(' ') == std::string::npos ? info->name : std::string(typeid(D).name());
+    }
+}
+
+template <class... A>
+Signature signatureOf() {
+    return Signature{{std::type_index(typeid(std::remove_cvref_t<A>))...},
+                     {&typeLabel<std::remove_cvref_t<A>>...}};
+}
+
 /// Loads an asset through the context's library, checking its type.
 Asset* readAsset(const Json& j, ReadContext& ctx, const TypeInfo* expected);
 const Template* readTemplate(const Json& j, ReadContext& ctx);
@@ -305,18 +339,12 @@ template <class... A>
 struct Codec<Event<A...>> {
     static void read(const Json& j, Event<A...>& out, ReadContext& ctx) {
         out.clearPersistent();
-        detail::readBindings(j, ctx, firstArgument(),
+        static const Signature arguments = detail::signatureOf<A...>();
+        detail::readBindings(j, ctx, arguments,
                              [&out](PersistentCall call) { out.addPersistent(std::move(call)); });
     }
     static Json write(const Event<A...>& v, WriteContext& ctx) {
         return detail::writeBindings(v.persistentCalls(), ctx);
-    }
-    static std::type_index firstArgument() {
-        if constexpr (sizeof...(A) == 0) {
-            return typeid(void);
-        } else {
-            return typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>);
-        }
     }
 };
 

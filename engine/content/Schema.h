@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "engine/content/Codec.h"
 #include "engine/content/TypeRegistry.h"
@@ -68,7 +69,8 @@ public:
         return *this;
     }
 
-    /// An operation with one argument; content gives it as the binding's constant "arg".
+    /// An operation with one argument; content gives it as the binding's constant "arg", or an
+    /// event of the same argument type hands over its own.
     template <class R, class C, class A>
     requires std::is_base_of_v<C, T> Schema& operation(const char* name, R (C::*fn)(A)) {
         using D = std::remove_cvref_t<A>;
@@ -93,6 +95,26 @@ public:
             D copy = *static_cast<const D*>(arg);
             (static_cast<C*>(adjust(o))->*fn)(copy);
         };
+        takeEventArguments<R, C, A>(op, fn);
+        putOp(std::move(op));
+        return *this;
+    }
+
+    /// An operation of several arguments: bound only to an event with the same argument types,
+    /// whose raised arguments it receives.
+    template <class R, class C, class A0, class A1, class... A>
+    requires std::is_base_of_v<C, T> Schema& operation(const char* name, R (C::*fn)(A0, A1, A...)) {
+        OperationInfo op;
+        op.name = name;
+        op.arity = static_cast<int>(2 + sizeof...(A));
+        op.argumentType = typeid(std::remove_cvref_t<A0>);
+        std::string opName = name;
+        op.prepare = [opName](const Json*, ReadContext& ctx) -> std::shared_ptr<const void> {
+            ctx.error("operation '" + opName + "' takes its arguments from an event, not a constant");
+            return nullptr;
+        };
+        op.call = [](void*, const void*) {};  // never reached: prepare refuses every constant
+        takeEventArguments<R, C, A0, A1, A...>(op, fn);
         putOp(std::move(op));
         return *this;
     }
@@ -107,6 +129,25 @@ public:
     }
 
 private:
+    /// Lets the operation receive an event's arguments: `args[i]` points to the i-th raised value.
+    template <class R, class C, class... A>
+    void takeEventArguments(OperationInfo& op, R (C::*fn)(A...)) {
+        struct Bound {
+            R (C::*fn)(A...);
+            std::function<T*(void*)> adjust;
+        };
+        op.parameters = detail::signatureOf<A...>();
+        op.target = std::make_shared<Bound>(Bound{fn, adjust_});
+        op.callWithEventArgs = [](const OperationInfo& self, void* o, const void* const* args) {
+            const auto* b = static_cast<const Bound*>(self.target.get());
+            C* object = static_cast<C*>(b->adjust(o));
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (object->*(b->fn))(*static_cast<const std::remove_cvref_t<A>*>(args[I])...);
+            }
+            (std::index_sequence_for<A...>{});
+        };
+    }
+
     void put(FieldInfo f) {
         for (auto& existing : info_.fields) {
             if (existing.name == f.name) {

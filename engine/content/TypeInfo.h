@@ -26,14 +26,38 @@ struct FieldInfo {
     std::function<Json(const void* object, WriteContext& ctx)> write;
 };
 
+/// How a type is named in messages ("float", "glm::vec3", "HealthModifierType*").
+using TypeLabel = std::string (*)();
+
+/// The argument types of an event or an operation, in order.
+struct Signature {
+    std::vector<std::type_index> types;
+    std::vector<TypeLabel> labels;
+    bool operator==(const Signature& o) const { return types == o.types; }
+    /// "(float, glm::vec3)".
+    std::string describe() const {
+        std::string out = "(";
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            out += (i ? ", " : "") + labels[i]();
+        return out + ")";
+    }
+};
+
 struct OperationInfo {
     std::string name;
-    int arity = 0;                                ///< 0 or 1 argument
-    std::type_index argumentType = typeid(void);  ///< the argument's type without const and reference
+    int arity = 0;                                ///< number of arguments
+    std::type_index argumentType = typeid(void);  ///< the first argument's type without const and reference
+    /// Every argument's type without const and reference, in order.
+    Signature parameters;
     /// Converts a constant argument once, at bind time; returns nullptr after reporting an error.
+    /// Operations of two or more arguments take them only from an event.
     std::function<std::shared_ptr<const void>(const Json* argument, ReadContext& ctx)> prepare;
     /// Runs the operation on `object` with the prepared argument (nullptr for none).
     std::function<void(void* object, const void* argument)> call;
+    /// Runs the operation with an event's raised arguments (`parameters` tells their types).
+    void (*callWithEventArgs)(const OperationInfo& self, void* object, const void* const* args) = nullptr;
+    /// The member function behind callWithEventArgs, type-erased.
+    std::shared_ptr<const void> target;
 };
 
 enum class TypeKind { Component, Struct, Asset, Node };

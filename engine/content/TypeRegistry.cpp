@@ -24,6 +24,10 @@ void describeNode(TypeInfo& info) {
     setActive.call = [](void* o, const void* arg) {
         static_cast<Node*>(o)->setActive(*static_cast<const bool*>(arg));
     };
+    setActive.parameters = detail::signatureOf<bool>();
+    setActive.callWithEventArgs = [](const OperationInfo&, void* o, const void* const* args) {
+        static_cast<Node*>(o)->setActive(*static_cast<const bool*>(args[0]));
+    };
     info.operations.push_back(std::move(setActive));
 
     OperationInfo destroy;
