@@ -1,10 +1,9 @@
 #include "app/Registration.h"
 
 #include "combat/CombatTypes.h"
-#include "combat/PhysicsWiring.h"
-#include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
+#include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
 #include "shell/ShellTypes.h"
@@ -22,7 +21,6 @@ void registerAllTypes() {
     registerShellTypes();
     Halden::Skirmish::registerCombatTypes();
     engine::registerPhysicsTypes();
-    Halden::Skirmish::installPhysicsBridge();
 }
 
 }  // namespace app

@@ -6,9 +6,9 @@
 #include "combat/Damageable.h"
 #include "combat/HealthType.h"
 #include "combat/Module.h"
-#include "combat/PhysicsBridge.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/physics/scene/Collision.h"
 
 namespace Halden::Skirmish {
 
@@ -73,8 +73,13 @@ void Health::OnModuleUnmounted(Module* module) {
 }
 
 void Health::onCollisionEnter(const engine::Collision& collision) {
+    // The contacts go into a buffer kept across collisions, so steady state does not allocate.
+    contactBuffer_.clear();
+    for (const engine::ContactPoint& c : collision.contacts)
+        contactBuffer_.push_back({c.point, collision.thisCollider});
     CollisionRecord record;
-    PhysicsBridge::current().readCollision(collision, *node(), record, contactBuffer_);
+    record.relativeVelocity = collision.relativeVelocity;
+    record.contacts = contactBuffer_;
     OnCollisionEnter(record);
 }
 

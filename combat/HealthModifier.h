@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+struct RaycastHit;
 class Node;
 template <class T>
 class Schema;
@@ -19,7 +20,6 @@ namespace Halden::Skirmish {
 class DamageReceiver;
 class DamageReceiverScanner;
 class HealthModifierType;
-struct HitRecord;
 
 /// A damage source (projectile, beam, explosion): turns a ray-cast hit or an area emission into
 /// damage and healing per health type, with fall-off over distance, and never hurts the thing
@@ -62,9 +62,9 @@ public:
     /// Damages and heals the receiver on the hit collider's object, unless it belongs to the
     /// source's own root. Override values fall off over hit distance / maxEffectDistance (a later
     /// matching entry replaces an earlier one).
-    virtual void RaycastHitDamage(const HitRecord& hit);
+    virtual void RaycastHitDamage(const engine::RaycastHit& hit);
     /// Area effect centred on the hit point.
-    void RaycastHitAreaDamage(const HitRecord& hit);
+    void RaycastHitAreaDamage(const engine::RaycastHit& hit);
     /// Area effect centred on the modifier's own position.
     void EmitDamage();
     /// Area effect: every receiver in the scanner's range not of the source's root is damaged and

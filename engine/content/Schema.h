@@ -19,6 +19,12 @@
 
 namespace engine {
 
+/// True when content can write a value of type D (it has a codec).
+template <class D>
+inline constexpr bool kReadable = requires(const Json& j, D& d, ReadContext& ctx) {
+    Codec<D>::read(j, d, ctx);
+};
+
 template <class T>
 class Schema {
 public:
@@ -79,22 +85,31 @@ public:
         op.arity = 1;
         op.argumentType = typeid(D);
         std::string opName = name;
-        op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
-            if (!arg) {
-                ctx.error("operation '" + opName + "' needs an argument");
+        if constexpr (kReadable<D>) {
+            op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
+                if (!arg) {
+                    ctx.error("operation '" + opName + "' needs an argument");
+                    return nullptr;
+                }
+                auto value = std::make_shared<D>();
+                const std::size_t before = ctx.errors().size();
+                Codec<D>::read(*arg, *value, ctx);
+                if (ctx.errors().size() != before) return nullptr;
+                return value;
+            };
+            auto adjust = adjust_;
+            op.call = [fn, adjust](void* o, const void* arg) {
+                D copy = *static_cast<const D*>(arg);
+                (static_cast<C*>(adjust(o))->*fn)(copy);
+            };
+        } else {
+            // No content form for the argument (a hit record, say): only an event can supply it.
+            op.prepare = [opName](const Json*, ReadContext& ctx) -> std::shared_ptr<const void> {
+                ctx.error("operation '" + opName + "' takes its arguments from an event, not a constant");
                 return nullptr;
-            }
-            auto value = std::make_shared<D>();
-            const std::size_t before = ctx.errors().size();
-            Codec<D>::read(*arg, *value, ctx);
-            if (ctx.errors().size() != before) return nullptr;
-            return value;
-        };
-        auto adjust = adjust_;
-        op.call = [fn, adjust](void* o, const void* arg) {
-            D copy = *static_cast<const D*>(arg);
-            (static_cast<C*>(adjust(o))->*fn)(copy);
-        };
+            };
+            op.call = [](void*, const void*) {};  // never reached: prepare refuses every constant
+        }
         takeEventArguments<R, C, A>(op, fn);
         putOp(std::move(op));
         return *this;

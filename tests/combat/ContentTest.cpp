@@ -9,13 +9,13 @@
 #include "combat/Health.h"
 #include "combat/HealthModifier.h"
 #include "combat/HealthType.h"
-#include "combat/HitRecord.h"
 #include "combat/Module.h"
 #include "combat/ModuleMount.h"
 #include "combat/Team.h"
 #include "combat/Vehicle.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/NodeBuilder.h"
+#include "engine/physics/scene/RaycastHit.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/testing/Harness.h"
 #include "tests/combat/CombatFixture.h"
@@ -100,10 +100,13 @@ protected:
         return at<ModuleMount>("/" + vehicle + "/" + name);
     }
     /// A hit on the receiver of `node`, as a ray cast would report it.
-    HitRecord hitOn(engine::Node* node) {
-        auto* collider = node->getComponent<FakeCollider>();
-        if (!collider) collider = node->addComponent<FakeCollider>();
-        return {collider, node->position()};
+    engine::RaycastHit hitOn(engine::Node* node) {
+        auto* collider = node->getComponent<engine::Collider>();
+        if (!collider) collider = node->addComponent<engine::SphereCollider>();
+        engine::RaycastHit hit;
+        hit.collider = collider;
+        hit.point = node->position();
+        return hit;
     }
 
     engine::testing::Harness h_;

@@ -157,14 +157,13 @@ TEST_F(HealthTest, DestroyAllAndResetReachEveryPoolWhenAListenerRemovesOne) {
 }
 
 TEST_F(HealthTest, CollisionsOfTheBodyReachOnlyTheTouchedReceiversPool) {
-    FakePhysics physics;
     Damageable* hull = pool(mech_, &armor_, 100);
     Damageable* armPool = pool(mech_->createChild("ArmPool"), &armor_, 100);
     engine::Node* body = mech_->createChild("Body");
-    auto* bodyCollider = body->addComponent<FakeCollider>();
+    auto* bodyCollider = sphere(body, 0.5f);
     body->addComponent<DamageReceiver>()->damageable = engine::Ref<Damageable>(hull);
     engine::Node* arm = mech_->createChild("Arm");
-    arm->addComponent<FakeCollider>();
+    sphere(arm, 0.5f);
     arm->addComponent<DamageReceiver>()->damageable = engine::Ref<Damageable>(armPool);
     frame();
 

@@ -9,8 +9,6 @@
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
 #include "combat/Health.h"
-#include "combat/PhysicsBridge.h"
-#include "combat/PhysicsWiring.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/testing/Harness.h"
@@ -24,12 +22,10 @@ struct PhysicsCollision : ::testing::Test {
 
     PhysicsCollision() {
         registerCombatTypes();
-        installPhysicsBridge();
         engine::Node* ground = scene.createRoot("Ground");
         ground->addComponent<engine::BoxCollider>()->setSize({40, 1, 40});
         ground->setPosition({0, -0.5f, 0});
     }
-    ~PhysicsCollision() override { PhysicsBridge::restoreDefaults(); }
 
     Damageable* crate(const char* name, float x, float height) {
         engine::Node* n = scene.createRoot(name);
