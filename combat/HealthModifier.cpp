@@ -16,11 +16,11 @@ namespace {
 /// The value for `type`: the default, or an override entry scaled by the curve at `x`. With
 /// `lastWins` a later matching entry replaces an earlier one; otherwise the first match wins.
 float valueFor(const HealthType* type, float defaultValue, const std::vector<HealthModifierValue>& overrides,
-               const Curve& curve, float x, float step, bool lastWins) {
+               const engine::anim::AnimationCurve& curve, float x, float step, bool lastWins) {
     float value = defaultValue * step;
     for (const HealthModifierValue& entry : overrides) {
         if (entry.HealthType() != type) continue;
-        value = curve.Evaluate(x) * entry.Value() * step;
+        value = curve.evaluate(x) * entry.Value() * step;
         if (!lastWins) break;
     }
     return value;

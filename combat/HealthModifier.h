@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "combat/Curve.h"
+#include <glm/glm.hpp>
 #include "combat/HealthModifierValue.h"
 #include "combat/IRootTransformUser.h"
+
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -31,12 +33,14 @@ public:
     float defaultDamageValue = 100.0f;
     std::vector<HealthModifierValue> damageOverrideValues;
     /// Multiplier over normalised distance, applied to override damage.
-    Curve damageFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 1.0f);
+    engine::anim::AnimationCurve damageFalloffCurve =
+        engine::anim::AnimationCurve::linear(0.0f, 1.0f, 1.0f, 1.0f);
     /// Healing for a receiver whose health type has no override (no fall-off).
     float defaultHealingValue = 0.0f;
     std::vector<HealthModifierValue> healingOverrideValues;
     /// Multiplier over normalised distance, applied to override healing.
-    Curve healingFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 1.0f);
+    engine::anim::AnimationCurve healingFalloffCurve =
+        engine::anim::AnimationCurve::linear(0.0f, 1.0f, 1.0f, 1.0f);
     /// Passed with every damage and heal call.
     HealthModifierType* healthModifierType = nullptr;
     /// When true, every value is per second and scaled by the frame's time step.

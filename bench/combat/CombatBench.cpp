@@ -110,7 +110,7 @@ void BM_AreaDamageOver200Receivers(benchmark::State& state) {
     modifier->healthModifierType = &blast;
     modifier->areaDamageReceiverScanner = engine::Ref<DamageReceiverScanner>(scanner);
     modifier->damageOverrideValues = {{&armor, 80.0f}};
-    modifier->damageFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 0.1f);
+    modifier->damageFalloffCurve = engine::anim::AnimationCurve::linear(0.0f, 1.0f, 1.0f, 0.1f);
     std::vector<DamageReceiver*> receivers;
     for (int i = 0; i < 200; ++i) {
         const float a = float(i) * 0.7f;

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "combat/Curve.h"
 #include "combat/Damageable.h"
 #include "combat/DamageableEffects.h"
 #include "combat/EnergyShieldController.h"
@@ -111,33 +110,6 @@ TEST_F(ShieldTest, FewerSlotsThanTheMaterialHasAreSafe) {
     shield_->SetEnergyShieldMeshRenderer(nullptr);
     pool_->Damage(10, {1, 0, 10}, nullptr, nullptr);  // no renderer: nothing
     EXPECT_EQ(shield_->effectPositions[0].w, 0.0f);
-}
-
-TEST(CurveTest, EvaluatesPiecewiseLinearAndClamps) {
-    const Curve c({{0, 1}, {0.5f, 0}, {1, 0.5f}});
-    struct Case {
-        float t, expected;
-    };
-    for (const Case k : {Case{-1, 1}, Case{0, 1}, Case{0.25f, 0.5f}, Case{0.5f, 0}, Case{0.75f, 0.25f},
-                         Case{1, 0.5f}, Case{7, 0.5f}}) {
-        EXPECT_FLOAT_EQ(c.Evaluate(k.t), k.expected) << k.t;
-    }
-    EXPECT_EQ(Curve().Evaluate(0.3f), 0.0f);
-    EXPECT_EQ(Curve({{2, 4}}).Evaluate(0.0f), 4.0f);
-}
-
-TEST(CurveTest, ContentRejectsKeysOutOfOrderNamingTheKey) {
-    engine::ReadContext ctx(nullptr, "content/templates/x.json");
-    Curve c;
-    engine::Codec<Curve>::read(engine::Json::parse("[[0, 1], [1, 0.5]]"), c, ctx);
-    EXPECT_FALSE(ctx.failed());
-    EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 0.75f);
-    engine::Codec<Curve>::read(engine::Json::parse("[[0, 1], [1, 0.5], [0.5, 2]]"), c, ctx);
-    ASSERT_TRUE(ctx.failed());
-    EXPECT_NE(ctx.errors()[0].find("/2: curve keys must be in increasing time order"), std::string::npos)
-        << ctx.errors()[0];
-    engine::Codec<Curve>::read(engine::Json::parse("{\"keys\": 3}"), c, ctx);
-    EXPECT_NE(ctx.errors().back().find("expected a curve"), std::string::npos) << ctx.errors().back();
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(HealthModifierTest, RayHitWithoutOverrideIsTheFlatDefaultAtAnyDistance) {
     DamageReceiver* a = target("Near", {0, 0, 10}, &armor_, near);
     DamageReceiver* b = target("Far", {0, 0, 1500}, &armor_, far);
     modifier_->damageOverrideValues = {{&shield_, 5}};
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
     frame();
     modifier_->RaycastHitDamage(hitOn(a, {0, 0, 9.5f}));
     modifier_->RaycastHitDamage(hitOn(b, {0, 0, 1499.5f}));
@@ -102,8 +102,8 @@ TEST_F(HealthModifierTest, RayHitWithoutOverrideIsTheFlatDefaultAtAnyDistance) {
 TEST_F(HealthModifierTest, RayHitOverrideFallsOffAndTheLastMatchingEntryWins) {
     Received log;
     DamageReceiver* r = target("Target", {0, 0, 25}, &armor_, log);
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
-    modifier_->healingFalloffCurve = Curve::linear(0, 1, 1, 0.5f);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
+    modifier_->healingFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0.5f);
     modifier_->damageOverrideValues = {{&armor_, 40}, {&shield_, 1}, {&armor_, 80}};
     modifier_->healingOverrideValues = {{&armor_, 8}};
     frame();
@@ -161,7 +161,7 @@ TEST_F(AreaDamageTest, FallsOffOverDistanceToTheClosestPointAndTheFirstMatchWins
         enter(r);
     ASSERT_EQ(scanner_->DamageReceiversInRange().size(), 4u);
     modifier_->SetRootTransform(self->RootTransform());
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
     modifier_->damageOverrideValues = {{&armor_, 50}, {&armor_, 90}};
 
     modifier_->EmitDamageFromPoint({0, 0, 0});
@@ -178,7 +178,7 @@ TEST_F(AreaDamageTest, EmissionPointsOfTheThreeOperations) {
     frame();
     enter(r);
     modifier_->damageOverrideValues = {{&armor_, 10}};
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
     gun_->setPosition({0, 0, 5.5f});
     modifier_->EmitDamage();                                        // from the gun: 5 away
     modifier_->RaycastHitAreaDamage(hitAt(nullptr, {0, 2.5f, 0}));  // from the hit point: 2 away
