@@ -187,10 +187,10 @@ private:
 };
 
 template <class T>
-const TypeInfo& TypeRegistry::registerComponent(std::string name) {
+const TypeInfo& TypeRegistry::registerComponent(std::string name, std::source_location at) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     if (const TypeInfo* existing = find(typeid(T))) return *existing;
-    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Component);
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Component, at);
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
     info.matches = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
@@ -200,19 +200,19 @@ const TypeInfo& TypeRegistry::registerComponent(std::string name) {
 }
 
 template <class T>
-const TypeInfo& TypeRegistry::registerStruct(std::string name) {
+const TypeInfo& TypeRegistry::registerStruct(std::string name, std::source_location at) {
     if (const TypeInfo* existing = find(typeid(T))) return *existing;
-    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Struct);
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Struct, at);
     Schema<T> s(info);
     T::describe(s);
     return info;
 }
 
 template <class T>
-const TypeInfo& TypeRegistry::registerAsset(std::string name) {
+const TypeInfo& TypeRegistry::registerAsset(std::string name, std::source_location at) {
     static_assert(std::is_base_of_v<Asset, T>, "identity assets derive from engine::Asset");
     if (const TypeInfo* existing = find(typeid(T))) return *existing;
-    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Asset);
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Asset, at);
     info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
     info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
     Schema<T> s(info);

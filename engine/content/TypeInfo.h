@@ -64,6 +64,8 @@ enum class TypeKind { Component, Struct, Asset, Node };
 
 struct TypeInfo {
     std::string name;
+    /// Where the type was registered ("combat/CombatTypes.cpp:52"), for duplicate-name errors.
+    std::string registeredAt;
     std::type_index type = typeid(void);
     TypeKind kind = TypeKind::Struct;
     std::function<std::unique_ptr<Component>()> createComponent;

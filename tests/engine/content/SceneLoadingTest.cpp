@@ -99,6 +99,30 @@ TEST_F(SceneLoadingTest, BindingsCarryTheEventsWholeArgumentList) {
     EXPECT_FLOAT_EQ(b->lastStride, 0.75f);
 }
 
+struct Impostor : Component {
+    static void describe(Schema<Impostor>&) {}
+};
+
+TEST_F(SceneLoadingTest, ATypeNameTakenByAnotherTypeIsAnErrorNamingBoth) {
+    auto& registry = TypeRegistry::instance();
+    EXPECT_EQ(&registry.registerComponent<Walker>("Walker"), registry.find("Walker"));  // same type: kept
+    try {
+        registry.registerComponent<Impostor>("Walker");
+        FAIL() << "a second type took the name";
+    } catch (const std::logic_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("type name \"Walker\" registered twice: for engine::testing::Walker at "),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("ContentFixture.cpp:"), std::string::npos) << message;
+        EXPECT_NE(message.find("and for engine::testing::(anonymous namespace)::Impostor at "),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("SceneLoadingTest.cpp:"), std::string::npos) << message;
+    }
+    EXPECT_EQ(registry.find(typeid(Impostor)), nullptr);
+}
+
 TEST_F(SceneLoadingTest, AssetsMayNameEachOther) {
     write("assets/factions/red.json", R"({"type": "Faction", "rivals": ["asset:factions/blue"]})");
     write("assets/factions/blue.json", R"({"type": "Faction", "rivals": ["asset:factions/red"]})");
