@@ -1,12 +1,30 @@
 #include "engine/content/NodeBuilder.h"
 
+#include <utility>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
 
 namespace engine {
+namespace detail {
+extern thread_local bool deferComponentReset;
+}  // namespace detail
+
 namespace {
+
+/// Defers component resets for the scope of a content build (restored on exit, also by throws).
+class DeferResets {
+public:
+    DeferResets() : saved_(detail::deferComponentReset) { detail::deferComponentReset = true; }
+    ~DeferResets() { detail::deferComponentReset = saved_; }
+    DeferResets(const DeferResets&) = delete;
+    DeferResets& operator=(const DeferResets&) = delete;
+
+private:
+    bool saved_;
+};
 
 constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",      "layer",
                                           "position", "rotation", "scale",    "components",
@@ -90,6 +108,32 @@ void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
 }
 
 std::unique_ptr<Node> NodeBuilder::build(const Json& j, ReadContext& ctx) {
+    // Nested builds (placed templates) keep their own list and finish on their own.
+    std::vector<PendingComponent> outer = std::exchange(pending_, {});
+    std::unique_ptr<Node> node;
+    {
+        DeferResets defer;
+        node = buildNode(j, ctx);
+    }
+    finishComponents(ctx);
+    pending_ = std::move(outer);
+    return node;
+}
+
+void NodeBuilder::finishComponents(ReadContext& ctx) {
+    for (const PendingComponent& p : pending_)
+        p.component->reset();
+    Node* savedNode = ctx.currentNode;
+    for (const PendingComponent& p : pending_) {
+        ReadContext::At at(ctx, p.pointer);
+        ctx.currentNode = p.node;
+        readFields(*p.type, p.type->fromObject(p.component), *p.json, ctx, {"type", "enabled"});
+    }
+    ctx.currentNode = savedNode;
+    pending_.clear();
+}
+
+std::unique_ptr<Node> NodeBuilder::buildNode(const Json& j, ReadContext& ctx) {
     if (!j.is_object()) {
         ctx.error("expected a node object, got " + describeJson(j));
         return std::make_unique<Node>("Node");
@@ -110,7 +154,7 @@ std::unique_ptr<Node> NodeBuilder::build(const Json& j, ReadContext& ctx) {
         } else {
             for (std::size_t i = 0; i < children.size(); ++i) {
                 ReadContext::Step childStep(ctx, i);
-                node->adopt(build(children[i], ctx));
+                node->adopt(buildNode(children[i], ctx));
             }
         }
     }
@@ -203,10 +247,7 @@ void NodeBuilder::readComponents(Node& node, const Json& list, ReadContext& ctx)
             Codec<bool>::read(c["enabled"], enabled, ctx);
             component->setEnabled(enabled);
         }
-        Node* saved = ctx.currentNode;
-        ctx.currentNode = &node;
-        readFields(*info, info->fromObject(component), c, ctx, {"type", "enabled"});
-        ctx.currentNode = saved;
+        pending_.push_back({component, info, &c, ctx.pointer(), &node});
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
+#include "combat/EnergyShieldController.h"
 #include "combat/Health.h"
 #include "combat/HealthModifier.h"
 #include "combat/HealthType.h"
@@ -72,6 +73,42 @@ TEST(CombatContentFiles, LoadWithoutErrorsOrWarnings) {
             << (capture.records().empty() ? "" : capture.records().front().message);
     }
     engine::ContentLibrary::setCurrent(nullptr);
+}
+
+/// Builds a detached tree from node JSON as a content load does.
+std::unique_ptr<engine::Node> buildFromJson(const char* text) {
+    engine::ReadContext ctx(nullptr, "test.json");
+    engine::NodeBuilder builder(nullptr);
+    std::unique_ptr<engine::Node> node = builder.build(engine::Json::parse(text), ctx);
+    ctx.root = node.get();
+    ctx.runDeferred();
+    for (const auto& e : ctx.errors())
+        ADD_FAILURE() << e;
+    return node;
+}
+
+// Reset runs once the node sits in its tree and its listed siblings exist, so content-built
+// objects start from the same defaults as code-built ones.
+TEST(ContentReset, SeesTheTreeAndTheSiblingsAsCodeBuiltObjectsDo) {
+    registerCombatTypes();
+    engine::Node codeMech("Mech");
+    auto* codeMount = codeMech.createChild("Arm")->createChild("Mount")->addComponent<ModuleMount>();
+    ASSERT_EQ(codeMount->RootTransform(), &codeMech);
+
+    const auto mech = buildFromJson(
+        R"({"name": "Mech", "children": [{"name": "Arm", "children": [{"name": "Mount", "components": [{"type": "ModuleMount"}]}]}]})");
+    EXPECT_EQ(mech->find("Arm/Mount")->getComponent<ModuleMount>()->RootTransform(), mech.get());
+
+    // The controller finds the renderer listed after it on the same node.
+    const auto shield = buildFromJson(
+        R"({"name": "Shield", "components": [{"type": "EnergyShieldController"}, {"type": "MeshRenderer"}]})");
+    EXPECT_EQ(shield->getComponent<EnergyShieldController>()->EnergyShieldMeshRenderer(),
+              shield->getComponent<engine::render::MeshRenderer>());
+
+    // Content values still win over what reset set.
+    const auto pinned = buildFromJson(
+        R"({"name": "Mech", "children": [{"name": "Mount", "components": [{"type": "ModuleMount", "rootTransform": "/Mount"}]}]})");
+    EXPECT_EQ(pinned->find("Mount")->getComponent<ModuleMount>()->RootTransform(), pinned->find("Mount"));
 }
 
 class CombatScene : public ::testing::Test {
