@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/content/CopyMap.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
@@ -347,6 +348,49 @@ struct Codec<Event<A...>> {
         return detail::writeBindings(v.persistentCalls(), ctx);
     }
 };
+
+namespace detail {
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<Event<A...>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class Alloc>
+struct IsVector<std::vector<T, Alloc>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+/// Copies one field value for a clone: references into the copied tree are remapped, event
+/// bindings are copied with remapped targets (code listeners stay with the original), records
+/// are copied field by field, everything else by assignment.
+template <class M>
+void copyValue(const M& source, M& target, const CopyMap& map) {
+    if constexpr (IsRef<M>::value) {
+        using T = std::remove_cvref_t<decltype(*source.get())>;
+        target = M(static_cast<T*>(dynamic_cast<T*>(Object::resolve(map.remap(source.id())))));
+    } else if constexpr (IsVector<M>::value) {
+        target.resize(source.size());
+        for (std::size_t i = 0; i < source.size(); ++i)
+            copyValue(source[i], target[i], map);
+    } else if constexpr (IsEvent<M>::value) {
+        target.clearPersistent();
+        for (PersistentCall call : source.persistentCalls()) {
+            call.target = map.remap(call.target);
+            target.addPersistent(std::move(call));
+        }
+    } else if constexpr (std::is_class_v<M> && requires(Schema<M> & s) { M::describe(s); } &&
+                         !std::is_base_of_v<Component, M> && !std::is_base_of_v<Asset, M>) {
+        const TypeInfo* info = TypeRegistry::instance().ensureStruct<M>();
+        for (const FieldInfo& f : info->fields)
+            f.copy(f, &target, &source, map);
+    } else {
+        target = source;
+    }
+}
+}  // namespace detail
 
 /// Registered plain structs (records inside components), read field by field.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/content/Clone.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/Schema.h"
@@ -76,18 +77,29 @@ Json writeNode(const Node& node) {
     return writeNodeWith(node, ctx);
 }
 
+const Node* templatePrototype(const Template& tmpl) {
+    if (!tmpl.compiled) {
+        tmpl.compiled = true;
+        ReadContext ctx(ContentLibrary::current(), tmpl.file);
+        NodeBuilder builder(ContentLibrary::current());
+        std::unique_ptr<Node> node = builder.build(tmpl.root, ctx);
+        ctx.root = node.get();
+        ctx.runDeferred();
+        tmpl.prototypeErrors = ctx.errors();
+        tmpl.prototype = std::move(node);
+    }
+    return tmpl.prototypeErrors.empty() ? tmpl.prototype.get() : nullptr;
+}
+
 Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
-    ReadContext ctx(ContentLibrary::current(), tmpl.file);
-    NodeBuilder builder(ContentLibrary::current());
-    std::unique_ptr<Node> node = builder.build(tmpl.root, ctx);
-    ctx.root = node.get();
-    ctx.runDeferred();
-    if (ctx.failed()) {
-        for (const auto& e : ctx.errors())
+    const Node* prototype = templatePrototype(tmpl);
+    if (!prototype) {
+        for (const auto& e : tmpl.prototypeErrors)
             log::error("{}", e);
         log::error("Template '{}' was not instantiated", tmpl.name);
         return nullptr;
     }
+    std::unique_ptr<Node> node = cloneTree(*prototype);
     copyNames()[node->id().index] = {node->id(), tmpl.name};
     return place(std::move(node), position, rotation, parent);
 }
@@ -102,21 +114,9 @@ Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm:
 }
 
 Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
-    Template copy;
-    copy.name = templateNameOf(original);
-    copy.file = "copy of " + original.path();
-    copy.root = writeNode(original);
-    ReadContext ctx(ContentLibrary::current(), copy.file);
-    NodeBuilder builder(ContentLibrary::current());
-    std::unique_ptr<Node> node = builder.build(copy.root, ctx);
-    ctx.root = node.get();
-    ctx.runDeferred();
-    if (ctx.failed()) {
-        for (const auto& e : ctx.errors())
-            log::error("{}", e);
-        return nullptr;
-    }
-    if (!copy.name.empty()) copyNames()[node->id().index] = {node->id(), copy.name};
+    const std::string& name = templateNameOf(original);
+    std::unique_ptr<Node> node = cloneTree(original);
+    if (!name.empty()) copyNames()[node->id().index] = {node->id(), name};
     return place(std::move(node), position, rotation, parent);
 }
 

@@ -3,28 +3,13 @@
 #include <utility>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/DeferResets.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
 
 namespace engine {
-namespace detail {
-extern thread_local bool deferComponentReset;
-}  // namespace detail
-
 namespace {
-
-/// Defers component resets for the scope of a content build (restored on exit, also by throws).
-class DeferResets {
-public:
-    DeferResets() : saved_(detail::deferComponentReset) { detail::deferComponentReset = true; }
-    ~DeferResets() { detail::deferComponentReset = saved_; }
-    DeferResets(const DeferResets&) = delete;
-    DeferResets& operator=(const DeferResets&) = delete;
-
-private:
-    bool saved_;
-};
 
 constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",      "layer",
                                           "position", "rotation", "scale",    "components",
@@ -273,6 +258,8 @@ std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ct
         return std::make_unique<Node>("Node");
     }
     Template placed = *t;
+    placed.prototype.reset();  // the overrides make it a different template
+    placed.compiled = false;
     if (j.contains("overrides")) {
         ReadContext::Step step(ctx, "overrides");
         applyOverrides(placed.root, j["overrides"], ctx);

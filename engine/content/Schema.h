@@ -45,6 +45,17 @@ public:
         f.write = [member, adjust](const void* o, WriteContext& ctx) {
             return Codec<M>::write(static_cast<C*>(adjust(const_cast<void*>(o)))->*member, ctx);
         };
+        struct Bound {
+            M C::*member;
+            std::function<T*(void*)> adjust;
+        };
+        f.member = std::make_shared<Bound>(Bound{member, adjust_});
+        f.copy = [](const FieldInfo& self, void* target, const void* source, const CopyMap& map) {
+            const auto* b = static_cast<const Bound*>(self.member.get());
+            const C* from = static_cast<const C*>(b->adjust(const_cast<void*>(source)));
+            C* to = static_cast<C*>(b->adjust(target));
+            detail::copyValue(from->*(b->member), to->*(b->member), map);
+        };
         put(std::move(f));
         return *this;
     }

@@ -17,13 +17,19 @@ class Component;
 class Object;
 class Asset;
 class WriteContext;
+class CopyMap;
 
 struct FieldInfo {
     std::string name;
     /// Reads the JSON value into the field of `object` (a pointer to the registered type).
     std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
-    /// Writes the field's value as JSON (copies of live nodes use this).
+    /// Writes the field's value as JSON.
     std::function<Json(const void* object, WriteContext& ctx)> write;
+    /// Copies the field from `source` into `target` (both the registered type), pointing
+    /// references into the copied tree at their counterparts (copies and templates use this).
+    void (*copy)(const FieldInfo& self, void* target, const void* source, const CopyMap& map) = nullptr;
+    /// The member behind `copy`, type-erased.
+    std::shared_ptr<const void> member;
 };
 
 /// How a type is named in messages ("float", "glm::vec3", "HealthModifierType*").
