@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "bench/common/AllocationCounter.h"
 #include "combat/CombatTypes.h"
@@ -97,19 +98,29 @@ std::filesystem::path writeContent() {
     return root;
 }
 
-/// Times copies of a template (the destroy of each copy is left out) and counts heap
-/// allocations per copy.
+/// Times copies of a template and counts heap allocations per copy. Copies are destroyed in
+/// untimed batches, so the timer's own pause cost stays out of the figure.
 void measureCopies(benchmark::State& state, Runtime& rt, const Template& t) {
+    constexpr std::size_t kBatch = 256;
+    std::vector<Node*> copies;
+    copies.reserve(kBatch);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::allocationCount();
-        Node* n = instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        copies.push_back(instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0)));
         allocations += bench::allocationCount() - before;
-        state.PauseTiming();
-        n->destroy();
-        rt.flushDestroys();
-        state.ResumeTiming();
+        if (copies.size() == kBatch) {
+            state.PauseTiming();
+            for (Node* n : copies)
+                n->destroy();
+            rt.flushDestroys();
+            copies.clear();
+            state.ResumeTiming();
+        }
     }
+    for (Node* n : copies)
+        n->destroy();
+    rt.flushDestroys();
     state.counters["allocs_per_copy"] = double(allocations) / double(state.iterations());
 }
 

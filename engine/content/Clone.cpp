@@ -1,5 +1,7 @@
 #include "engine/content/Clone.h"
 
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/content/CopyMap.h"
@@ -24,6 +26,19 @@ struct CloneScratch {
     int depth = 0;
 };
 
+/// The registry's info per C++ type, looked up once: hashing a type's name on every component
+/// of every copy is the single largest cost otherwise.
+const TypeInfo* typeOf(const Component& c) {
+    thread_local std::vector<std::pair<const std::type_info*, const TypeInfo*>> cache;
+    const std::type_info& type = typeid(c);
+    for (const auto& [t, info] : cache) {
+        if (*t == type) return info;
+    }
+    const TypeInfo* info = TypeRegistry::instance().typeOf(c);
+    if (info) cache.emplace_back(&type, info);
+    return info;
+}
+
 CloneScratch& scratch() {
     static CloneScratch s;
     return s;
@@ -38,9 +53,8 @@ std::unique_ptr<Node> cloneShape(const Node& original, CloneScratch& s) {
     node->setLocalPosition(original.localPosition());
     node->setLocalRotation(original.localRotation());
     node->setLocalScale(original.localScale());
-    const TypeRegistry& registry = TypeRegistry::instance();
     for (const auto& c : original.components()) {
-        const TypeInfo* type = registry.typeOf(*c);
+        const TypeInfo* type = typeOf(*c);
         if (!type || !type->createComponent) {
             log::warn("Copy of '{}': a component of an unregistered type is left out", original.name());
             continue;
