@@ -18,40 +18,6 @@ std::unordered_map<std::uint32_t, std::pair<ObjectId, std::string>>& copyNames()
     return names;
 }
 
-Json writeNodeWith(const Node& node, WriteContext& ctx) {
-    Json j;
-    j["name"] = node.name();
-    if (!node.activeSelf()) j["active"] = false;
-    if (node.tag() != "Untagged") j["tag"] = node.tag();
-    if (node.layer() != 0) j["layer"] = node.layer();
-    const glm::vec3 p = node.localPosition();
-    const glm::quat q = node.localRotation();
-    const glm::vec3 s = node.localScale();
-    j["position"] = {p.x, p.y, p.z};
-    j["rotation"] = {q.x, q.y, q.z, q.w};
-    j["scale"] = {s.x, s.y, s.z};
-    Json components = Json::array();
-    for (const auto& c : node.components()) {
-        const TypeInfo* type = TypeRegistry::instance().typeOf(*c);
-        if (!type) {
-            log::warn("Copy of '{}': a component of an unregistered type is left out", node.name());
-            continue;
-        }
-        Json cj = writeFields(*type, type->fromObject(c.get()), ctx);
-        cj["type"] = type->name;
-        if (!c->enabled()) cj["enabled"] = false;
-        components.push_back(std::move(cj));
-    }
-    if (!components.empty()) j["components"] = std::move(components);
-    if (node.childCount() > 0) {
-        Json children = Json::array();
-        for (std::size_t i = 0; i < node.childCount(); ++i)
-            children.push_back(writeNodeWith(*node.child(i), ctx));
-        j["children"] = std::move(children);
-    }
-    return j;
-}
-
 Node* place(std::unique_ptr<Node> node, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
     // The pose is set before the copy joins the scene, so its create hooks see it in place.
     if (parent) {
@@ -71,11 +37,6 @@ Node* place(std::unique_ptr<Node> node, const glm::vec3& position, const glm::qu
 }
 
 }  // namespace
-
-Json writeNode(const Node& node) {
-    WriteContext ctx(&node);
-    return writeNodeWith(node, ctx);
-}
 
 const Node* templatePrototype(const Template& tmpl) {
     if (!tmpl.compiled) {
