@@ -2,7 +2,6 @@
 
 #include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
-#include "combat/PhysicsWiring.h"
 #include "combat/targeting/TargetingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
@@ -29,7 +28,6 @@ void registerAllTypes() {
     Halden::CameraSystem::registerCameraTypes();
     Halden::Skirmish::registerMechTypes();
     engine::registerPhysicsTypes();
-    Halden::Skirmish::installPhysicsBridge();
     Halden::Skirmish::Radar::registerRadarTypes();
     Halden::Skirmish::registerTargetingTypes();
     Halden::Skirmish::registerControlTypes();

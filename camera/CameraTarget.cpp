@@ -5,6 +5,7 @@
 #include "camera/ICameraEntityUser.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/render/scene/Camera.h"
 
 namespace Halden::CameraSystem {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 namespace engine {
-class Component;
+class Collider;
 }  // namespace engine
 
 namespace Halden::Skirmish {
@@ -14,7 +14,7 @@ namespace Halden::Skirmish {
 /// side of the contact (the side whose components receive the collision).
 struct ContactRecord {
     glm::vec3 point{0.0f};
-    engine::Component* collider = nullptr;
+    engine::Collider* collider = nullptr;
 };
 
 /// A collision as the damage code sees it: the relative velocity of the two bodies and the

@@ -25,6 +25,8 @@
 #include "combat/Vehicle.h"
 #include "combat/VehicleClass.h"
 #include "engine/content/Schema.h"
+#include "engine/physics/scene/PhysicsTypes.h"
+#include "engine/render/scene/RenderService.h"
 
 namespace Halden::Skirmish {
 
@@ -32,6 +34,9 @@ void registerCombatTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Combat content places renderers and colliders of the engine.
+    engine::render::registerRenderTypes();
+    engine::registerPhysicsTypes();
     auto& registry = engine::TypeRegistry::instance();
 
     registry.registerEnum<ModuleActivationState>("ModuleActivationState",

@@ -4,9 +4,10 @@
 #include "combat/Damageable.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
-#include "combat/PhysicsBridge.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish {
 
@@ -21,13 +22,13 @@ void DamageReceiver::reset() {
 }
 
 void DamageReceiver::onStart() {
-    const PhysicsBridge& physics = PhysicsBridge::current();
-    std::vector<engine::Component*> found;
-    physics.collidersOn(*node(), found);
-    colliders.assign(found.begin(), found.end());
-    if (!found.empty()) {
-        if (engine::Node* body = physics.attachedBodyNode(*found.front()))
-            rootTransform = engine::Ref<engine::Node>(body);
+    colliders.clear();
+    for (const auto& c : node()->components()) {
+        if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) colliders.emplace_back(collider);
+    }
+    if (!colliders.empty()) {
+        if (engine::Rigidbody* body = colliders.front()->attachedRigidbody())
+            rootTransform = engine::Ref<engine::Node>(body->node());
     }
     if (!rootTransform) {
         engine::Node* top = node();
@@ -94,9 +95,8 @@ void DamageReceiver::Heal(float healing, glm::vec3 hitPoint, HealthModifierType*
 }
 
 void DamageReceiver::SetActivation(bool activated) {
-    const PhysicsBridge& physics = PhysicsBridge::current();
     for (const auto& ref : colliders) {
-        if (engine::Component* c = ref.get()) physics.setColliderEnabled(*c, activated);
+        if (engine::Collider* c = ref.get()) c->setEnabled(activated);
     }
     if (activated) {
         onActivated.invoke();
@@ -106,14 +106,13 @@ void DamageReceiver::SetActivation(bool activated) {
 }
 
 glm::vec3 DamageReceiver::GetClosestPoint(const glm::vec3& position) const {
-    const PhysicsBridge& physics = PhysicsBridge::current();
     bool any = false;
     glm::vec3 best{0.0f};
     float bestDistance = 0.0f;
     for (const auto& ref : colliders) {
-        const engine::Component* c = ref.get();
-        if (!c) continue;
-        const glm::vec3 p = physics.closestPoint(*c, position);
+        const engine::Collider* c = ref.get();
+        if (!c || !c->enabled()) continue;  // a switched-off collider is not in the world
+        const glm::vec3 p = c->ClosestPoint(position);
         const float d = glm::distance(p, position);
         if (!any || d < bestDistance) {
             any = true;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/scene/Collider.h"
 
 namespace engine {
 class Node;
@@ -32,7 +33,7 @@ using OnDamageReceiverDeactivatedEventHandler = engine::Event<>;
 class DamageReceiver : public engine::Component {
 public:
     /// The collider components on the receiver's own object, filled when it starts.
-    std::vector<engine::Ref<engine::Component>> colliders;
+    std::vector<engine::Ref<engine::Collider>> colliders;
     /// The pool that receives forwarded damage and healing.
     engine::Ref<Damageable> damageable;
     /// When true, the colliders are off exactly while the pool is destroyed.
@@ -46,7 +47,7 @@ public:
     OnDamageReceiverActivatedEventHandler onActivated;
     OnDamageReceiverDeactivatedEventHandler onDeactivated;
 
-    const std::vector<engine::Ref<engine::Component>>& Colliders() const { return colliders; }
+    const std::vector<engine::Ref<engine::Collider>>& Colliders() const { return colliders; }
     engine::Node* RootTransform() const { return rootTransform.get(); }
     /// The bound pool's health type, or nullptr when no pool is bound.
     virtual Skirmish::HealthType* HealthType() const;
@@ -71,8 +72,8 @@ public:
                       engine::Node* damageSourceRootTransform);
     /// Switches every collider on or off, then raises onActivated or onDeactivated.
     virtual void SetActivation(bool activated);
-    /// The point of the receiver's colliders nearest to `position` (earlier collider on a tie);
-    /// the receiver's own position when it has no colliders.
+    /// The point of the receiver's enabled colliders nearest to `position` (earlier collider on a
+    /// tie); the receiver's own position when none is enabled.
     virtual glm::vec3 GetClosestPoint(const glm::vec3& position) const;
 
     static void describe(engine::Schema<DamageReceiver>& s);

@@ -3,29 +3,24 @@
 #include <algorithm>
 
 #include "combat/DamageReceiver.h"
-#include "combat/PhysicsBridge.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 
 namespace Halden::Skirmish {
 
-engine::Component* DamageReceiverScanner::findSphereOnNode() const {
-    const PhysicsBridge& physics = PhysicsBridge::current();
-    std::vector<engine::Component*> found;
-    physics.collidersOn(*node(), found);
-    glm::vec3 centre;
-    float radius = 0.0f;
-    for (engine::Component* c : found) {
-        if (physics.sphere(*c, centre, radius)) return c;
-    }
-    return nullptr;
+engine::SphereCollider* DamageReceiverScanner::findSphereOnNode() const {
+    return node()->getComponent<engine::SphereCollider>();
 }
 
 bool DamageReceiverScanner::Sphere(glm::vec3& centre, float& radius) {
     // The collider may have been added after this component; look again while none is known.
-    if (!scannerTriggerCollider) scannerTriggerCollider = engine::Ref<engine::Component>(findSphereOnNode());
-    const engine::Component* sphere = scannerTriggerCollider.get();
-    return sphere && PhysicsBridge::current().sphere(*sphere, centre, radius);
+    if (!scannerTriggerCollider)
+        scannerTriggerCollider = engine::Ref<engine::SphereCollider>(findSphereOnNode());
+    const engine::SphereCollider* sphere = scannerTriggerCollider.get();
+    if (!sphere) return false;
+    centre = sphere->node()->transformPoint(sphere->center());
+    radius = sphere->radius();
+    return true;
 }
 
 float DamageReceiverScanner::Radius() {
@@ -35,18 +30,18 @@ float DamageReceiverScanner::Radius() {
 }
 
 void DamageReceiverScanner::reset() {
-    scannerTriggerCollider = engine::Ref<engine::Component>(findSphereOnNode());
+    scannerTriggerCollider = engine::Ref<engine::SphereCollider>(findSphereOnNode());
 }
 
 void DamageReceiverScanner::onTriggerEnter(engine::Collider& collider) {
-    if (engine::Component* c = PhysicsBridge::current().colliderComponent(collider)) colliderEntered(*c);
+    colliderEntered(collider);
 }
 
 void DamageReceiverScanner::onTriggerExit(engine::Collider& collider) {
-    if (engine::Component* c = PhysicsBridge::current().colliderComponent(collider)) colliderExited(*c);
+    colliderExited(collider);
 }
 
-void DamageReceiverScanner::colliderEntered(engine::Component& collider) {
+void DamageReceiverScanner::colliderEntered(engine::Collider& collider) {
     DamageReceiver* r = collider.node()->getComponent<DamageReceiver>();
     glm::vec3 centre;
     float radius = 0.0f;
@@ -61,7 +56,7 @@ void DamageReceiverScanner::colliderEntered(engine::Component& collider) {
     onDamageReceiverDetected.invoke(r);
 }
 
-void DamageReceiverScanner::colliderExited(engine::Component& collider) {
+void DamageReceiverScanner::colliderExited(engine::Collider& collider) {
     DamageReceiver* r = collider.node()->getComponent<DamageReceiver>();
     glm::vec3 centre;
     float radius = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/scene/PrimitiveColliders.h"
 
 namespace engine {
 template <class T>
@@ -27,12 +28,12 @@ using OnDamageReceiverUndetectedEventHandler = engine::Event<DamageReceiver*>;
 class DamageReceiverScanner : public engine::Component {
 public:
     /// The sphere trigger collider scanned. Default: the sphere collider on the same object.
-    engine::Ref<engine::Component> scannerTriggerCollider;
+    engine::Ref<engine::SphereCollider> scannerTriggerCollider;
     std::vector<engine::Ref<DamageReceiver>> damageReceiversInRange;
     OnDamageReceiverDetectedEventHandler onDamageReceiverDetected;
     OnDamageReceiverUndetectedEventHandler onDamageReceiverUndetected;
 
-    engine::Component* ScannerTriggerCollider() const { return scannerTriggerCollider.get(); }
+    engine::SphereCollider* ScannerTriggerCollider() const { return scannerTriggerCollider.get(); }
     const std::vector<engine::Ref<DamageReceiver>>& DamageReceiversInRange() const {
         return damageReceiversInRange;
     }
@@ -44,18 +45,18 @@ public:
 
     /// scannerTriggerCollider := the sphere collider on the same object, if any yet.
     void reset() override;
-    /// Engine trigger hooks: the collider is read through the physics bridge.
+    /// Trigger hooks of the scanned sphere.
     void onTriggerEnter(engine::Collider& collider) override;
     void onTriggerExit(engine::Collider& collider) override;
     /// A collider entered the sphere: its object's receiver joins when it is within the radius.
-    void colliderEntered(engine::Component& collider);
+    void colliderEntered(engine::Collider& collider);
     /// A collider left the sphere: its object's receiver leaves when it is beyond the radius.
-    void colliderExited(engine::Component& collider);
+    void colliderExited(engine::Collider& collider);
 
     static void describe(engine::Schema<DamageReceiverScanner>& s);
 
 private:
-    engine::Component* findSphereOnNode() const;
+    engine::SphereCollider* findSphereOnNode() const;
 };
 
 }  // namespace Halden::Skirmish

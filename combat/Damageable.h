@@ -61,7 +61,10 @@ public:
     virtual float StartingHealth() const { return startingHealth; }
     virtual float CurrentHealth() const { return currentHealth; }
     /// Current health divided by the starting health (not by the capacity).
-    virtual float CurrentHealthFraction() const { return currentHealth / startingHealth; }
+    /// Current health over the starting health; 0 when the starting health is 0.
+    virtual float CurrentHealthFraction() const {
+        return startingHealth == 0.0f ? 0.0f : currentHealth / startingHealth;
+    }
     bool Destroyed() const { return destroyed; }
     const std::string& DamageableID() const { return damageableID; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "combat/HealthModifierType.h"
-#include "combat/MaterialBridge.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -14,10 +13,22 @@ namespace {
 /// The shield material's fixed number of position slots.
 constexpr std::size_t kMaterialSlots = 10;
 
+void setProperty(engine::render::MaterialSettings& material, const std::string& name,
+                 const glm::vec4& value) {
+    material.SetColor(name, value);
+}
+
+/// A slot colour never set yet starts black, so the first flash shows its own colour.
+glm::vec4 propertyOr(const engine::render::MaterialSettings& material, const std::string& name,
+                     const glm::vec4& fallback) {
+    return material.HasColor(name) ? material.GetColor(name) : fallback;
+}
+
 }  // namespace
 
 void EnergyShieldController::reset() {
-    energyShieldMeshRenderer = engine::Ref<engine::Component>(MaterialBridge::current().rendererOn(*node()));
+    energyShieldMeshRenderer =
+        engine::Ref<engine::render::MeshRenderer>(node()->getComponent<engine::render::MeshRenderer>());
 }
 
 void EnergyShieldController::onStart() {
@@ -62,7 +73,7 @@ const std::string& EnergyShieldController::colorName(std::size_t slot) {
 }
 
 void EnergyShieldController::ShowEffect(float effectStrength, glm::vec3 hitPosition, glm::vec4 effectColor) {
-    engine::Component* renderer = energyShieldMeshRenderer.get();
+    engine::render::MeshRenderer* renderer = energyShieldMeshRenderer.get();
     if (!renderer) return;
     const glm::vec3 local = node()->inverseTransformPoint(hitPosition);
     const int found = findSlot(local);
@@ -70,21 +81,19 @@ void EnergyShieldController::ShowEffect(float effectStrength, glm::vec3 hitPosit
     const auto i = static_cast<std::size_t>(found);
     const float w = effectPositions[i].w;
     const float blended = std::max(w + effectStrength, 0.0001f);
-    const MaterialBridge& material = MaterialBridge::current();
     const std::string& name = colorName(i);
-    const glm::vec4 old = material.getColor(*renderer, name);
-    material.setColor(*renderer, name, old * (w / blended) + effectColor * (effectStrength / blended));
+    const glm::vec4 old = propertyOr(renderer->material, name, glm::vec4(0.0f));
+    setProperty(renderer->material, name, old * (w / blended) + effectColor * (effectStrength / blended));
     effectPositions[i] = glm::vec4(local, blended);
 }
 
 void EnergyShieldController::UpdateEffects() {
-    engine::Component* renderer = energyShieldMeshRenderer.get();
+    engine::render::MeshRenderer* renderer = energyShieldMeshRenderer.get();
     if (!renderer) return;
-    const MaterialBridge& material = MaterialBridge::current();
     // The material has ten slots; fewer configured slots leave the rest untouched.
     const std::size_t shown = std::min({kMaterialSlots, effectPositions.size(), positionNames_.size()});
     for (std::size_t i = 0; i < shown; ++i)
-        material.setVector(*renderer, positionNames_[i], effectPositions[i]);
+        setProperty(renderer->material, positionNames_[i], effectPositions[i]);
     const float t = std::clamp(effectFadeSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
     for (glm::vec4& slot : effectPositions)
         slot.w += (0.0f - slot.w) * t;
@@ -101,7 +110,9 @@ void EnergyShieldController::describe(engine::Schema<EnergyShieldController>& s)
         .field("healEffectMultiplier", &EnergyShieldController::healEffectMultiplier)
         .field("healEffectColor", &EnergyShieldController::healEffectColor)
         .field("effectPositions", &EnergyShieldController::effectPositions)
-        .operation("UpdateEffects", &EnergyShieldController::UpdateEffects);
+        .operation("UpdateEffects", &EnergyShieldController::UpdateEffects)
+        .operation("OnDamaged", &EnergyShieldController::OnDamaged)
+        .operation("OnHealed", &EnergyShieldController::OnHealed);
 }
 
 }  // namespace Halden::Skirmish

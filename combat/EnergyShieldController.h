@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/scene/MeshRenderer.h"
 
 namespace engine {
 class Node;
@@ -20,7 +21,9 @@ class HealthModifierType;
 
 /// Draws hit flashes on a shield surface: each damage or heal on the shield's pool lights a slot
 /// of the shield material (local position and strength) that fades out over time. A new hit
-/// near a live flash reinforces it; otherwise it takes a faded slot.
+/// near a live flash reinforces it; otherwise it takes a faded slot. The slots are the
+/// material's vec4 properties "_EffectPosition0".."_EffectPosition9" (xyz: local position,
+/// w: strength) and "_EffectColor0".. (the slot's colour).
 class EnergyShieldController : public engine::Component {
 public:
     /// Fade rate of the flashes (per second).
@@ -30,7 +33,7 @@ public:
     /// A flash weaker than this may be replaced.
     float overrideEffectThreshold = 0.01f;
     /// Renderer whose material shows the flashes. Default: the one on the same object.
-    engine::Ref<engine::Component> energyShieldMeshRenderer;
+    engine::Ref<engine::render::MeshRenderer> energyShieldMeshRenderer;
     /// The material has ten slots; this is expected to be 10.
     int numEffectSlots = 10;
     float damageEffectMultiplier = 0.1f;
@@ -40,9 +43,9 @@ public:
     /// Per slot: local hit position (xyz) and strength (w); made when it starts.
     std::vector<glm::vec4> effectPositions;
 
-    engine::Component* EnergyShieldMeshRenderer() const { return energyShieldMeshRenderer.get(); }
-    void SetEnergyShieldMeshRenderer(engine::Component* renderer) {
-        energyShieldMeshRenderer = engine::Ref<engine::Component>(renderer);
+    engine::render::MeshRenderer* EnergyShieldMeshRenderer() const { return energyShieldMeshRenderer.get(); }
+    void SetEnergyShieldMeshRenderer(engine::render::MeshRenderer* renderer) {
+        energyShieldMeshRenderer = engine::Ref<engine::render::MeshRenderer>(renderer);
     }
 
     /// energyShieldMeshRenderer := the renderer on the same object, if any yet.

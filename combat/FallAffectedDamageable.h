@@ -1,6 +1,8 @@
 #pragma once
 
-#include "combat/Curve.h"
+#include <glm/glm.hpp>
+
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -16,7 +18,8 @@ class Damageable;
 /// between the two velocities map through the curve onto 0 to maxFallDamage.
 struct FallAffectedDamageable {
     engine::Ref<Damageable> damageable;
-    Curve landingVelocityToDamageCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+    engine::anim::AnimationCurve landingVelocityToDamageCurve =
+        engine::anim::AnimationCurve::linear(0.0f, 0.0f, 1.0f, 1.0f);
     float maxFallDamage = 0.0f;
     float minFallDamageVelocity = 5.0f;
     float maxFallDamageVelocity = 20.0f;

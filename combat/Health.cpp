@@ -6,9 +6,9 @@
 #include "combat/Damageable.h"
 #include "combat/HealthType.h"
 #include "combat/Module.h"
-#include "combat/PhysicsBridge.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/physics/scene/Collision.h"
 
 namespace Halden::Skirmish {
 
@@ -73,8 +73,13 @@ void Health::OnModuleUnmounted(Module* module) {
 }
 
 void Health::onCollisionEnter(const engine::Collision& collision) {
+    // The contacts go into a buffer kept across collisions, so steady state does not allocate.
+    contactBuffer_.clear();
+    for (const engine::ContactPoint& c : collision.contacts)
+        contactBuffer_.push_back({c.point, collision.thisCollider});
     CollisionRecord record;
-    PhysicsBridge::current().readCollision(collision, *node(), record, contactBuffer_);
+    record.relativeVelocity = collision.relativeVelocity;
+    record.contacts = contactBuffer_;
     OnCollisionEnter(record);
 }
 
@@ -83,11 +88,13 @@ void Health::OnCollisionEnter(const CollisionRecord& collision) {
 }
 
 // The loops below raise pool events whose listeners may mount or unmount modules, which
-// changes the list: walk it by index and re-check the bound.
+// changes the list: they walk a snapshot taken before the first call, so removing a pool
+// never makes the walk skip another one.
 
 void Health::ResetHealth() {
-    for (std::size_t i = 0; i < damageables.size(); ++i) {
-        if (Damageable* d = damageables[i].get()) d->Restore(true);
+    const std::vector<engine::Ref<Damageable>> snapshot = damageables;
+    for (const auto& ref : snapshot) {
+        if (Damageable* d = ref.get()) d->Restore(true);
     }
 }
 
@@ -122,8 +129,9 @@ float Health::GetCurrentHealthFractionByType(HealthType* healthType) const {
 }
 
 void Health::SetDamageableAll(bool isDamageable) {
-    for (std::size_t i = 0; i < damageables.size(); ++i) {
-        if (Damageable* d = damageables[i].get()) d->SetDamageable(isDamageable);
+    const std::vector<engine::Ref<Damageable>> snapshot = damageables;
+    for (const auto& ref : snapshot) {
+        if (Damageable* d = ref.get()) d->SetDamageable(isDamageable);
     }
 }
 
@@ -134,8 +142,9 @@ void Health::SetHealableAll(bool isHealable) {
 }
 
 void Health::DestroyAllDamageables() {
-    for (std::size_t i = 0; i < damageables.size(); ++i) {
-        Damageable* d = damageables[i].get();
+    const std::vector<engine::Ref<Damageable>> snapshot = damageables;
+    for (const auto& ref : snapshot) {
+        Damageable* d = ref.get();
         if (d && !d->Destroyed()) d->Destroy();
     }
 }

@@ -4,10 +4,11 @@
 #include "combat/DamageReceiverScanner.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
-#include "combat/HitRecord.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/RaycastHit.h"
 
 namespace Halden::Skirmish {
 namespace {
@@ -15,11 +16,11 @@ namespace {
 /// The value for `type`: the default, or an override entry scaled by the curve at `x`. With
 /// `lastWins` a later matching entry replaces an earlier one; otherwise the first match wins.
 float valueFor(const HealthType* type, float defaultValue, const std::vector<HealthModifierValue>& overrides,
-               const Curve& curve, float x, float step, bool lastWins) {
+               const engine::anim::AnimationCurve& curve, float x, float step, bool lastWins) {
     float value = defaultValue * step;
     for (const HealthModifierValue& entry : overrides) {
         if (entry.HealthType() != type) continue;
-        value = curve.Evaluate(x) * entry.Value() * step;
+        value = curve.evaluate(x) * entry.Value() * step;
         if (!lastWins) break;
     }
     return value;
@@ -43,7 +44,7 @@ float HealthModifier::step() const {
     return timeBased ? engine::Time::deltaTime() : 1.0f;
 }
 
-void HealthModifier::RaycastHitDamage(const HitRecord& hit) {
+void HealthModifier::RaycastHitDamage(const engine::RaycastHit& hit) {
     if (!hit.collider) return;
     DamageReceiver* r = hit.collider->node()->getComponent<DamageReceiver>();
     if (!r) return;
@@ -60,7 +61,7 @@ void HealthModifier::RaycastHitDamage(const HitRecord& hit) {
     if (healing != 0.0f) r->Heal(healing, hit.point, healthModifierType, root);
 }
 
-void HealthModifier::RaycastHitAreaDamage(const HitRecord& hit) {
+void HealthModifier::RaycastHitAreaDamage(const engine::RaycastHit& hit) {
     EmitDamageFromPoint(hit.point);
 }
 
@@ -104,6 +105,8 @@ void HealthModifier::describe(engine::Schema<HealthModifier>& s) {
         .field("maxEffectDistance", &HealthModifier::maxEffectDistance)
         .field("rootTransform", &HealthModifier::rootTransform)
         .field("areaDamageReceiverScanner", &HealthModifier::areaDamageReceiverScanner)
+        .operation("RaycastHitDamage", &HealthModifier::RaycastHitDamage)
+        .operation("RaycastHitAreaDamage", &HealthModifier::RaycastHitAreaDamage)
         .operation("EmitDamage", &HealthModifier::EmitDamage)
         .operation("EmitDamageFromPoint", &HealthModifier::EmitDamageFromPoint);
 }

@@ -2,13 +2,16 @@
 
 #include <vector>
 
-#include "combat/Curve.h"
+#include <glm/glm.hpp>
 #include "combat/HealthModifierValue.h"
 #include "combat/IRootTransformUser.h"
+
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+struct RaycastHit;
 class Node;
 template <class T>
 class Schema;
@@ -19,7 +22,6 @@ namespace Halden::Skirmish {
 class DamageReceiver;
 class DamageReceiverScanner;
 class HealthModifierType;
-struct HitRecord;
 
 /// A damage source (projectile, beam, explosion): turns a ray-cast hit or an area emission into
 /// damage and healing per health type, with fall-off over distance, and never hurts the thing
@@ -31,12 +33,14 @@ public:
     float defaultDamageValue = 100.0f;
     std::vector<HealthModifierValue> damageOverrideValues;
     /// Multiplier over normalised distance, applied to override damage.
-    Curve damageFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 1.0f);
+    engine::anim::AnimationCurve damageFalloffCurve =
+        engine::anim::AnimationCurve::linear(0.0f, 1.0f, 1.0f, 1.0f);
     /// Healing for a receiver whose health type has no override (no fall-off).
     float defaultHealingValue = 0.0f;
     std::vector<HealthModifierValue> healingOverrideValues;
     /// Multiplier over normalised distance, applied to override healing.
-    Curve healingFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 1.0f);
+    engine::anim::AnimationCurve healingFalloffCurve =
+        engine::anim::AnimationCurve::linear(0.0f, 1.0f, 1.0f, 1.0f);
     /// Passed with every damage and heal call.
     HealthModifierType* healthModifierType = nullptr;
     /// When true, every value is per second and scaled by the frame's time step.
@@ -62,9 +66,9 @@ public:
     /// Damages and heals the receiver on the hit collider's object, unless it belongs to the
     /// source's own root. Override values fall off over hit distance / maxEffectDistance (a later
     /// matching entry replaces an earlier one).
-    virtual void RaycastHitDamage(const HitRecord& hit);
+    virtual void RaycastHitDamage(const engine::RaycastHit& hit);
     /// Area effect centred on the hit point.
-    void RaycastHitAreaDamage(const HitRecord& hit);
+    void RaycastHitAreaDamage(const engine::RaycastHit& hit);
     /// Area effect centred on the modifier's own position.
     void EmitDamage();
     /// Area effect: every receiver in the scanner's range not of the source's root is damaged and

@@ -1,5 +1,6 @@
 #include "combat/ModuleManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "combat/Module.h"
@@ -10,39 +11,58 @@
 namespace Halden::Skirmish {
 
 void ModuleManager::onStart() {
-    // Mounts start after the components above them, so they may not have loaded yet. Load them
-    // first (loading can create mounts inside new modules, hence the loop) so that what is found
-    // below does not depend on start order and nothing is reported twice.
+    // Mounts start after the components above them, so they may not have loaded yet. Listen to
+    // each mount first and then make it load, so the modules it mounts now are heard; loading
+    // can create mounts inside new modules, hence the loop. A mount that loaded before this
+    // start reports its module here.
     std::vector<ModuleMount*> mounts;
-    for (bool loadedSome = true; loadedSome;) {
-        loadedSome = false;
+    std::vector<ModuleMount*> heard;
+    for (bool foundSome = true; foundSome;) {
+        foundSome = false;
         mounts.clear();
         node()->getComponentsInChildren(mounts);
         for (ModuleMount* m : mounts) {
+            if (std::find(heard.begin(), heard.end(), m) != heard.end()) continue;
+            foundSome = true;
+            heard.push_back(m);
+            listenTo(*m);
             if (!m->loaded() && m->enabled()) {
                 m->ensureLoaded();
-                loadedSome = true;
+            } else if (Module* shown = m->Module()) {
+                heardMounted(shown);
             }
         }
     }
-    for (ModuleMount* m : mounts)
-        listenTo(*m);
     if (!loadUnmountedModules) return;
     std::vector<Module*> modules;
     node()->getComponentsInChildren(modules);
     for (Module* module : modules)
-        OnModuleMounted(module);
+        heardMounted(module);
+}
+
+void ModuleManager::heardMounted(Module* module) {
+    if (!module) return;
+    const engine::ObjectId id = module->id();
+    if (std::find(reported_.begin(), reported_.end(), id) != reported_.end()) return;
+    reported_.push_back(id);
+    OnModuleMounted(module);
+}
+
+void ModuleManager::heardUnmounted(Module* module) {
+    if (!module) return;
+    std::erase(reported_, module->id());
+    OnModuleUnmounted(module);
 }
 
 void ModuleManager::OnModuleMountAdded(ModuleMount* moduleMount) {
     if (!moduleMount) return;
-    if (Module* m = moduleMount->Module()) OnModuleMounted(m);
+    heardMounted(moduleMount->Module());
     listenTo(*moduleMount);
 }
 
 void ModuleManager::OnModuleMountRemoved(ModuleMount* moduleMount) {
     if (!moduleMount) return;
-    if (Module* m = moduleMount->Module()) OnModuleUnmounted(m);
+    heardUnmounted(moduleMount->Module());
     stopListeningTo(*moduleMount);
 }
 
@@ -52,14 +72,14 @@ void ModuleManager::ActivateModuleManager() {}
 void ModuleManager::DeactivateModuleManager() {}
 
 void ModuleManager::listenTo(ModuleMount& mount) {
-    // Through the overridable operations, so derived managers receive the calls.
-    mount.onModuleMounted.add(this, &ModuleManager::OnModuleMounted);
-    mount.onModuleUnmounted.add(this, &ModuleManager::OnModuleUnmounted);
+    // Through the de-duplicating relays, which call the overridable operations.
+    mount.onModuleMounted.add(this, &ModuleManager::heardMounted);
+    mount.onModuleUnmounted.add(this, &ModuleManager::heardUnmounted);
 }
 
 void ModuleManager::stopListeningTo(ModuleMount& mount) {
-    mount.onModuleMounted.remove(this, &ModuleManager::OnModuleMounted);
-    mount.onModuleUnmounted.remove(this, &ModuleManager::OnModuleUnmounted);
+    mount.onModuleMounted.remove(this, &ModuleManager::heardMounted);
+    mount.onModuleUnmounted.remove(this, &ModuleManager::heardUnmounted);
 }
 
 void ModuleManager::describe(engine::Schema<ModuleManager>& s) {

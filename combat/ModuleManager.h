@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -22,8 +24,9 @@ public:
     /// are part of the vehicle itself count as mounted).
     bool loadUnmountedModules = true;
 
-    /// Start (first frame): makes the active mounts below load their candidates, listens to
-    /// each of them, then reports the modules of the active subtree when asked to.
+    /// Start (first frame): listens to each active mount below and makes it load its candidates,
+    /// so modules mounted at start are reported, then reports the other modules of the active
+    /// subtree when asked to. Each module is reported once.
     void onStart() override;
     /// Reports the mount's module as mounted (if it shows one), then listens to the mount.
     virtual void OnModuleMountAdded(ModuleMount* moduleMount);
@@ -41,8 +44,14 @@ public:
     static void describe(engine::Schema<ModuleManager>& s);
 
 private:
+    /// Relays a mounted module to OnModuleMounted once (a module found at start and reported
+    /// by its mount is one module).
+    void heardMounted(Module* module);
+    void heardUnmounted(Module* module);
     void listenTo(ModuleMount& mount);
     void stopListeningTo(ModuleMount& mount);
+
+    std::vector<engine::ObjectId> reported_;  // modules reported mounted and not since unmounted
 };
 
 }  // namespace Halden::Skirmish

@@ -20,13 +20,10 @@ engine::Node* topmostAncestor(engine::Node* n) {
     return n;
 }
 
-/// The type of the Module on a template's root, read from a detached probe build (no hooks
-/// beyond reset run), so a refused template is never copied into the scene.
+/// The type of the Module on a template's root, read from the template's prototype, so a refused
+/// template is never copied into the scene.
 ModuleType* templateModuleType(const engine::Template& tmpl) {
-    engine::ContentLibrary* library = engine::ContentLibrary::current();
-    engine::ReadContext ctx(library, tmpl.file);
-    engine::NodeBuilder builder(library);
-    std::unique_ptr<engine::Node> probe = builder.buildTemplate(tmpl, ctx);
+    const engine::Node* probe = engine::templatePrototype(tmpl);
     const auto* module = probe ? probe->getComponent<Module>() : nullptr;
     return module ? module->moduleType : nullptr;
 }

@@ -5,11 +5,11 @@
 #include "combat/GameAgent.h"
 #include "combat/ModuleManager.h"
 #include "combat/ModuleMount.h"
-#include "combat/PhysicsBridge.h"
 #include "combat/VehicleClass.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish {
 
@@ -26,7 +26,7 @@ void Vehicle::reset() {
 
 void Vehicle::onStart() {
     cachedObject = engine::Ref<engine::Node>(node());
-    cachedRigidbody = engine::Ref<engine::Component>(PhysicsBridge::current().bodyOn(*node()));
+    cachedRigidbody = engine::Ref<engine::Rigidbody>(node()->getComponent<engine::Rigidbody>());
     std::vector<ModuleManager*> managers;
     node()->getComponentsInChildren(managers);
     moduleManagers.assign(managers.begin(), managers.end());

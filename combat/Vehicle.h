@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/scene/Rigidbody.h"
 
 namespace engine {
 class Node;
@@ -37,7 +38,7 @@ public:
     /// The vehicle's own object, cached when it starts.
     engine::Ref<engine::Node> cachedObject;
     /// The physics body on the same object, cached when it starts (none without physics).
-    engine::Ref<engine::Component> cachedRigidbody;
+    engine::Ref<engine::Rigidbody> cachedRigidbody;
     /// Sorted by sortingIndex; among equal indexes the later inserted comes first.
     std::vector<engine::Ref<ModuleMount>> moduleMounts;
     std::vector<engine::Ref<ModuleManager>> moduleManagers;
@@ -52,7 +53,7 @@ public:
     Skirmish::VehicleClass* VehicleClass() const { return vehicleClass; }
     const std::vector<engine::Ref<GameAgent>>& Occupants() const { return occupants; }
     engine::Node* CachedObject() const { return cachedObject.get(); }
-    engine::Component* CachedRigidbody() const { return cachedRigidbody.get(); }
+    engine::Rigidbody* CachedRigidbody() const { return cachedRigidbody.get(); }
     /// The cached mounts when the vehicle is in a loaded scene; otherwise (a template not placed
     /// anywhere) the mounts of its subtree, discovered and sorted on every call.
     const std::vector<engine::Ref<ModuleMount>>& ModuleMounts();

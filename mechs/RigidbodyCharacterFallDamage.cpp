@@ -40,7 +40,7 @@ void RigidbodyCharacterFallDamage::OnGrounded(glm::vec3 landingVelocity) {
         const float fraction =
             span > 0.0f ? std::clamp((-landingVelocity.y - e.minFallDamageVelocity) / span, 0.0f, 1.0f)
                         : 0.0f;
-        const float damage = e.landingVelocityToDamageCurve.Evaluate(fraction) * e.maxFallDamage;
+        const float damage = e.landingVelocityToDamageCurve.evaluate(fraction) * e.maxFallDamage;
         if (damage > 0.001f && e.damageable) {
             e.damageable->Damage(damage, e.damageable->node()->position(), nullptr, nullptr);
         }

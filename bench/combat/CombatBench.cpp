@@ -12,39 +12,15 @@
 #include "combat/HealthModifier.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
-#include "combat/HitRecord.h"
-#include "combat/PhysicsBridge.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/scene/PrimitiveColliders.h"
+#include "engine/physics/scene/RaycastHit.h"
+#include "engine/testing/Harness.h"
 
 namespace {
 
 using namespace Halden::Skirmish;
-
-/// A sphere collider seen through the physics bridge.
-struct SphereCollider : engine::Component {
-    float radius = 0.5f;
-};
-
-void installSpheres() {
-    PhysicsBridge b;
-    b.collidersOn = [](const engine::Node& n, std::vector<engine::Component*>& out) {
-        if (auto* c = n.getComponent<SphereCollider>()) out.push_back(c);
-    };
-    b.closestPoint = [](const engine::Component& c, const glm::vec3& p) {
-        const glm::vec3 centre = c.node()->position();
-        const float r = static_cast<const SphereCollider&>(c).radius;
-        const glm::vec3 d = p - centre;
-        const float len = glm::length(d);
-        return len <= r ? p : centre + d * (r / len);
-    };
-    b.sphere = [](const engine::Component& c, glm::vec3& centre, float& radius) {
-        centre = c.node()->position();
-        radius = static_cast<const SphereCollider&>(c).radius;
-        return true;
-    };
-    PhysicsBridge::install(b);
-}
 
 /// A hit-effect listener (what a HUD, a sound or a particle burst would do with a hit).
 struct HitListener : engine::Component {
@@ -54,22 +30,16 @@ struct HitListener : engine::Component {
     }
 };
 
+/// A live scene on the harness's headless physics.
 struct World {
-    engine::Runtime runtime;
-    engine::Scene& scene = runtime.activate(std::make_unique<engine::Scene>("Bench"));
-    World() {
-        registerCombatTypes();
-        installSpheres();
-    }
-    ~World() { PhysicsBridge::restoreDefaults(); }
-    void start() {
-        for (int i = 0; i < 3; ++i)
-            runtime.frame(1.0f / 60.0f);
-    }
+    engine::testing::Harness harness;
+    engine::Scene& scene = harness.runtime().activate(std::make_unique<engine::Scene>("Bench"));
+    World() { registerCombatTypes(); }
+    void start() { harness.step(3); }
     DamageReceiver* target(glm::vec3 position, HealthType* type) {
         engine::Node* n = scene.createRoot("Target");
         n->setPosition(position);
-        n->addComponent<SphereCollider>();
+        n->addComponent<engine::SphereCollider>()->setRadius(0.5f);
         auto* pool = n->addComponent<Damageable>();
         pool->healthType = type;
         pool->healthCapacity = 1e9f;  // never destroyed while measured
@@ -117,7 +87,9 @@ void BM_RaycastHitThroughModifier(benchmark::State& state) {
     modifier->healthModifierType = &bullet;
     modifier->damageOverrideValues = {{&shield, 5.0f}, {&armor, 20.0f}};
     w.start();
-    const HitRecord hit{r->node()->getComponent<SphereCollider>(), {0, 0, 9.5f}};
+    engine::RaycastHit hit;
+    hit.collider = r->node()->getComponent<engine::SphereCollider>();
+    hit.point = {0, 0, 9.5f};
     const std::uint64_t before = bench::allocationCount();
     for (auto _ : state)
         modifier->RaycastHitDamage(hit);
@@ -130,13 +102,15 @@ void BM_AreaDamageOver200Receivers(benchmark::State& state) {
     HealthType armor, shield;
     HealthModifierType blast;
     engine::Node* centre = w.scene.createRoot("Blast");
-    centre->addComponent<SphereCollider>()->radius = 40.0f;
+    auto* sphere = centre->addComponent<engine::SphereCollider>();
+    sphere->setRadius(40.0f);
+    sphere->setIsTrigger(true);
     auto* scanner = centre->addComponent<DamageReceiverScanner>();
     auto* modifier = centre->addComponent<HealthModifier>();
     modifier->healthModifierType = &blast;
     modifier->areaDamageReceiverScanner = engine::Ref<DamageReceiverScanner>(scanner);
     modifier->damageOverrideValues = {{&armor, 80.0f}};
-    modifier->damageFalloffCurve = Curve::linear(0.0f, 1.0f, 1.0f, 0.1f);
+    modifier->damageFalloffCurve = engine::anim::AnimationCurve::linear(0.0f, 1.0f, 1.0f, 0.1f);
     std::vector<DamageReceiver*> receivers;
     for (int i = 0; i < 200; ++i) {
         const float a = float(i) * 0.7f;
@@ -146,7 +120,7 @@ void BM_AreaDamageOver200Receivers(benchmark::State& state) {
     }
     w.start();
     for (DamageReceiver* r : receivers)
-        scanner->colliderEntered(*r->node()->getComponent<SphereCollider>());
+        scanner->colliderEntered(*r->node()->getComponent<engine::SphereCollider>());
     if (scanner->DamageReceiversInRange().size() != 200)
         state.SkipWithError("not every receiver is in range");
     const std::uint64_t before = bench::allocationCount();

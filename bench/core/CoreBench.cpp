@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "combat/CombatTypes.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
@@ -96,6 +98,32 @@ std::filesystem::path writeContent() {
     return root;
 }
 
+/// Times copies of a template and counts heap allocations per copy. Copies are destroyed in
+/// untimed batches, so the timer's own pause cost stays out of the figure.
+void measureCopies(benchmark::State& state, Runtime& rt, const Template& t) {
+    constexpr std::size_t kBatch = 256;
+    std::vector<Node*> copies;
+    copies.reserve(kBatch);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::allocationCount();
+        copies.push_back(instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0)));
+        allocations += bench::allocationCount() - before;
+        if (copies.size() == kBatch) {
+            state.PauseTiming();
+            for (Node* n : copies)
+                n->destroy();
+            rt.flushDestroys();
+            copies.clear();
+            state.ResumeTiming();
+        }
+    }
+    for (Node* n : copies)
+        n->destroy();
+    rt.flushDestroys();
+    state.counters["allocs_per_copy"] = double(allocations) / double(state.iterations());
+}
+
 void BM_InstantiateTemplate50Nodes(benchmark::State& state) {
     registerTypes();
     ContentLibrary library(writeContent());
@@ -104,16 +132,29 @@ void BM_InstantiateTemplate50Nodes(benchmark::State& state) {
     rt.activate(std::make_unique<Scene>("Bench"));
     std::string error;
     const Template* t = library.findTemplate("mech", error);
-    for (auto _ : state) {
-        Node* n = instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
-        state.PauseTiming();
-        n->destroy();
-        rt.flushDestroys();
-        state.ResumeTiming();
-    }
+    measureCopies(state, rt, *t);
     ContentLibrary::setCurrent(nullptr);
 }
 BENCHMARK(BM_InstantiateTemplate50Nodes)->Unit(benchmark::kMicrosecond);
+
+/// The game's own 2-node gun module (a module, a pool, a receiver and a damage source).
+void BM_InstantiateGunModule(benchmark::State& state) {
+    Halden::Skirmish::registerCombatTypes();
+    ContentLibrary library(ContentLibrary::defaultRoot());
+    ContentLibrary::setCurrent(&library);
+    Runtime rt;
+    rt.activate(std::make_unique<Scene>("Bench"));
+    std::string error;
+    const Template* t = library.findTemplate("combat/gun_module", error);
+    if (!t) {
+        state.SkipWithError(error.c_str());
+        ContentLibrary::setCurrent(nullptr);
+        return;
+    }
+    measureCopies(state, rt, *t);
+    ContentLibrary::setCurrent(nullptr);
+}
+BENCHMARK(BM_InstantiateGunModule)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadScene5000Nodes(benchmark::State& state) {
     registerTypes();

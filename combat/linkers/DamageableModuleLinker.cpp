@@ -1,6 +1,7 @@
 #include "combat/linkers/DamageableModuleLinker.h"
 
 #include "combat/DamageReceiver.h"
+#include "combat/HealthModifierType.h"
 #include "combat/Module.h"
 #include "combat/ModuleMount.h"
 #include "engine/content/Schema.h"

@@ -12,13 +12,34 @@ struct Binding {
     const TypeInfo* type = nullptr;  ///< registered type of the target (Node for plain nodes)
     const OperationInfo* op = nullptr;
     std::shared_ptr<const void> argument;
-    Json argumentJson;              ///< null when the binding has no argument
-    bool useEventArgument = false;  ///< pass the event's first argument instead of a constant
+    Json argumentJson;               ///< null when the binding has no argument
+    bool useEventArguments = false;  ///< pass the event's raised arguments instead of a constant
 };
 
 void callBinding(Object& target, const void* data, const void* const* eventArgs) {
     const auto* b = static_cast<const Binding*>(data);
-    b->op->call(b->type->fromObject(&target), b->useEventArgument ? eventArgs[0] : b->argument.get());
+    void* object = b->type->fromObject(&target);
+    if (b->useEventArguments) {
+        b->op->callWithEventArgs(*b->op, object, eventArgs);
+    } else {
+        b->op->call(object, b->argument.get());
+    }
+}
+
+/// True when the operation can take the raised arguments of an event of this signature: the
+/// same argument types, or (one-argument operations) the event's first argument.
+bool takesEventArguments(const OperationInfo& op, const Signature& event) {
+    if (!op.callWithEventArgs || op.arity == 0) return false;
+    if (op.parameters == event) return true;
+    return op.arity == 1 && !event.types.empty() && event.types.front() == op.parameters.types.front();
+}
+
+/// The event field's name: the last step of the JSON path before the binding's index.
+std::string eventName(const std::string& pointer) {
+    const std::size_t end = pointer.rfind('/');
+    const std::size_t start =
+        end == std::string::npos || end == 0 ? std::string::npos : pointer.rfind('/', end - 1);
+    return start == std::string::npos ? std::string("event") : pointer.substr(start + 1, end - start - 1);
 }
 
 struct Target {
@@ -82,7 +103,7 @@ Object* resolveReference(ReadContext& ctx, const std::string& text, bool (*match
     return nullptr;
 }
 
-void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument,
+void readBindings(const Json& j, ReadContext& ctx, const Signature& eventArguments,
                   std::function<void(PersistentCall)> add) {
     if (!j.is_array()) return ctx.error("expected an array of bindings, got " + describeJson(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -101,7 +122,7 @@ void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument
             }
         }
         // Targets may come later in the file: resolve once the tree exists, in file order.
-        ctx.defer([b, add, firstArgument](ReadContext& c) {
+        ctx.defer([b, add, eventArguments](ReadContext& c) {
             Target t = resolveTarget(c, b["target"].get<std::string>());
             if (!t.object) return;
             const std::string opName = b["call"].get<std::string>();
@@ -114,10 +135,16 @@ void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument
             binding->type = t.type;
             binding->op = op;
             const Json* arg = b.contains("arg") ? &b["arg"] : nullptr;
-            if (!arg && op->arity == 1 && firstArgument != typeid(void) &&
-                op->argumentType == firstArgument) {
-                binding->useEventArgument = true;  // the event hands over its own first argument
+            if (!arg && takesEventArguments(*op, eventArguments)) {
+                binding->useEventArguments = true;  // the event hands over its own arguments
                 add(PersistentCall{t.object->id(), binding, &callBinding});
+                return;
+            }
+            // An operation that needs arguments, bound without a constant to an event that has
+            // some, can only mean the event's own: their types must match.
+            if (!arg && op->arity > 0 && (op->arity > 1 || !eventArguments.types.empty())) {
+                c.error("event '" + eventName(c.pointer()) + eventArguments.describe() + "' cannot call " +
+                        t.type->name + "." + op->name + op->parameters.describe() + ": the arguments differ");
                 return;
             }
             if (arg) binding->argumentJson = *arg;

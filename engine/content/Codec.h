@@ -12,13 +12,16 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/content/CopyMap.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
@@ -40,12 +43,47 @@ inline constexpr bool kAlwaysFalse = false;
 /// Resolves a "path" or "path#Type" reference found at the context's current place.
 /// `matches` (for component references) tells whether a component has the field's type.
 Object* resolveReference(ReadContext& ctx, const std::string& text, bool (*matches)(Object*), bool wantNode);
-/// Reads the bindings of an event field and adds them as persistent calls.
-/// `firstArgument` is the type of the event's first argument (void for none): a binding with no
-/// "arg" to a one-argument operation of that type receives it when the event is raised.
-void readBindings(const Json& j, ReadContext& ctx, std::type_index firstArgument,
+/// Reads the bindings of an event field and adds them as persistent calls. `eventArguments`
+/// are the event's argument types: a binding with no "arg" to an operation taking exactly those
+/// (or, for a one-argument operation, the event's first) receives them when the event is raised.
+void readBindings(const Json& j, ReadContext& ctx, const Signature& eventArguments,
                   std::function<void(PersistentCall)> add);
 Json writeBindings(const std::vector<PersistentCall>& calls, WriteContext& ctx);
+/// Name of a type in messages: registered types by their registered name, pointers with "*".
+template <class D>
+std::string typeLabel() {
+    if constexpr (std::is_pointer_v<D>) {
+        return typeLabel<std::remove_cv_t<std::remove_pointer_t<D>>>() + "*";
+    } else if constexpr (std::is_same_v<D, bool>) {
+        return "bool";
+    } else if constexpr (std::is_same_v<D, float>) {
+        return "float";
+    } else if constexpr (std::is_same_v<D, double>) {
+        return "double";
+    } else if constexpr (std::is_same_v<D, int>) {
+        return "int";
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        return "string";
+    } else if constexpr (std::is_same_v<D, glm::vec3>) {
+        return "glm::vec3";
+    } else if constexpr (std::is_same_v<D, glm::vec4>) {
+        return "glm::vec4";
+    } else if constexpr (std::is_same_v<D, glm::quat>) {
+        return "glm::quat";
+    } else if constexpr (std::is_same_v<D, Node>) {
+        return "Node";
+    } else {
+        const TypeInfo* info = TypeRegistry::instance().find(typeid(D));
+        return info && info->name.find(' ') == std::string::npos ? info->name : std::string(typeid(D).name());
+    }
+}
+
+template <class... A>
+Signature signatureOf() {
+    return Signature{{std::type_index(typeid(std::remove_cvref_t<A>))...},
+                     {&typeLabel<std::remove_cvref_t<A>>...}};
+}
+
 /// Loads an asset through the context's library, checking its type.
 Asset* readAsset(const Json& j, ReadContext& ctx, const TypeInfo* expected);
 const Template* readTemplate(const Json& j, ReadContext& ctx);
@@ -60,27 +98,69 @@ struct Codec<bool> {
     static Json write(const bool& v, WriteContext&) { return v; }
 };
 
+namespace detail {
+/// Reads a JSON number into an integer field; a fraction or a value outside the field's range
+/// is an error naming the value and the range.
+template <class T>
+void readInteger(const Json& j, T& out, ReadContext& ctx) {
+    using Limits = std::numeric_limits<T>;
+    const auto outOfRange = [&] {
+        ctx.error(fmt::format("{} does not fit an integer field ({} to {})", describeJson(j), Limits::min(),
+                              Limits::max()));
+    };
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
+        out = static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v < 0 || static_cast<std::uint64_t>(v) > Limits::max()) return outOfRange();
+        } else {
+            if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max()))
+                return outOfRange();
+        }
+        out = static_cast<T>(v);
+    } else if (j.is_number_float()) {
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || v != std::floor(v))
+            return ctx.error("expected an integer, got " + describeJson(j));
+        // Compare in double: the limits of 64-bit types round up, so `>=` for the maximum.
+        if (v < static_cast<double>(Limits::min()) || v >= static_cast<double>(Limits::max()) + 1.0)
+            return outOfRange();
+        out = static_cast<T>(v);
+    } else {
+        ctx.error("expected an integer, got " + describeJson(j));
+    }
+}
+
+/// Reads a JSON number into a floating-point field; a value too large for the field is an error.
+template <class T>
+bool readReal(const Json& j, T& out, ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.error("expected a number, got " + describeJson(j));
+        return false;
+    }
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.error(fmt::format("{} does not fit a number field (magnitude up to {:g})", describeJson(j),
+                              static_cast<double>(std::numeric_limits<T>::max())));
+        return false;
+    }
+    out = static_cast<T>(v);
+    return true;
+}
+}  // namespace detail
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = j.get<T>();
-        } else if (j.is_number_float() &&
-                   j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            out = static_cast<T>(j.get<double>());
-        } else {
-            ctx.error("expected an integer, got " + describeJson(j));
-        }
-    }
+    static void read(const Json& j, T& out, ReadContext& ctx) { detail::readInteger(j, out, ctx); }
     static Json write(const T& v, WriteContext&) { return v; }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number()) return ctx.error("expected a number, got " + describeJson(j));
-        out = j.get<T>();
-    }
+    static void read(const Json& j, T& out, ReadContext& ctx) { detail::readReal(j, out, ctx); }
     static Json write(const T& v, WriteContext&) { return v; }
 };
 
@@ -104,11 +184,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
             return ctx.error(fmt::format("expected an array of {} numbers, got {}", N, describeJson(j)));
         }
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) {
-                ReadContext::Step step(ctx, static_cast<std::size_t>(i));
-                return ctx.error("expected a number, got " + describeJson(j[i]));
-            }
-            out[i] = j[i].get<float>();
+            ReadContext::Step step(ctx, static_cast<std::size_t>(i));
+            if (!detail::readReal(j[i], out[i], ctx)) return;
         }
     }
     static void readHex(const std::string& s, V& out, ReadContext& ctx) {
@@ -147,7 +224,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const Json& j, E& out, ReadContext& ctx) {
         const EnumInfo* info = TypeRegistry::instance().findEnum(typeid(E));
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<long long>());
+            std::underlying_type_t<E> raw{};
+            detail::readInteger(j, raw, ctx);
+            out = static_cast<E>(raw);
             return;
         }
         if (j.is_string() && info) {
@@ -261,20 +340,57 @@ template <class... A>
 struct Codec<Event<A...>> {
     static void read(const Json& j, Event<A...>& out, ReadContext& ctx) {
         out.clearPersistent();
-        detail::readBindings(j, ctx, firstArgument(),
+        static const Signature arguments = detail::signatureOf<A...>();
+        detail::readBindings(j, ctx, arguments,
                              [&out](PersistentCall call) { out.addPersistent(std::move(call)); });
     }
     static Json write(const Event<A...>& v, WriteContext& ctx) {
         return detail::writeBindings(v.persistentCalls(), ctx);
     }
-    static std::type_index firstArgument() {
-        if constexpr (sizeof...(A) == 0) {
-            return typeid(void);
-        } else {
-            return typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>);
-        }
-    }
 };
+
+namespace detail {
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<Event<A...>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class Alloc>
+struct IsVector<std::vector<T, Alloc>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+/// Copies one field value for a clone: references into the copied tree are remapped, event
+/// bindings are copied with remapped targets (code listeners stay with the original), records
+/// are copied field by field, everything else by assignment.
+template <class M>
+void copyValue(const M& source, M& target, const CopyMap& map) {
+    if constexpr (IsRef<M>::value) {
+        using T = std::remove_cvref_t<decltype(*source.get())>;
+        target = M(static_cast<T*>(dynamic_cast<T*>(Object::resolve(map.remap(source.id())))));
+    } else if constexpr (IsVector<M>::value) {
+        target.resize(source.size());
+        for (std::size_t i = 0; i < source.size(); ++i)
+            copyValue(source[i], target[i], map);
+    } else if constexpr (IsEvent<M>::value) {
+        target.clearPersistent();
+        for (PersistentCall call : source.persistentCalls()) {
+            call.target = map.remap(call.target);
+            target.addPersistent(std::move(call));
+        }
+    } else if constexpr (std::is_class_v<M> && requires(Schema<M> & s) { M::describe(s); } &&
+                         !std::is_base_of_v<Component, M> && !std::is_base_of_v<Asset, M>) {
+        const TypeInfo* info = TypeRegistry::instance().ensureStruct<M>();
+        for (const FieldInfo& f : info->fields)
+            f.copy(f, &target, &source, map);
+    } else {
+        target = source;
+    }
+}
+}  // namespace detail
 
 /// Registered plain structs (records inside components), read field by field.
 template <class T>

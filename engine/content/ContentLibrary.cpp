@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Context.h"
@@ -73,10 +74,9 @@ bool ContentLibrary::readJson(std::string_view relative, Json& out, std::string&
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        out = Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        error = displayName(relative) + ": invalid JSON: " + e.what();
+    std::string problem;
+    if (!parseJsonText(buffer.str(), out, problem)) {
+        error = displayName(relative) + " " + problem;
         return false;
     }
     return true;

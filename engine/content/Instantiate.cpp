@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/content/Clone.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/Schema.h"
@@ -15,40 +16,6 @@ namespace {
 std::unordered_map<std::uint32_t, std::pair<ObjectId, std::string>>& copyNames() {
     static std::unordered_map<std::uint32_t, std::pair<ObjectId, std::string>> names;
     return names;
-}
-
-Json writeNodeWith(const Node& node, WriteContext& ctx) {
-    Json j;
-    j["name"] = node.name();
-    if (!node.activeSelf()) j["active"] = false;
-    if (node.tag() != "Untagged") j["tag"] = node.tag();
-    if (node.layer() != 0) j["layer"] = node.layer();
-    const glm::vec3 p = node.localPosition();
-    const glm::quat q = node.localRotation();
-    const glm::vec3 s = node.localScale();
-    j["position"] = {p.x, p.y, p.z};
-    j["rotation"] = {q.x, q.y, q.z, q.w};
-    j["scale"] = {s.x, s.y, s.z};
-    Json components = Json::array();
-    for (const auto& c : node.components()) {
-        const TypeInfo* type = TypeRegistry::instance().typeOf(*c);
-        if (!type) {
-            log::warn("Copy of '{}': a component of an unregistered type is left out", node.name());
-            continue;
-        }
-        Json cj = writeFields(*type, type->fromObject(c.get()), ctx);
-        cj["type"] = type->name;
-        if (!c->enabled()) cj["enabled"] = false;
-        components.push_back(std::move(cj));
-    }
-    if (!components.empty()) j["components"] = std::move(components);
-    if (node.childCount() > 0) {
-        Json children = Json::array();
-        for (std::size_t i = 0; i < node.childCount(); ++i)
-            children.push_back(writeNodeWith(*node.child(i), ctx));
-        j["children"] = std::move(children);
-    }
-    return j;
 }
 
 Node* place(std::unique_ptr<Node> node, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
@@ -71,23 +38,29 @@ Node* place(std::unique_ptr<Node> node, const glm::vec3& position, const glm::qu
 
 }  // namespace
 
-Json writeNode(const Node& node) {
-    WriteContext ctx(&node);
-    return writeNodeWith(node, ctx);
+const Node* templatePrototype(const Template& tmpl) {
+    if (!tmpl.compiled) {
+        tmpl.compiled = true;
+        ReadContext ctx(ContentLibrary::current(), tmpl.file);
+        NodeBuilder builder(ContentLibrary::current());
+        std::unique_ptr<Node> node = builder.build(tmpl.root, ctx);
+        ctx.root = node.get();
+        ctx.runDeferred();
+        tmpl.prototypeErrors = ctx.errors();
+        tmpl.prototype = std::move(node);
+    }
+    return tmpl.prototypeErrors.empty() ? tmpl.prototype.get() : nullptr;
 }
 
 Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
-    ReadContext ctx(ContentLibrary::current(), tmpl.file);
-    NodeBuilder builder(ContentLibrary::current());
-    std::unique_ptr<Node> node = builder.build(tmpl.root, ctx);
-    ctx.root = node.get();
-    ctx.runDeferred();
-    if (ctx.failed()) {
-        for (const auto& e : ctx.errors())
+    const Node* prototype = templatePrototype(tmpl);
+    if (!prototype) {
+        for (const auto& e : tmpl.prototypeErrors)
             log::error("{}", e);
         log::error("Template '{}' was not instantiated", tmpl.name);
         return nullptr;
     }
+    std::unique_ptr<Node> node = cloneTree(*prototype);
     copyNames()[node->id().index] = {node->id(), tmpl.name};
     return place(std::move(node), position, rotation, parent);
 }
@@ -102,21 +75,9 @@ Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm:
 }
 
 Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
-    Template copy;
-    copy.name = templateNameOf(original);
-    copy.file = "copy of " + original.path();
-    copy.root = writeNode(original);
-    ReadContext ctx(ContentLibrary::current(), copy.file);
-    NodeBuilder builder(ContentLibrary::current());
-    std::unique_ptr<Node> node = builder.build(copy.root, ctx);
-    ctx.root = node.get();
-    ctx.runDeferred();
-    if (ctx.failed()) {
-        for (const auto& e : ctx.errors())
-            log::error("{}", e);
-        return nullptr;
-    }
-    if (!copy.name.empty()) copyNames()[node->id().index] = {node->id(), copy.name};
+    const std::string& name = templateNameOf(original);
+    std::unique_ptr<Node> node = cloneTree(original);
+    if (!name.empty()) copyNames()[node->id().index] = {node->id(), name};
     return place(std::move(node), position, rotation, parent);
 }
 

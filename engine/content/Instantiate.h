@@ -21,13 +21,15 @@ Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::qu
                   Node* parent = nullptr);
 Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
                   Node* parent = nullptr);
-/// Copies a live node (its described fields, children and bindings) through reflection.
+/// Copies a live node (its described fields, children and bindings) through the registry's
+/// field descriptions, as template copies are.
 Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation,
                   Node* parent = nullptr);
+/// The template's prototype, built on first use: a detached tree to read component fields from
+/// (never live, never modified). nullptr when the template has errors (they are in
+/// `tmpl.prototypeErrors`).
+const Node* templatePrototype(const Template& tmpl);
 /// Template of the copy a node was made from ("" for nodes not made from one).
 const std::string& templateNameOf(const Node& node);
-
-/// The live node tree written as content JSON (what a copy is built from).
-nlohmann::json writeNode(const Node& node);
 
 }  // namespace engine

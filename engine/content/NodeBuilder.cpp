@@ -1,6 +1,9 @@
 #include "engine/content/NodeBuilder.h"
 
+#include <utility>
+
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/DeferResets.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
@@ -90,6 +93,32 @@ void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
 }
 
 std::unique_ptr<Node> NodeBuilder::build(const Json& j, ReadContext& ctx) {
+    // Nested builds (placed templates) keep their own list and finish on their own.
+    std::vector<PendingComponent> outer = std::exchange(pending_, {});
+    std::unique_ptr<Node> node;
+    {
+        DeferResets defer;
+        node = buildNode(j, ctx);
+    }
+    finishComponents(ctx);
+    pending_ = std::move(outer);
+    return node;
+}
+
+void NodeBuilder::finishComponents(ReadContext& ctx) {
+    for (const PendingComponent& p : pending_)
+        p.component->reset();
+    Node* savedNode = ctx.currentNode;
+    for (const PendingComponent& p : pending_) {
+        ReadContext::At at(ctx, p.pointer);
+        ctx.currentNode = p.node;
+        readFields(*p.type, p.type->fromObject(p.component), *p.json, ctx, {"type", "enabled"});
+    }
+    ctx.currentNode = savedNode;
+    pending_.clear();
+}
+
+std::unique_ptr<Node> NodeBuilder::buildNode(const Json& j, ReadContext& ctx) {
     if (!j.is_object()) {
         ctx.error("expected a node object, got " + describeJson(j));
         return std::make_unique<Node>("Node");
@@ -110,7 +139,7 @@ std::unique_ptr<Node> NodeBuilder::build(const Json& j, ReadContext& ctx) {
         } else {
             for (std::size_t i = 0; i < children.size(); ++i) {
                 ReadContext::Step childStep(ctx, i);
-                node->adopt(build(children[i], ctx));
+                node->adopt(buildNode(children[i], ctx));
             }
         }
     }
@@ -141,8 +170,9 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
                 const int layer = Layers::nameToLayer(v.get<std::string>());
                 if (layer < 0) ctx.error("unknown layer " + describeJson(v));
                 node.setLayer(std::max(layer, 0));
-            } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount) {
-                node.setLayer(v.get<int>());
+            } else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                       v.get<std::int64_t>() < Layers::kCount) {
+                node.setLayer(static_cast<int>(v.get<std::int64_t>()));
             } else {
                 ctx.error("expected a layer name or 0 to 31, got " + describeJson(v));
             }
@@ -163,7 +193,9 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
         } else if (key == "scale") {
             glm::vec3 s{1.0f};
             if (v.is_number()) {
-                s = glm::vec3(v.get<float>());
+                float uniform = 1.0f;
+                detail::readReal(v, uniform, ctx);
+                s = glm::vec3(uniform);
             } else {
                 Codec<glm::vec3>::read(v, s, ctx);
             }
@@ -200,10 +232,7 @@ void NodeBuilder::readComponents(Node& node, const Json& list, ReadContext& ctx)
             Codec<bool>::read(c["enabled"], enabled, ctx);
             component->setEnabled(enabled);
         }
-        Node* saved = ctx.currentNode;
-        ctx.currentNode = &node;
-        readFields(*info, info->fromObject(component), c, ctx, {"type", "enabled"});
-        ctx.currentNode = saved;
+        pending_.push_back({component, info, &c, ctx.pointer(), &node});
     }
 }
 
@@ -229,6 +258,8 @@ std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ct
         return std::make_unique<Node>("Node");
     }
     Template placed = *t;
+    placed.prototype.reset();  // the overrides make it a different template
+    placed.compiled = false;
     if (j.contains("overrides")) {
         ReadContext::Step step(ctx, "overrides");
         applyOverrides(placed.root, j["overrides"], ctx);

@@ -1,17 +1,23 @@
 #pragma once
 // Turns node JSON into detached node trees: properties, components with their fields, children,
-// and placed templates with their overrides. References and bindings are queued on the read
-// context and resolved once the caller's whole tree exists.
+// and placed templates with their overrides. The tree and every listed component are made
+// first; then each component's reset() runs (so it sees its node in place and its siblings
+// present, as code-built objects do), then content values apply. References and bindings are
+// queued on the read context and resolved once the caller's whole tree exists.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/content/ReadContext.h"
 #include "engine/content/Template.h"
 
 namespace engine {
 
+class Component;
 class Node;
 class ContentLibrary;
+struct TypeInfo;
 
 class NodeBuilder {
 public:
@@ -23,11 +29,24 @@ public:
     std::unique_ptr<Node> buildTemplate(const Template& t, ReadContext& outer);
 
 private:
+    /// A component made but not yet reset or read.
+    struct PendingComponent {
+        Component* component;
+        const TypeInfo* type;
+        const Json* json;
+        std::string pointer;
+        Node* node;
+    };
+
+    std::unique_ptr<Node> buildNode(const Json& j, ReadContext& ctx);
+    /// Resets every pending component, then reads their fields.
+    void finishComponents(ReadContext& ctx);
     std::unique_ptr<Node> buildPlacement(const Json& j, ReadContext& ctx);
     void readProperties(Node& node, const Json& j, ReadContext& ctx);
     void readComponents(Node& node, const Json& list, ReadContext& ctx);
 
     ContentLibrary* library_;
+    std::vector<PendingComponent> pending_;
 };
 
 /// Applies {"Child/Path#Type.field/sub": value, "Child/Path.active": false} to a template's

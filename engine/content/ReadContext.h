@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -47,6 +48,20 @@ public:
     private:
         ReadContext& ctx_;
         std::size_t size_;
+    };
+
+    /// Scoped jump to a pointer recorded earlier (restores the current one on exit).
+    class At {
+    public:
+        At(ReadContext& ctx, std::string pointer)
+            : ctx_(ctx), saved_(std::exchange(ctx.pointer_, std::move(pointer))) {}
+        ~At() { ctx_.pointer_ = std::move(saved_); }
+        At(const At&) = delete;
+        At& operator=(const At&) = delete;
+
+    private:
+        ReadContext& ctx_;
+        std::string saved_;
     };
 
     // Reference resolution, run after the tree is built.

@@ -11,12 +11,19 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "engine/content/Codec.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Component.h"
 
 namespace engine {
+
+/// True when content can write a value of type D (it has a codec).
+template <class D>
+inline constexpr bool kReadable = requires(const Json& j, D& d, ReadContext& ctx) {
+    Codec<D>::read(j, d, ctx);
+};
 
 template <class T>
 class Schema {
@@ -41,6 +48,17 @@ public:
         f.valueType = typeid(M);
         f.address = [member, adjust](const void* o) -> const void* {
             return &(static_cast<C*>(adjust(const_cast<void*>(o)))->*member);
+        };
+        struct Bound {
+            M C::*member;
+            std::function<T*(void*)> adjust;
+        };
+        f.member = std::make_shared<Bound>(Bound{member, adjust_});
+        f.copy = [](const FieldInfo& self, void* target, const void* source, const CopyMap& map) {
+            const auto* b = static_cast<const Bound*>(self.member.get());
+            const C* from = static_cast<const C*>(b->adjust(const_cast<void*>(source)));
+            C* to = static_cast<C*>(b->adjust(target));
+            detail::copyValue(from->*(b->member), to->*(b->member), map);
         };
         put(std::move(f));
         return *this;
@@ -72,7 +90,8 @@ public:
         return *this;
     }
 
-    /// An operation with one argument; content gives it as the binding's constant "arg".
+    /// An operation with one argument; content gives it as the binding's constant "arg", or an
+    /// event of the same argument type hands over its own.
     template <class R, class C, class A>
     requires std::is_base_of_v<C, T> Schema& operation(const char* name, R (C::*fn)(A)) {
         using D = std::remove_cvref_t<A>;
@@ -81,22 +100,51 @@ public:
         op.arity = 1;
         op.argumentType = typeid(D);
         std::string opName = name;
-        op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
-            if (!arg) {
-                ctx.error("operation '" + opName + "' needs an argument");
+        if constexpr (kReadable<D>) {
+            op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
+                if (!arg) {
+                    ctx.error("operation '" + opName + "' needs an argument");
+                    return nullptr;
+                }
+                auto value = std::make_shared<D>();
+                const std::size_t before = ctx.errors().size();
+                Codec<D>::read(*arg, *value, ctx);
+                if (ctx.errors().size() != before) return nullptr;
+                return value;
+            };
+            auto adjust = adjust_;
+            op.call = [fn, adjust](void* o, const void* arg) {
+                D copy = *static_cast<const D*>(arg);
+                (static_cast<C*>(adjust(o))->*fn)(copy);
+            };
+        } else {
+            // No content form for the argument (a hit record, say): only an event can supply it.
+            op.prepare = [opName](const Json*, ReadContext& ctx) -> std::shared_ptr<const void> {
+                ctx.error("operation '" + opName + "' takes its arguments from an event, not a constant");
                 return nullptr;
-            }
-            auto value = std::make_shared<D>();
-            const std::size_t before = ctx.errors().size();
-            Codec<D>::read(*arg, *value, ctx);
-            if (ctx.errors().size() != before) return nullptr;
-            return value;
+            };
+            op.call = [](void*, const void*) {};  // never reached: prepare refuses every constant
+        }
+        takeEventArguments<R, C, A>(op, fn);
+        putOp(std::move(op));
+        return *this;
+    }
+
+    /// An operation of several arguments: bound only to an event with the same argument types,
+    /// whose raised arguments it receives.
+    template <class R, class C, class A0, class A1, class... A>
+    requires std::is_base_of_v<C, T> Schema& operation(const char* name, R (C::*fn)(A0, A1, A...)) {
+        OperationInfo op;
+        op.name = name;
+        op.arity = static_cast<int>(2 + sizeof...(A));
+        op.argumentType = typeid(std::remove_cvref_t<A0>);
+        std::string opName = name;
+        op.prepare = [opName](const Json*, ReadContext& ctx) -> std::shared_ptr<const void> {
+            ctx.error("operation '" + opName + "' takes its arguments from an event, not a constant");
+            return nullptr;
         };
-        auto adjust = adjust_;
-        op.call = [fn, adjust](void* o, const void* arg) {
-            D copy = *static_cast<const D*>(arg);
-            (static_cast<C*>(adjust(o))->*fn)(copy);
-        };
+        op.call = [](void*, const void*) {};  // never reached: prepare refuses every constant
+        takeEventArguments<R, C, A0, A1, A...>(op, fn);
         putOp(std::move(op));
         return *this;
     }
@@ -111,6 +159,25 @@ public:
     }
 
 private:
+    /// Lets the operation receive an event's arguments: `args[i]` points to the i-th raised value.
+    template <class R, class C, class... A>
+    void takeEventArguments(OperationInfo& op, R (C::*fn)(A...)) {
+        struct Bound {
+            R (C::*fn)(A...);
+            std::function<T*(void*)> adjust;
+        };
+        op.parameters = detail::signatureOf<A...>();
+        op.target = std::make_shared<Bound>(Bound{fn, adjust_});
+        op.callWithEventArgs = [](const OperationInfo& self, void* o, const void* const* args) {
+            const auto* b = static_cast<const Bound*>(self.target.get());
+            C* object = static_cast<C*>(b->adjust(o));
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (object->*(b->fn))(*static_cast<const std::remove_cvref_t<A>*>(args[I])...);
+            }
+            (std::index_sequence_for<A...>{});
+        };
+    }
+
     void put(FieldInfo f) {
         for (auto& existing : info_.fields) {
             if (existing.name == f.name) {
@@ -135,10 +202,10 @@ private:
 };
 
 template <class T>
-const TypeInfo& TypeRegistry::registerComponent(std::string name) {
+const TypeInfo& TypeRegistry::registerComponent(std::string name, std::source_location at) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     if (const TypeInfo* existing = find(typeid(T))) return *existing;
-    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Component);
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Component, at);
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
     info.matches = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
@@ -156,19 +223,19 @@ const TypeInfo& TypeRegistry::registerComponent(std::string name) {
 }
 
 template <class T>
-const TypeInfo& TypeRegistry::registerStruct(std::string name) {
+const TypeInfo& TypeRegistry::registerStruct(std::string name, std::source_location at) {
     if (const TypeInfo* existing = find(typeid(T))) return *existing;
-    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Struct);
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Struct, at);
     Schema<T> s(info);
     T::describe(s);
     return info;
 }
 
 template <class T>
-const TypeInfo& TypeRegistry::registerAsset(std::string name) {
+const TypeInfo& TypeRegistry::registerAsset(std::string name, std::source_location at) {
     static_assert(std::is_base_of_v<Asset, T>, "identity assets derive from engine::Asset");
     if (const TypeInfo* existing = find(typeid(T))) return *existing;
-    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Asset);
+    TypeInfo& info = add(std::move(name), typeid(T), TypeKind::Asset, at);
     info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
     info.fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
     Schema<T> s(info);

@@ -3,14 +3,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+class Node;
 
 struct Template {
     std::string name;     ///< path under content/ without extension, such as "templates/projectiles/bullet"
     std::string file;     ///< content file it came from, for messages
     nlohmann::json root;  ///< the root node, with nested template placements expanded at build time
+
+    /// Built once from `root` on first use (see templatePrototype): a detached tree that
+    /// copies are cloned from and that callers may read fields of. Never live.
+    mutable std::shared_ptr<Node> prototype;
+    /// Errors of that build (the template cannot be copied when there are any).
+    mutable std::vector<std::string> prototypeErrors;
+    mutable bool compiled = false;
 };
 
 /// A field that names a template: "template:projectiles/bullet" in content files.

@@ -1,11 +1,27 @@
 #include "engine/content/TypeRegistry.h"
 
+#include <fmt/format.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
 #include "engine/content/Asset.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 namespace {
+
+/// Readable C++ name of a type for messages.
+std::string cppName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 // Operations content may bind on plain nodes (targets without "#Type").
 void describeNode(TypeInfo& info) {
@@ -23,6 +39,10 @@ void describeNode(TypeInfo& info) {
     };
     setActive.call = [](void* o, const void* arg) {
         static_cast<Node*>(o)->setActive(*static_cast<const bool*>(arg));
+    };
+    setActive.parameters = detail::signatureOf<bool>();
+    setActive.callWithEventArgs = [](const OperationInfo&, void* o, const void* const* args) {
+        static_cast<Node*>(o)->setActive(*static_cast<const bool*>(args[0]));
     };
     info.operations.push_back(std::move(setActive));
 
@@ -47,14 +67,22 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 TypeRegistry::TypeRegistry() {
-    nodeType_ = &add("Node", typeid(Node), TypeKind::Node);
+    nodeType_ = &add("Node", typeid(Node), TypeKind::Node, std::source_location::current());
     nodeType_->fromObject = [](Object* o) -> void* { return static_cast<Node*>(o); };
     nodeType_->matches = [](Object* o) { return dynamic_cast<Node*>(o) != nullptr; };
     describeNode(*nodeType_);
 }
 
-TypeInfo& TypeRegistry::add(std::string name, std::type_index type, TypeKind kind) {
+TypeInfo& TypeRegistry::add(std::string name, std::type_index type, TypeKind kind,
+                            const std::source_location& at) {
+    std::string site = std::string(at.file_name()) + ":" + std::to_string(at.line());
+    if (const auto it = byName_.find(name); it != byName_.end()) {
+        throw std::logic_error(fmt::format("type name \"{}\" registered twice: for {} at {} and for {} at {}",
+                                           name, cppName(it->second->type), it->second->registeredAt,
+                                           cppName(type), site));
+    }
     TypeInfo& info = types_.emplace_back();
+    info.registeredAt = std::move(site);
     info.name = std::move(name);
     info.type = type;
     info.kind = kind;

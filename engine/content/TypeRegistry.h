@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -41,14 +42,19 @@ public:
     static TypeRegistry& instance();
 
     /// Registers a component type under `name`; its static describe(Schema<T>&) lists fields.
+    /// Registering the same C++ type again returns the first registration; a name already taken
+    /// by another type throws std::logic_error naming both registrations.
     template <class T>
-    const TypeInfo& registerComponent(std::string name);
+    const TypeInfo& registerComponent(std::string name,
+                                      std::source_location at = std::source_location::current());
     /// Registers a plain record type (read as a JSON object inside components).
     template <class T>
-    const TypeInfo& registerStruct(std::string name);
+    const TypeInfo& registerStruct(std::string name,
+                                   std::source_location at = std::source_location::current());
     /// Registers an identity asset type (files under content/assets/ with "type": name).
     template <class T>
-    const TypeInfo& registerAsset(std::string name);
+    const TypeInfo& registerAsset(std::string name,
+                                  std::source_location at = std::source_location::current());
     template <class E>
     void registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values);
 
@@ -66,7 +72,7 @@ public:
 
 private:
     TypeRegistry();
-    TypeInfo& add(std::string name, std::type_index type, TypeKind kind);
+    TypeInfo& add(std::string name, std::type_index type, TypeKind kind, const std::source_location& at);
 
     std::deque<TypeInfo> types_;  // deque: pointers stay valid as types are added
     std::unordered_map<std::string, TypeInfo*> byName_;

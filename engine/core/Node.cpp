@@ -315,12 +315,18 @@ void Node::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 // ---------------------------------------------------------------------------------------------
 // Components and destroy
 
+// Content builds set this while they create a tree's components and run every reset once the
+// whole tree and all of each node's listed components exist.
+namespace detail {
+thread_local bool deferComponentReset = false;
+}  // namespace detail
+
 Component* Node::attach(std::unique_ptr<Component> component) {
     Runtime::Busy busy(runtime());
     Component* c = component.get();
     c->node_ = this;
     components_.push_back(std::move(component));
-    guardedCall(c, "reset", [c] { c->reset(); });
+    if (!detail::deferComponentReset) guardedCall(c, "reset", [c] { c->reset(); });
     if (activeInHierarchy_) c->activate();
     return c;
 }

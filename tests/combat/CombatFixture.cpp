@@ -3,40 +3,6 @@
 #include "engine/core/Scene.h"
 
 namespace Halden::Skirmish::testing {
-namespace {
-
-void collidersOn(const engine::Node& node, std::vector<engine::Component*>& out) {
-    for (const auto& c : node.components()) {
-        if (dynamic_cast<FakeCollider*>(c.get())) out.push_back(c.get());
-    }
-}
-
-glm::vec3 closestPoint(const engine::Component& c, const glm::vec3& p) {
-    return static_cast<const FakeCollider&>(c).closest(p);
-}
-
-engine::Node* attachedBodyNode(const engine::Component& c) {
-    return static_cast<const FakeCollider&>(c).body.get();
-}
-
-bool sphere(const engine::Component& c, glm::vec3& centre, float& radius) {
-    const auto& f = static_cast<const FakeCollider&>(c);
-    centre = f.worldCenter();
-    radius = f.radius;
-    return true;
-}
-
-}  // namespace
-
-FakePhysics::FakePhysics() {
-    PhysicsBridge bridge;
-    bridge.collidersOn = &collidersOn;
-    bridge.closestPoint = &closestPoint;
-    bridge.attachedBodyNode = &attachedBodyNode;
-    bridge.sphere = &sphere;
-    PhysicsBridge::install(bridge);
-}
-
 void RecordingManager::OnModuleMounted(Module* m) {
     mounted.push_back(m);
     if (journal) journal->push_back("manager+" + m->Label());
@@ -47,8 +13,16 @@ void RecordingManager::OnModuleUnmounted(Module* m) {
     if (journal) journal->push_back("manager-" + m->Label());
 }
 
-CombatFixture::CombatFixture() : scene_(runtime_.activate(std::make_unique<engine::Scene>("Combat"))) {
+CombatFixture::CombatFixture()
+    : runtime_(harness_.runtime()), scene_(runtime_.activate(std::make_unique<engine::Scene>("Combat"))) {
     registerCombatTypes();
+}
+
+engine::SphereCollider* CombatFixture::sphere(engine::Node* on, float radius, glm::vec3 center) {
+    auto* c = on->addComponent<engine::SphereCollider>();
+    c->setRadius(radius);
+    c->setCenter(center);
+    return c;
 }
 
 Module* CombatFixture::makeModule(const std::string& name, engine::Node* parent, ModuleType* type) {

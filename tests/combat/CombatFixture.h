@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the combat tests: a fake collider seen through the physics bridge, a
-// manager that records what it is told, a journal of events, and a fixture with a live scene.
+// Shared pieces of the combat tests: a manager that records what it is told, a journal of
+// events, and a fixture with a live scene on the harness's real headless physics.
 
 #include <gtest/gtest.h>
 
@@ -11,38 +11,13 @@
 #include "combat/Module.h"
 #include "combat/ModuleManager.h"
 #include "combat/ModuleMount.h"
-#include "combat/PhysicsBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/scene/PrimitiveColliders.h"
+#include "engine/testing/Harness.h"
 
 namespace Halden::Skirmish::testing {
-
-/// A solid sphere collider: `radius` around the node's position plus `center`, optionally
-/// belonging to the body on `body`.
-class FakeCollider : public engine::Component {
-public:
-    glm::vec3 center{0.0f};
-    float radius = 0.5f;
-    engine::Ref<engine::Node> body;
-
-    glm::vec3 worldCenter() const { return node()->position() + center; }
-    glm::vec3 closest(const glm::vec3& p) const {
-        const glm::vec3 c = worldCenter();
-        const glm::vec3 d = p - c;
-        const float len = glm::length(d);
-        return len <= radius ? p : c + d * (radius / len);
-    }
-};
-
-/// Installs a physics bridge that sees FakeColliders; restores the defaults when it ends.
-class FakePhysics {
-public:
-    FakePhysics();
-    ~FakePhysics() { PhysicsBridge::restoreDefaults(); }
-    FakePhysics(const FakePhysics&) = delete;
-    FakePhysics& operator=(const FakePhysics&) = delete;
-};
 
 /// A module manager that writes every call into a journal.
 class RecordingManager : public ModuleManager {
@@ -58,7 +33,7 @@ public:
     void DeactivateModuleManager() override { ++deactivations; }
 };
 
-/// A live scene in a runtime, with the combat types registered.
+/// A live scene in the harness's runtime, with the combat types registered.
 class CombatFixture : public ::testing::Test {
 protected:
     CombatFixture();
@@ -66,14 +41,17 @@ protected:
     engine::Node* root(const std::string& name) { return scene_.createRoot(name); }
     /// A module on a new node under `parent` (a new root when null).
     Module* makeModule(const std::string& name, engine::Node* parent = nullptr, ModuleType* type = nullptr);
-    /// Runs one frame so components added so far start.
-    void frame() { runtime_.frame(1.0f / 60.0f); }
+    /// Runs one frame so components added so far start (and colliders reach the physics world).
+    void frame() { harness_.step(); }
+    /// A solid sphere collider on `on`, centred `center` from the node.
+    engine::SphereCollider* sphere(engine::Node* on, float radius, glm::vec3 center = glm::vec3(0.0f));
     /// Records the mount's and its candidates' events into journal_ as "mount+label",
     /// "mount-label", "label.Mount", "label.Unmount".
     void watch(ModuleMount& mount);
     void watch(Module& module);
 
-    engine::Runtime runtime_;
+    engine::testing::Harness harness_;
+    engine::Runtime& runtime_;
     engine::Scene& scene_;
     std::vector<std::string> journal_;
 };

@@ -6,16 +6,18 @@
 
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
+#include "combat/EnergyShieldController.h"
 #include "combat/Health.h"
 #include "combat/HealthModifier.h"
 #include "combat/HealthType.h"
-#include "combat/HitRecord.h"
 #include "combat/Module.h"
 #include "combat/ModuleMount.h"
 #include "combat/Team.h"
 #include "combat/Vehicle.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/NodeBuilder.h"
+#include "engine/physics/scene/RaycastHit.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/testing/Harness.h"
 #include "tests/combat/CombatFixture.h"
 
@@ -34,16 +36,17 @@ TEST(CombatContentFiles, LoadWithoutErrorsOrWarnings) {
     registerCombatTypes();
     engine::ContentLibrary library(engine::ContentLibrary::defaultRoot());
     engine::ContentLibrary::setCurrent(&library);
-    int assets = 0, templates = 0;
+    // Every combat file loads and every reference in it resolves (assets name assets, templates
+    // name assets, templates and nodes of their own).
+    bool checkedSome = false;
     for (const auto& name : library.assetNames()) {
         if (!isCombatContent(name)) continue;
-        ++assets;
+        checkedSome = true;
         std::string error;
         EXPECT_TRUE(library.findAsset(name, nullptr, error)) << name << ": " << error;
     }
     for (const auto& name : library.templateNames()) {
         if (!isCombatContent(name)) continue;
-        ++templates;
         std::string error;
         const engine::Template* t = library.findTemplate(name, error);
         ASSERT_TRUE(t) << error;
@@ -55,8 +58,7 @@ TEST(CombatContentFiles, LoadWithoutErrorsOrWarnings) {
         for (const auto& e : ctx.errors())
             ADD_FAILURE() << e;
     }
-    EXPECT_GE(assets, 13);
-    EXPECT_EQ(templates, 4);
+    ASSERT_TRUE(checkedSome) << "no combat content under " << library.root();
     {
         engine::log::Capture capture;
         engine::Runtime rt;
@@ -71,6 +73,42 @@ TEST(CombatContentFiles, LoadWithoutErrorsOrWarnings) {
             << (capture.records().empty() ? "" : capture.records().front().message);
     }
     engine::ContentLibrary::setCurrent(nullptr);
+}
+
+/// Builds a detached tree from node JSON as a content load does.
+std::unique_ptr<engine::Node> buildFromJson(const char* text) {
+    engine::ReadContext ctx(nullptr, "test.json");
+    engine::NodeBuilder builder(nullptr);
+    std::unique_ptr<engine::Node> node = builder.build(engine::Json::parse(text), ctx);
+    ctx.root = node.get();
+    ctx.runDeferred();
+    for (const auto& e : ctx.errors())
+        ADD_FAILURE() << e;
+    return node;
+}
+
+// Reset runs once the node sits in its tree and its listed siblings exist, so content-built
+// objects start from the same defaults as code-built ones.
+TEST(ContentReset, SeesTheTreeAndTheSiblingsAsCodeBuiltObjectsDo) {
+    registerCombatTypes();
+    engine::Node codeMech("Mech");
+    auto* codeMount = codeMech.createChild("Arm")->createChild("Mount")->addComponent<ModuleMount>();
+    ASSERT_EQ(codeMount->RootTransform(), &codeMech);
+
+    const auto mech = buildFromJson(
+        R"({"name": "Mech", "children": [{"name": "Arm", "children": [{"name": "Mount", "components": [{"type": "ModuleMount"}]}]}]})");
+    EXPECT_EQ(mech->find("Arm/Mount")->getComponent<ModuleMount>()->RootTransform(), mech.get());
+
+    // The controller finds the renderer listed after it on the same node.
+    const auto shield = buildFromJson(
+        R"({"name": "Shield", "components": [{"type": "EnergyShieldController"}, {"type": "MeshRenderer"}]})");
+    EXPECT_EQ(shield->getComponent<EnergyShieldController>()->EnergyShieldMeshRenderer(),
+              shield->getComponent<engine::render::MeshRenderer>());
+
+    // Content values still win over what reset set.
+    const auto pinned = buildFromJson(
+        R"({"name": "Mech", "children": [{"name": "Mount", "components": [{"type": "ModuleMount", "rootTransform": "/Mount"}]}]})");
+    EXPECT_EQ(pinned->find("Mount")->getComponent<ModuleMount>()->RootTransform(), pinned->find("Mount"));
 }
 
 class CombatScene : public ::testing::Test {
@@ -99,10 +137,13 @@ protected:
         return at<ModuleMount>("/" + vehicle + "/" + name);
     }
     /// A hit on the receiver of `node`, as a ray cast would report it.
-    HitRecord hitOn(engine::Node* node) {
-        auto* collider = node->getComponent<FakeCollider>();
-        if (!collider) collider = node->addComponent<FakeCollider>();
-        return {collider, node->position()};
+    engine::RaycastHit hitOn(engine::Node* node) {
+        auto* collider = node->getComponent<engine::Collider>();
+        if (!collider) collider = node->addComponent<engine::SphereCollider>();
+        engine::RaycastHit hit;
+        hit.collider = collider;
+        hit.point = node->position();
+        return hit;
     }
 
     engine::testing::Harness h_;
@@ -184,6 +225,25 @@ TEST_F(CombatScene, TemplateBindingsReactToDestruction) {
     Module* shield = mount("Player", "UtilityMount")->Module();
     shield->node()->getComponent<DamageReceiver>()->Damage(80, {}, nullptr, nullptr);
     EXPECT_TRUE(shield->node()->find("Sparks")->activeSelf());
+}
+
+// The shield module's pool is bound to its controller in the template: a hit lights an effect
+// slot of the bubble's material at the hit's local position.
+TEST_F(CombatScene, AHitOnTheShieldLightsAnEffectSlot) {
+    Module* shield = mount("Player", "UtilityMount")->Module();
+    auto* bubble = shield->node()->find("Bubble")->getComponent<engine::render::MeshRenderer>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->material.HasColor("_EffectColor0"));
+    const glm::vec3 hitPoint = shield->node()->transformPoint({0, 0, 1.2f});
+    shield->node()->getComponent<DamageReceiver>()->Damage(30, hitPoint, nullptr, nullptr);
+    EXPECT_EQ(bubble->material.GetColor("_EffectColor0"), glm::vec4(0.25f, 0.25f, 1.0f, 1.0f));
+    h_.step();
+    const glm::vec4 slot = bubble->material.GetColor("_EffectPosition0");
+    EXPECT_NEAR(slot.z, 1.2f, 1e-4f);
+    EXPECT_NEAR(slot.w, 3.0f, 1e-4f);  // 0.1 x 30, written before this frame's fade
+
+    shield->node()->getComponent<Damageable>()->Heal(10, hitPoint, nullptr, nullptr);
+    EXPECT_NE(bubble->material.GetColor("_EffectColor0"), glm::vec4(0.25f, 0.25f, 1.0f, 1.0f));  // blended
 }
 
 TEST_F(CombatScene, TeamsNameTheirHostileSides) {

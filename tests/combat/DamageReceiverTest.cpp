@@ -4,6 +4,7 @@
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
 #include "combat/HealthType.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace Halden::Skirmish::testing {
@@ -17,8 +18,8 @@ protected:
         mech_ = root("Mech");
         pool_ = mech_->addComponent<Damageable>();
         part_ = mech_->createChild("Arm");
-        c1_ = part_->addComponent<FakeCollider>();
-        c2_ = part_->addComponent<FakeCollider>();
+        c1_ = sphere(part_, 1.0f, {-2, 0, 0});
+        c2_ = sphere(part_, 1.0f, {2, 0, 0});
         receiver_ = part_->addComponent<DamageReceiver>();
         receiver_->damageable = engine::Ref<Damageable>(pool_);
         receiver_->onActivated.connect([this] { journal_.push_back("on"); });
@@ -27,12 +28,11 @@ protected:
     }
     void hit(float amount) { receiver_->Damage(amount, {}, nullptr, nullptr); }
 
-    FakePhysics physics_;
     engine::Node* mech_ = nullptr;
     engine::Node* part_ = nullptr;
     Damageable* pool_ = nullptr;
-    FakeCollider* c1_ = nullptr;
-    FakeCollider* c2_ = nullptr;
+    engine::SphereCollider* c1_ = nullptr;
+    engine::SphereCollider* c2_ = nullptr;
     DamageReceiver* receiver_ = nullptr;
 };
 
@@ -41,12 +41,14 @@ TEST_F(DamageReceiverTest, StartCollectsCollidersAndFindsTheRoot) {
     EXPECT_EQ(receiver_->Colliders()[0].get(), c1_);
     EXPECT_EQ(receiver_->RootTransform(), mech_);  // no body: the topmost ancestor
 
-    engine::Node* body = root("Body");
-    engine::Node* bodyPart = mech_->createChild("Turret");
-    bodyPart->addComponent<FakeCollider>()->body = engine::Ref<engine::Node>(body);
+    // A collider belonging to a body: the body's node is the root, not the topmost ancestor.
+    engine::Node* body = mech_->createChild("Body");
+    body->addComponent<engine::Rigidbody>()->setIsKinematic(true);
+    engine::Node* bodyPart = body->createChild("Turret");
+    sphere(bodyPart, 0.5f);
     auto* r = bodyPart->addComponent<DamageReceiver>();
     frame();
-    EXPECT_EQ(r->RootTransform(), body);  // the first collider's body wins
+    EXPECT_EQ(r->RootTransform(), body);
 }
 
 TEST_F(DamageReceiverTest, EveryHitIsAnnouncedAndForwardedToThePool) {
@@ -73,7 +75,7 @@ TEST_F(DamageReceiverTest, CollidersAreOffExactlyWhileThePoolIsDestroyed) {
 
     // Without the switch, destruction leaves the colliders alone.
     auto* loose = mech_->createChild("Loose")->addComponent<DamageReceiver>();
-    auto* looseCollider = loose->node()->addComponent<FakeCollider>();
+    auto* looseCollider = sphere(loose->node(), 0.5f);
     loose->disableCollidersOnDamageableDestroyed = false;
     loose->SetDamageable(pool_);
     frame();
@@ -110,13 +112,12 @@ TEST_F(DamageReceiverTest, HealthTypeIsTheBoundPools) {
 }
 
 TEST_F(DamageReceiverTest, ClosestPointIsTheNearestColliderAndTheEarlierOnATie) {
-    c1_->center = {-2, 0, 0};
-    c1_->radius = 1;
-    c2_->center = {2, 0, 0};
-    c2_->radius = 1;
-    EXPECT_EQ(receiver_->GetClosestPoint({10, 0, 0}), glm::vec3(3, 0, 0));
-    EXPECT_EQ(receiver_->GetClosestPoint({-10, 0, 0}), glm::vec3(-3, 0, 0));
-    EXPECT_EQ(receiver_->GetClosestPoint({0, 5, 0}), c1_->closest({0, 5, 0}));  // equal distance: the first
+    const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::distance(a, b) < 1e-4f; };
+    EXPECT_PRED2(near, receiver_->GetClosestPoint({10, 0, 0}), glm::vec3(3, 0, 0));
+    EXPECT_PRED2(near, receiver_->GetClosestPoint({-10, 0, 0}), glm::vec3(-3, 0, 0));
+    // Equal distance to both spheres: the first collider's point.
+    const glm::vec3 onFirst = glm::vec3(-2, 0, 0) + glm::normalize(glm::vec3(2, 5, 0));
+    EXPECT_PRED2(near, receiver_->GetClosestPoint({0, 5, 0}), onFirst);
 
     part_->setPosition({0, 0, 7});
     auto* bare = part_->createChild("Bare")->addComponent<DamageReceiver>();
@@ -125,7 +126,7 @@ TEST_F(DamageReceiverTest, ClosestPointIsTheNearestColliderAndTheEarlierOnATie) 
 }
 
 TEST_F(DamageReceiverTest, CollisionIsRelayedOnceWhenItTouchesTheReceiver) {
-    auto* stranger = root("Rock")->addComponent<FakeCollider>();
+    auto* stranger = sphere(root("Rock"), 0.5f);
     int relayed = 0;
     receiver_->onCollision.connect([&](const CollisionRecord&) { ++relayed; });
     const ContactRecord touching[] = {{{0, 0, 0}, stranger}, {{0, 1, 0}, c2_}, {{0, 2, 0}, c1_}};

@@ -191,6 +191,14 @@ TEST_F(DamageableTest, FullRestoreUsesCapacityAndFractionUsesStartingHealth) {
     EXPECT_FALSE(pool_->Destroyed());
 }
 
+TEST_F(DamageableTest, FractionOfAZeroStartingHealthIsZero) {
+    for (float current : {0.0f, 40.0f}) {
+        pool_->startingHealth = 0;
+        pool_->currentHealth = current;
+        EXPECT_EQ(pool_->CurrentHealthFraction(), 0.0f) << current;
+    }
+}
+
 TEST_F(DamageableTest, CapacityIsNeverNegativeAndCutsCurrentHealth) {
     pool_->SetHealthCapacity(60);
     EXPECT_FLOAT_EQ(pool_->HealthCapacity(), 60.0f);

@@ -2,46 +2,16 @@
 
 #include <map>
 
-#include "combat/Curve.h"
 #include "combat/Damageable.h"
 #include "combat/DamageableEffects.h"
 #include "combat/EnergyShieldController.h"
-#include "combat/MaterialBridge.h"
 #include "engine/content/ReadContext.h"
 #include "engine/core/Time.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
-
-class FakeRenderer : public engine::Component {
-public:
-    std::map<std::string, glm::vec4, std::less<>> colors;
-    std::map<std::string, glm::vec4, std::less<>> vectors;
-};
-
-class FakeMaterials {
-public:
-    FakeMaterials() {
-        MaterialBridge b;
-        b.rendererOn = [](const engine::Node& n) -> engine::Component* {
-            return n.getComponent<FakeRenderer>();
-        };
-        b.getColor = [](engine::Component& r, std::string_view name) {
-            auto& colors = static_cast<FakeRenderer&>(r).colors;
-            const auto it = colors.find(name);
-            return it == colors.end() ? glm::vec4(0.0f) : it->second;
-        };
-        b.setColor = [](engine::Component& r, std::string_view name, const glm::vec4& v) {
-            static_cast<FakeRenderer&>(r).colors[std::string(name)] = v;
-        };
-        b.setVector = [](engine::Component& r, std::string_view name, const glm::vec4& v) {
-            static_cast<FakeRenderer&>(r).vectors[std::string(name)] = v;
-        };
-        MaterialBridge::install(b);
-    }
-    ~FakeMaterials() { MaterialBridge::restoreDefaults(); }
-};
 
 using EffectsTest = CombatFixture;
 
@@ -73,7 +43,7 @@ protected:
     ShieldTest() {
         engine::Node* n = root("Shield");
         n->setPosition({0, 0, 10});
-        renderer_ = n->addComponent<FakeRenderer>();
+        renderer_ = n->addComponent<engine::render::MeshRenderer>();
         shield_ = n->addComponent<EnergyShieldController>();
         shield_->mergeEffectDistance = 0.5f;
         pool_ = n->addComponent<Damageable>();
@@ -81,10 +51,17 @@ protected:
         pool_->onHealed.add(shield_, &EnergyShieldController::OnHealed);
         frame();
     }
-    glm::vec4 color(int slot) { return renderer_->colors["_EffectColor" + std::to_string(slot)]; }
+    glm::vec4 color(int slot) { return property("_EffectColor" + std::to_string(slot)); }
+    glm::vec4 property(const std::string& name) const { return renderer_->material.GetColor(name); }
+    /// How many slot positions the material has been given.
+    std::size_t positionsWritten() const {
+        std::size_t n = 0;
+        for (const auto& [name, value] : renderer_->material.colors)
+            n += name.name().rfind("_EffectPosition", 0) == 0 ? 1 : 0;
+        return n;
+    }
 
-    FakeMaterials materials_;
-    FakeRenderer* renderer_ = nullptr;
+    engine::render::MeshRenderer* renderer_ = nullptr;
     EnergyShieldController* shield_ = nullptr;
     Damageable* pool_ = nullptr;
 };
@@ -119,47 +96,20 @@ TEST_F(ShieldTest, EveryFrameWritesTheSlotsAndFadesThem) {
     pool_->Damage(20, {1, 0, 10}, nullptr, nullptr);
     frame();
     const float dt = engine::Time::deltaTime();
-    EXPECT_EQ(renderer_->vectors["_EffectPosition0"], glm::vec4(1, 0, 0, 2));  // written before the fade
-    EXPECT_EQ(renderer_->vectors.size(), 10u);
+    EXPECT_EQ(property("_EffectPosition0"), glm::vec4(1, 0, 0, 2));  // written before the fade
+    EXPECT_EQ(positionsWritten(), 10u);
     EXPECT_FLOAT_EQ(shield_->effectPositions[0].w, 2.0f * (1.0f - 6.0f * dt));
 }
 
 TEST_F(ShieldTest, FewerSlotsThanTheMaterialHasAreSafe) {
     shield_->numEffectSlots = 3;
     shield_->onStart();  // as if it had started with three slots
-    renderer_->vectors.clear();
+    renderer_->material.colors.clear();
     shield_->UpdateEffects();
-    EXPECT_EQ(renderer_->vectors.size(), 3u);
+    EXPECT_EQ(positionsWritten(), 3u);
     shield_->SetEnergyShieldMeshRenderer(nullptr);
     pool_->Damage(10, {1, 0, 10}, nullptr, nullptr);  // no renderer: nothing
     EXPECT_EQ(shield_->effectPositions[0].w, 0.0f);
-}
-
-TEST(CurveTest, EvaluatesPiecewiseLinearAndClamps) {
-    const Curve c({{0, 1}, {0.5f, 0}, {1, 0.5f}});
-    struct Case {
-        float t, expected;
-    };
-    for (const Case k : {Case{-1, 1}, Case{0, 1}, Case{0.25f, 0.5f}, Case{0.5f, 0}, Case{0.75f, 0.25f},
-                         Case{1, 0.5f}, Case{7, 0.5f}}) {
-        EXPECT_FLOAT_EQ(c.Evaluate(k.t), k.expected) << k.t;
-    }
-    EXPECT_EQ(Curve().Evaluate(0.3f), 0.0f);
-    EXPECT_EQ(Curve({{2, 4}}).Evaluate(0.0f), 4.0f);
-}
-
-TEST(CurveTest, ContentRejectsKeysOutOfOrderNamingTheKey) {
-    engine::ReadContext ctx(nullptr, "content/templates/x.json");
-    Curve c;
-    engine::Codec<Curve>::read(engine::Json::parse("[[0, 1], [1, 0.5]]"), c, ctx);
-    EXPECT_FALSE(ctx.failed());
-    EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 0.75f);
-    engine::Codec<Curve>::read(engine::Json::parse("[[0, 1], [1, 0.5], [0.5, 2]]"), c, ctx);
-    ASSERT_TRUE(ctx.failed());
-    EXPECT_NE(ctx.errors()[0].find("/2: curve keys must be in increasing time order"), std::string::npos)
-        << ctx.errors()[0];
-    engine::Codec<Curve>::read(engine::Json::parse("{\"keys\": 3}"), c, ctx);
-    EXPECT_NE(ctx.errors().back().find("expected a curve"), std::string::npos) << ctx.errors().back();
 }
 
 }  // namespace

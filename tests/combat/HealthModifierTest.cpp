@@ -6,8 +6,8 @@
 #include "combat/HealthModifier.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
-#include "combat/HitRecord.h"
 #include "engine/core/Time.h"
+#include "engine/physics/scene/RaycastHit.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace Halden::Skirmish::testing {
@@ -51,7 +51,7 @@ protected:
     DamageReceiver* target(const std::string& name, glm::vec3 position, HealthType* type, Received& log) {
         engine::Node* n = root(name);
         n->setPosition(position);
-        n->addComponent<FakeCollider>();
+        sphere(n, 0.5f);
         auto* pool = n->addComponent<Damageable>();
         pool->healthType = type;
         pool->healthCapacity = 1e6f;
@@ -67,11 +67,16 @@ protected:
             [&log](float a, glm::vec3, HealthModifierType*, engine::Node*) { log.healing.push_back(a); });
         return r;
     }
-    static HitRecord hitOn(DamageReceiver* r, glm::vec3 point) {
-        return {r->node()->getComponent<FakeCollider>(), point};
+    static engine::RaycastHit hitOn(DamageReceiver* r, glm::vec3 point) {
+        return hitAt(r->node()->getComponent<engine::Collider>(), point);
+    }
+    static engine::RaycastHit hitAt(engine::Collider* collider, glm::vec3 point) {
+        engine::RaycastHit hit;
+        hit.collider = collider;
+        hit.point = point;
+        return hit;
     }
 
-    FakePhysics physics_;
     HealthType armor_, shield_;
     HealthModifierType bullet_;
     engine::Node* gun_ = nullptr;
@@ -83,7 +88,7 @@ TEST_F(HealthModifierTest, RayHitWithoutOverrideIsTheFlatDefaultAtAnyDistance) {
     DamageReceiver* a = target("Near", {0, 0, 10}, &armor_, near);
     DamageReceiver* b = target("Far", {0, 0, 1500}, &armor_, far);
     modifier_->damageOverrideValues = {{&shield_, 5}};
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
     frame();
     modifier_->RaycastHitDamage(hitOn(a, {0, 0, 9.5f}));
     modifier_->RaycastHitDamage(hitOn(b, {0, 0, 1499.5f}));
@@ -97,8 +102,8 @@ TEST_F(HealthModifierTest, RayHitWithoutOverrideIsTheFlatDefaultAtAnyDistance) {
 TEST_F(HealthModifierTest, RayHitOverrideFallsOffAndTheLastMatchingEntryWins) {
     Received log;
     DamageReceiver* r = target("Target", {0, 0, 25}, &armor_, log);
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
-    modifier_->healingFalloffCurve = Curve::linear(0, 1, 1, 0.5f);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
+    modifier_->healingFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0.5f);
     modifier_->damageOverrideValues = {{&armor_, 40}, {&shield_, 1}, {&armor_, 80}};
     modifier_->healingOverrideValues = {{&armor_, 8}};
     frame();
@@ -114,7 +119,7 @@ TEST_F(HealthModifierTest, SourcesNeverHurtTheirOwnRoot) {
     modifier_->SetRootTransform(r->RootTransform());
     modifier_->RaycastHitDamage(hitOn(r, {0, 0, 5}));
     EXPECT_TRUE(log.damage.empty());
-    modifier_->RaycastHitDamage({root("Wall")->addComponent<FakeCollider>(), {}});  // no receiver there
+    modifier_->RaycastHitDamage(hitAt(sphere(root("Wall"), 0.5f), {}));  // no receiver there
     modifier_->RaycastHitDamage({});
     EXPECT_TRUE(log.damage.empty());
 }
@@ -136,11 +141,11 @@ class AreaDamageTest : public HealthModifierTest {
 protected:
     AreaDamageTest() {
         engine::Node* blast = root("Blast");
-        blast->addComponent<FakeCollider>()->radius = 10;
+        sphere(blast, 10.0f)->setIsTrigger(true);
         scanner_ = blast->addComponent<DamageReceiverScanner>();
         modifier_->areaDamageReceiverScanner = engine::Ref<DamageReceiverScanner>(scanner_);
     }
-    void enter(DamageReceiver* r) { scanner_->colliderEntered(*r->node()->getComponent<FakeCollider>()); }
+    void enter(DamageReceiver* r) { scanner_->colliderEntered(*r->node()->getComponent<engine::Collider>()); }
 
     DamageReceiverScanner* scanner_ = nullptr;
 };
@@ -156,7 +161,7 @@ TEST_F(AreaDamageTest, FallsOffOverDistanceToTheClosestPointAndTheFirstMatchWins
         enter(r);
     ASSERT_EQ(scanner_->DamageReceiversInRange().size(), 4u);
     modifier_->SetRootTransform(self->RootTransform());
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
     modifier_->damageOverrideValues = {{&armor_, 50}, {&armor_, 90}};
 
     modifier_->EmitDamageFromPoint({0, 0, 0});
@@ -173,10 +178,10 @@ TEST_F(AreaDamageTest, EmissionPointsOfTheThreeOperations) {
     frame();
     enter(r);
     modifier_->damageOverrideValues = {{&armor_, 10}};
-    modifier_->damageFalloffCurve = Curve::linear(0, 1, 1, 0);
+    modifier_->damageFalloffCurve = engine::anim::AnimationCurve::linear(0, 1, 1, 0);
     gun_->setPosition({0, 0, 5.5f});
-    modifier_->EmitDamage();                                   // from the gun: 5 away
-    modifier_->RaycastHitAreaDamage({nullptr, {0, 2.5f, 0}});  // from the hit point: 2 away
+    modifier_->EmitDamage();                                        // from the gun: 5 away
+    modifier_->RaycastHitAreaDamage(hitAt(nullptr, {0, 2.5f, 0}));  // from the hit point: 2 away
     EXPECT_TRUE(sameFloats(log.damage, {10 * 0.5f, 10 * 0.8f}));
 
     modifier_->areaDamageReceiverScanner.reset();
@@ -187,7 +192,7 @@ TEST_F(AreaDamageTest, EmissionPointsOfTheThreeOperations) {
 TEST_F(AreaDamageTest, ScannerListFollowsCollidersEnteringAndLeaving) {
     Received log;
     DamageReceiver* r = target("Target", {3, 0, 0}, &armor_, log);
-    auto* second = r->node()->addComponent<FakeCollider>();
+    auto* second = sphere(r->node(), 0.5f);
     frame();
     std::vector<std::string> events;
     scanner_->onDamageReceiverDetected.connect(
@@ -200,7 +205,7 @@ TEST_F(AreaDamageTest, ScannerListFollowsCollidersEnteringAndLeaving) {
     EXPECT_EQ(events, (std::vector<std::string>{"+Target"}));
 
     // A collider leaving while the receiver's closest point is still inside keeps it listed.
-    second->center = {50, 0, 0};
+    second->setCenter({50, 0, 0});
     scanner_->colliderExited(*second);
     EXPECT_EQ(scanner_->DamageReceiversInRange().size(), 1u);
 
@@ -209,13 +214,14 @@ TEST_F(AreaDamageTest, ScannerListFollowsCollidersEnteringAndLeaving) {
     EXPECT_EQ(scanner_->DamageReceiversInRange().size(), 1u);
 
     r->node()->setPosition({30, 0, 0});
+    frame();
     scanner_->colliderExited(*second);
     EXPECT_EQ(events, (std::vector<std::string>{"+Target", "-Target"}));
     EXPECT_TRUE(scanner_->DamageReceiversInRange().empty());
 
     // Entering the trigger with the closest point beyond the radius does not count.
     scanner_->colliderEntered(*second);
-    scanner_->colliderEntered(*root("Rock")->addComponent<FakeCollider>());  // no receiver
+    scanner_->colliderEntered(*sphere(root("Rock"), 0.5f));  // no receiver
     EXPECT_TRUE(scanner_->DamageReceiversInRange().empty());
 }
 

@@ -132,15 +132,38 @@ TEST_F(HealthTest, DestroyAllAndResetHealth) {
     EXPECT_EQ(restoredEvents, 2);
 }
 
+// A listener that unmounts a module while every pool is destroyed or restored must not make
+// the walk skip the pool that follows it.
+TEST_F(HealthTest, DestroyAllAndResetReachEveryPoolWhenAListenerRemovesOne) {
+    auto* mount = mech_->createChild("Mount")->addComponent<ModuleMount>();
+    Module* pod = makeModule("Pod", mount->node());
+    Damageable* podPool = pool(pod->node(), &fuel_, 10);
+    Damageable* a = pool(mech_->createChild("A"), &armor_, 100);
+    Damageable* b = pool(mech_->createChild("B"), &armor_, 50);
+    frame();
+    ASSERT_EQ(health_->Damageables().size(), 3u);
+    ASSERT_EQ(health_->Damageables().front().get(), podPool);  // the mounted pod's pool is walked first
+    podPool->onDestroyed.connect([&] { mount->MountModule(-1); });
+    health_->DestroyAllDamageables();
+    EXPECT_TRUE(podPool->Destroyed());
+    EXPECT_TRUE(a->Destroyed());
+    EXPECT_TRUE(b->Destroyed());
+
+    mount->MountModule(0);
+    ASSERT_EQ(health_->Damageables().size(), 3u);
+    podPool->onRestored.connect([&] { mount->MountModule(-1); });
+    health_->ResetHealth();
+    EXPECT_FALSE(a->Destroyed() || b->Destroyed());
+}
+
 TEST_F(HealthTest, CollisionsOfTheBodyReachOnlyTheTouchedReceiversPool) {
-    FakePhysics physics;
     Damageable* hull = pool(mech_, &armor_, 100);
     Damageable* armPool = pool(mech_->createChild("ArmPool"), &armor_, 100);
     engine::Node* body = mech_->createChild("Body");
-    auto* bodyCollider = body->addComponent<FakeCollider>();
+    auto* bodyCollider = sphere(body, 0.5f);
     body->addComponent<DamageReceiver>()->damageable = engine::Ref<Damageable>(hull);
     engine::Node* arm = mech_->createChild("Arm");
-    arm->addComponent<FakeCollider>();
+    sphere(arm, 0.5f);
     arm->addComponent<DamageReceiver>()->damageable = engine::Ref<Damageable>(armPool);
     frame();
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/CombatTypes.h"
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
 #include "combat/Health.h"
-#include "combat/PhysicsBridge.h"
-#include "combat/PhysicsWiring.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/testing/Harness.h"
@@ -22,12 +22,10 @@ struct PhysicsCollision : ::testing::Test {
 
     PhysicsCollision() {
         registerCombatTypes();
-        installPhysicsBridge();
         engine::Node* ground = scene.createRoot("Ground");
         ground->addComponent<engine::BoxCollider>()->setSize({40, 1, 40});
         ground->setPosition({0, -0.5f, 0});
     }
-    ~PhysicsCollision() override { PhysicsBridge::restoreDefaults(); }
 
     Damageable* crate(const char* name, float x, float height) {
         engine::Node* n = scene.createRoot(name);
@@ -49,10 +47,12 @@ TEST_F(PhysicsCollision, LandingHurtsInProportionToImpactSpeed) {
     h.advance(3.0f);
     const float highLoss = 1000.0f - high->CurrentHealth();
     const float lowLoss = 1000.0f - low->CurrentHealth();
-    EXPECT_GT(lowLoss, 0.0f);
-    EXPECT_GT(highLoss, 2.0f * lowLoss);  // about 15 m/s against 6 m/s at impact
-    // Roughly the impact speed times the factor (2.5) for each contact point of the landing.
-    EXPECT_LT(highLoss, 40.0f * 2.5f * 8.0f);
+    // The impact speed of a free fall times the factor (2.5) for each of the four contact
+    // points of a box landing flat. The fixed step lets the body fall a little past the
+    // touching point, so the figures come out up to 3% above the continuous ones.
+    const auto expectedLoss = [](float drop) { return 4.0f * 2.5f * std::sqrt(2.0f * 9.81f * drop); };
+    EXPECT_NEAR(highLoss, expectedLoss(11.5f) * 1.015f, expectedLoss(11.5f) * 0.015f);  // 150 to 155
+    EXPECT_NEAR(lowLoss, expectedLoss(1.5f) * 1.03f, expectedLoss(1.5f) * 0.03f);       // 54 to 58
     EXPECT_FALSE(high->Destroyed());
 
     // Resting on the ground deals nothing more: only entering a collision hurts.

@@ -7,8 +7,6 @@
 #include "combat/DamageReceiver.h"
 #include "combat/DamageReceiverScanner.h"
 #include "combat/Damageable.h"
-#include "combat/PhysicsBridge.h"
-#include "combat/PhysicsWiring.h"
 #include "combat/targeting/TargetProximityTrigger.h"
 #include "combat/targeting/TargetingTypes.h"
 #include "engine/core/Node.h"
@@ -36,10 +34,8 @@ struct ProximityFuse : ::testing::Test {
         engine::registerPhysicsTypes();
         Radar::registerRadarTypes();
         registerTargetingTypes();
-        installPhysicsBridge();
         scene.createRoot("Radar")->addComponent<Radar::TrackableSceneManager>();
     }
-    ~ProximityFuse() override { PhysicsBridge::restoreDefaults(); }
 
     Radar::Trackable* target(const char* name, const glm::vec3& at) {
         engine::Node* n = scene.createRoot(name);

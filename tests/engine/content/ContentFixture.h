@@ -34,6 +34,7 @@ struct Stride {
 struct Walker : Component {
     float walkSpeed = 2.0f;
     int legs = 2;
+    unsigned ammo = 0;
     std::string label;
     glm::vec3 offset{0.0f};
     glm::vec4 tint{1.0f};
@@ -46,17 +47,30 @@ struct Walker : Component {
     TemplateRef projectile;
     Event<> onArrived;
     Event<float> onHit;
+    Event<float, glm::vec3, Node*> onStruck;
+    Event<const Stride&> onStep;
     int boosts = 0;
+    float struckAmount = 0.0f;
+    glm::vec3 struckAt{0.0f};
+    Node* struckBy = nullptr;
+    float lastStride = 0.0f;
     float lastBoost = 0.0f;
     bool targetResolvedAtCreate = false;
 
     void Boost() { ++boosts; }
     void BoostBy(float amount) { lastBoost = amount; }
+    void Struck(float amount, glm::vec3 point, Node* by) {
+        struckAmount = amount;
+        struckAt = point;
+        struckBy = by;
+    }
+    void Step(const Stride& stride) { lastStride = stride.length; }
     void onCreate() override { targetResolvedAtCreate = bool(target); }
 
     static void describe(Schema<Walker>& s) {
         s.field("walkSpeed", &Walker::walkSpeed)
             .field("legs", &Walker::legs)
+            .field("ammo", &Walker::ammo)
             .field("label", &Walker::label)
             .field("offset", &Walker::offset)
             .field("tint", &Walker::tint)
@@ -69,8 +83,12 @@ struct Walker : Component {
             .field("projectile", &Walker::projectile)
             .event("onArrived", &Walker::onArrived)
             .event("onHit", &Walker::onHit)
+            .event("onStruck", &Walker::onStruck)
+            .event("onStep", &Walker::onStep)
             .operation("Boost", &Walker::Boost)
-            .operation("BoostBy", &Walker::BoostBy);
+            .operation("BoostBy", &Walker::BoostBy)
+            .operation("Struck", &Walker::Struck)
+            .operation("Step", &Walker::Step);
     }
 };
 

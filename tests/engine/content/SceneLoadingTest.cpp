@@ -75,6 +75,54 @@ TEST_F(SceneLoadingTest, BindingWithoutConstantPassesTheEventArgument) {
     EXPECT_FLOAT_EQ(runtime_.find("/B")->getComponent<Walker>()->lastBoost, 2.25f);
 }
 
+// Bindings with no constant receive the event's whole argument list, including arguments
+// passed by reference; a one-argument operation receives the first and a no-argument one none.
+TEST_F(SceneLoadingTest, BindingsCarryTheEventsWholeArgumentList) {
+    write("scenes/Relay.json", R"({"nodes": [{"name": "A", "components": [{"type": "Walker",
+        "onStruck": [{"target": "/B#Walker", "call": "Struck"}, {"target": "/B#Walker", "call": "BoostBy"},
+                     {"target": "/B#Walker", "call": "Boost"}],
+        "onStep": [{"target": "/B#Walker", "call": "Step"}]}]},
+      {"name": "B", "components": [{"type": "Walker"}]}]})");
+    library_.registerScenes(runtime_);
+    ASSERT_TRUE(runtime_.loadScene("Relay"));
+    Node* a = runtime_.find("/A");
+    auto* b = runtime_.find("/B")->getComponent<Walker>();
+    a->getComponent<Walker>()->onStruck.invoke(12.5f, glm::vec3(1, 2, 3), a);
+    EXPECT_FLOAT_EQ(b->struckAmount, 12.5f);
+    EXPECT_EQ(b->struckAt, glm::vec3(1, 2, 3));
+    EXPECT_EQ(b->struckBy, a);
+    EXPECT_FLOAT_EQ(b->lastBoost, 12.5f);
+    EXPECT_EQ(b->boosts, 1);
+    Stride stride;
+    stride.length = 0.75f;
+    a->getComponent<Walker>()->onStep.invoke(stride);
+    EXPECT_FLOAT_EQ(b->lastStride, 0.75f);
+}
+
+struct Impostor : Component {
+    static void describe(Schema<Impostor>&) {}
+};
+
+TEST_F(SceneLoadingTest, ATypeNameTakenByAnotherTypeIsAnErrorNamingBoth) {
+    auto& registry = TypeRegistry::instance();
+    EXPECT_EQ(&registry.registerComponent<Walker>("Walker"), registry.find("Walker"));  // same type: kept
+    try {
+        registry.registerComponent<Impostor>("Walker");
+        FAIL() << "a second type took the name";
+    } catch (const std::logic_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("type name \"Walker\" registered twice: for engine::testing::Walker at "),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("ContentFixture.cpp:"), std::string::npos) << message;
+        EXPECT_NE(message.find("and for engine::testing::(anonymous namespace)::Impostor at "),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("SceneLoadingTest.cpp:"), std::string::npos) << message;
+    }
+    EXPECT_EQ(registry.find(typeid(Impostor)), nullptr);
+}
+
 TEST_F(SceneLoadingTest, AssetsMayNameEachOther) {
     write("assets/factions/red.json", R"({"type": "Faction", "rivals": ["asset:factions/blue"]})");
     write("assets/factions/blue.json", R"({"type": "Faction", "rivals": ["asset:factions/red"]})");
@@ -117,6 +165,41 @@ TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
         {R"([{"components": [{"type": "Walker", "strides": [{"length": true}]}]}])",
          "content/scenes/X.json /nodes/0/components/0/strides/0/length: expected a number, got true"},
         {R"([{"nme": "A"}])", "content/scenes/X.json /nodes/0/nme: unknown node property 'nme'"},
+        // Bindings whose event and operation signatures differ.
+        {R"([{"name": "A", "components": [{"type": "Walker", "onHit": [{"target": "/A#Walker", "call": "Struck"}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/onHit/0: event 'onHit(float)' cannot call "
+         "Walker.Struck(float, glm::vec3, Node*): the arguments differ"},
+        {R"([{"name": "A", "components": [{"type": "Walker", "onArrived": [{"target": "/A#Walker", "call": "Struck"}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/onArrived/0: event 'onArrived()' cannot call "
+         "Walker.Struck(float, glm::vec3, Node*): the arguments differ"},
+        {R"([{"name": "A", "components": [{"type": "Walker", "onStep": [{"target": "/A#Walker", "call": "BoostBy"}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/onStep/0: event 'onStep(Stride)' cannot call "
+         "Walker.BoostBy(float): the arguments differ"},
+        {R"([{"name": "A", "components": [{"type": "Walker", "onStruck": [{"target": "/A#Walker", "call": "Struck", "arg": 1}]}]}])",
+         "content/scenes/X.json /nodes/0/components/0/onStruck/0: operation 'Struck' takes its arguments "
+         "from "
+         "an event, not a constant"},
+        // Numbers that do not fit their field.
+        {R"([{"components": [{"type": "Walker", "legs": 10000000000}]}])",
+         "content/scenes/X.json /nodes/0/components/0/legs: 10000000000 does not fit an integer field "
+         "(-2147483648 to 2147483647)"},
+        {R"([{"components": [{"type": "Walker", "legs": 1e10}]}])",
+         "content/scenes/X.json /nodes/0/components/0/legs: 10000000000.0 does not fit an integer field "
+         "(-2147483648 to 2147483647)"},
+        {R"([{"components": [{"type": "Walker", "ammo": -1}]}])",
+         "content/scenes/X.json /nodes/0/components/0/ammo: -1 does not fit an integer field (0 to "
+         "4294967295)"},
+        {R"([{"components": [{"type": "Walker", "walkSpeed": 1e300}]}])",
+         "content/scenes/X.json /nodes/0/components/0/walkSpeed: 1e+300 does not fit a number field "
+         "(magnitude up to 3.40282e+38)"},
+        {R"([{"position": [0, 1e39, 0]}])",
+         "content/scenes/X.json /nodes/0/position/1: 1e+39 does not fit a number field "
+         "(magnitude up to 3.40282e+38)"},
+        // Numbers the JSON library itself cannot hold.
+        {R"([{"name": "A"}, {"components": [{"type": "Walker", "walkSpeed": 1e999}]}])",
+         "content/scenes/X.json /nodes/1/components/0/walkSpeed: number out of range (at \"1e999\")"},
+        {R"([{"position": [0, 0, -1e999]}])",
+         "content/scenes/X.json /nodes/0/position/2: number out of range (at \"-1e999\")"},
         {R"([{"template": "missing"}])",
          "content/scenes/X.json /nodes/0/template: no template \"missing\" (content/templates/missing.json)"},
     };
@@ -129,7 +212,8 @@ TEST_F(SceneLoadingTest, ErrorsNameFileAndJsonPath) {
     write("scenes/Bad.json", "{\"nodes\": [");
     const auto errors = errorsOf("Bad");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("content/scenes/Bad.json: invalid JSON", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("content/scenes/Bad.json /nodes/0: invalid JSON: parse error at line 1", 0), 0u)
+        << errors[0];
 }
 
 TEST_F(SceneLoadingTest, SceneWithAnErrorDoesNotHalfLoad) {

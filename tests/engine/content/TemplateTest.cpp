@@ -60,6 +60,46 @@ TEST_F(TemplateTest, LiveCopyRemapsInsideAndKeepsOutsideReferences) {
     EXPECT_TRUE(a->find("Body/Muzzle")->activeSelf());
 }
 
+// Copies clone the template's prototype: records inside lists are copied with their references
+// pointed into the copy, code listeners stay with the original, and the prototype itself can be
+// read without making a copy.
+TEST_F(TemplateTest, CopiesCloneThePrototypeDeeply) {
+    write("templates/strider.json", R"({"name": "Strider", "components": [{"type": "Walker",
+        "strides": [{"length": 2, "foot": "/Foot"}], "waypoints": ["/Foot", "/"]}], "children": [{"name": "Foot"}]})");
+    std::string error;
+    const Template* t = library_.findTemplate("strider", error);
+    ASSERT_NE(t, nullptr) << error;
+    const Node* prototype = templatePrototype(*t);
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(prototype->getComponent<Walker>()->strides[0].length, 2.0f);
+    EXPECT_EQ(prototype->parent(), nullptr);
+
+    Node* a = instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(a, nullptr);
+    auto* w = a->getComponent<Walker>();
+    ASSERT_EQ(w->strides.size(), 1u);
+    EXPECT_EQ(w->strides[0].foot.get(), a->find("Foot"));
+    EXPECT_EQ(w->waypoints[0].get(), a->find("Foot"));
+    EXPECT_EQ(w->waypoints[1].get(), a);
+
+    int heard = 0;
+    w->onArrived.connect([&] { ++heard; });
+    Node* b = instantiate(*a, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    b->getComponent<Walker>()->onArrived.invoke();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(b->getComponent<Walker>()->strides[0].foot.get(), b->find("Foot"));
+
+    write("templates/broken.json",
+          R"({"name": "Broken", "components": [{"type": "Walker", "legs": "many"}]})");
+    const Template* broken = library_.findTemplate("broken", error);
+    ASSERT_NE(broken, nullptr) << error;
+    EXPECT_EQ(templatePrototype(*broken), nullptr);
+    ASSERT_EQ(broken->prototypeErrors.size(), 1u);
+    EXPECT_EQ(broken->prototypeErrors[0],
+              "content/templates/broken.json /components/0/legs: expected an integer, got \"many\"");
+    EXPECT_EQ(instantiate(*broken, {0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr);
+}
+
 TEST_F(TemplateTest, PlacementsApplyOverridesAndOwnProperties) {
     write("scenes/Placed.json",
           R"({"nodes": [{"template": "templates/robot", "name": "Enemy", "position": [0, 0, 7],
