@@ -8,6 +8,7 @@
 #include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
+#include "mission/MissionTypes.h"
 #include "radar/RadarTypes.h"
 #include "shell/ShellTypes.h"
 
@@ -27,6 +28,7 @@ void registerAllTypes() {
     engine::registerPhysicsTypes();
     Halden::Skirmish::installPhysicsBridge();
     Halden::Skirmish::Radar::registerRadarTypes();
+    registerMissionTypes();
 }
 
 }  // namespace app
