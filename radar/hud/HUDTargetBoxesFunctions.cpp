@@ -64,8 +64,11 @@ glm::vec3 HUDTargetBoxesFunctions::ClampToBorder(const glm::vec3& position, cons
     }
     const float slope = p.x != 0.0f ? p.y / p.x : 0.0f;
     const float ratio = rect.width() != 0.0f ? rect.height() / rect.width() : 0.0f;
+    // A point straight above or below the centre leaves through the top or the bottom; taking
+    // its slope as 0 would send it through a side, scaled out to infinity.
+    const bool vertical = approximatelyZero(p.x) && !approximatelyZero(p.y);
     float factor;
-    if (std::abs(slope) < ratio) {
+    if (!vertical && std::abs(slope) < ratio) {
         factor = rect.max().x / (approximatelyZero(p.x) ? 0.00001f : std::abs(p.x));
     } else {
         factor = rect.max().y / (approximatelyZero(p.y) ? 0.00001f : std::abs(p.y));
