@@ -73,6 +73,14 @@ void HUDTargetBoxes::onCreate() {
     HUDComponent::onCreate();
 }
 
+void HUDTargetBoxes::Deactivate() {
+    for (auto& c : targetBoxContainers) {
+        c.Begin();
+        c.Finish();
+    }
+    HUDComponent::Deactivate();
+}
+
 bool HUDTargetBoxes::IsSelected(const Trackable& target) const {
     for (const auto& s : targetSelectors) {
         if (s && s->SelectedTarget() == &target) return true;

@@ -59,6 +59,8 @@ public:
     virtual void RemoveTargetLocker(TargetLocker* l);
 
     void OnUpdateHUD() override;
+    /// Also hides every box: they live on the canvas, not under this component's object.
+    void Deactivate() override;
     /// The colour of a target of `team`: its default, then the last override listed for it.
     static glm::vec4 ColorFor(const Team* team, const std::vector<TeamColor>& overrides,
                               const glm::vec4& fallback);

@@ -190,6 +190,10 @@ TEST_F(HudFixture, PoolsStopGrowingOnceEveryTargetHasABox) {
     frame();
     EXPECT_EQ(boxes_->targetBoxContainers[0].usedCount(), 4);
     EXPECT_FALSE(boxes_->targetBoxContainers[0].cachedComponents[4].object->activeSelf());
+    // Switching the boxes off hides every box on the canvas.
+    boxes_->Deactivate();
+    for (const auto& e : boxes_->targetBoxContainers[0].cachedComponents)
+        EXPECT_FALSE(e.object->activeSelf());
 }
 
 TEST(HudDistanceLookup, LabelsFromTheTables) {
