@@ -9,6 +9,7 @@
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
 #include "mechs/control/ControlTypes.h"
+#include "mission/MissionTypes.h"
 #include "radar/RadarTypes.h"
 #include "mechs/MechTypes.h"
 #include "shell/ShellTypes.h"
@@ -31,6 +32,7 @@ void registerAllTypes() {
     Halden::Skirmish::Radar::registerRadarTypes();
     Halden::Skirmish::registerTargetingTypes();
     Halden::Skirmish::registerControlTypes();
+    registerMissionTypes();
 }
 
 }  // namespace app
