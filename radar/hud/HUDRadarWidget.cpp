@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/Schema.h"
+#include "radar/Trackable.h"
 #include "engine/core/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "radar/hud/UIColorManager.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/Schema.h"
+#include "radar/Trackable.h"
 #include "engine/core/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
