@@ -63,6 +63,8 @@ void TargetLeader::describe(engine::Schema<TargetLeader>& s) {
         .field("targetVelocityKey", &TargetLeader::targetVelocityKey)
         .field("useTargetBoundsCenter", &TargetLeader::useTargetBoundsCenter)
         .event("onLeadTargetPositionUpdated", &TargetLeader::onLeadTargetPositionUpdated)
+        .operation("ClearTarget", &TargetLeader::ClearTarget)
+        .operation("SetTarget", &TargetLeader::SetTarget)
         .operation("ClearTarget", &TargetLeader::ClearTarget);
 }
 

@@ -107,6 +107,7 @@ void Detonator::SetDetonationState(DetonationState state) {
 
 void Detonator::describe(engine::Schema<Detonator>& s) {
     void (Detonator::*detonate)() = &Detonator::Detonate;
+    void (Detonator::*detonateAtHit)(const engine::RaycastHit&) = &Detonator::Detonate;
     s.field("detonationState", &Detonator::detonationState)
         .field("usePoolManager", &Detonator::usePoolManager)
         .field("detonatingStateSpawnObjects", &Detonator::detonatingStateSpawnObjects)
@@ -123,6 +124,7 @@ void Detonator::describe(engine::Schema<Detonator>& s) {
         .event("onDetonated", &Detonator::onDetonated)
         .event("onReset", &Detonator::onReset)
         .operation("Detonate", detonate)
+        .operation("DetonateAtHit", detonateAtHit)
         .operation("ResetDetonator", &Detonator::ResetDetonator)
         .operation("BeginDelayedDetonation", &Detonator::BeginDelayedDetonation);
 }

@@ -51,7 +51,7 @@ public:
     virtual void BeginDelayedDetonation(float delay);
     /// At the object's own position, facing its up direction.
     virtual void Detonate();
-    /// At the hit point, facing the surface normal.
+    /// At the hit point, facing the surface normal (content binds it as "DetonateAtHit").
     virtual void Detonate(const engine::RaycastHit& hit);
     virtual void Detonate(const glm::vec3& position, const glm::vec3& forward);
     virtual void ResetDetonator();

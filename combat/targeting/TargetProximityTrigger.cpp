@@ -84,7 +84,8 @@ void TargetProximityTrigger::describe(engine::Schema<TargetProximityTrigger>& s)
         .field("triggerMode", &TargetProximityTrigger::triggerMode)
         .field("targetTrackableVelocityKey", &TargetProximityTrigger::targetTrackableVelocityKey)
         .field("m_rigidbody", &TargetProximityTrigger::m_rigidbody)
-        .event("onTriggered", &TargetProximityTrigger::onTriggered);
+        .event("onTriggered", &TargetProximityTrigger::onTriggered)
+        .operation("SetTarget", &TargetProximityTrigger::SetTarget);
 }
 
 }  // namespace Halden::Skirmish

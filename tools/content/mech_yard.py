@@ -63,6 +63,7 @@ def yard():
     stripes += [node(f"Seam{i}", [{"type": "MeshRenderer", "mesh": "Box", "size": [0.15, 0.02, 100],
                                    "material": {"_Color": "#4A4E53"}}], position=[i * 20.0 - 70.0, 0.005, 0]) for i in range(8)]
     return {"nodes": [
+        node("FightServices", [{"type": "TrackableSceneManager"}, {"type": "PoolManager"}]),
         node("Sun", [{"type": "Light", "intensity": 1.15, "ambient": [0.4, 0.42, 0.48]}], rotation=[48, -30, 0]),
         node("Cameras", children=[camera("Overview", [0, 26, 78], [18, 180, 0], active=True), *cameras]),
         node("Ground", [{"type": "MeshCollider", "shape": "Plane", "size": [400, 0, 400]}], tiles + stripes),

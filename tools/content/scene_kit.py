@@ -102,3 +102,8 @@ def write(name, scene):
     path = ROOT / f"{name}.json"
     path.write_text(json.dumps(scene, indent=1) + "\n")
     print(f"wrote {path.relative_to(ROOT.parents[1])}")
+
+
+def fight_services():
+    """The scene-wide managers a fight needs: the radar register and the pools of shots and effects."""
+    return node("FightServices", [{"type": "TrackableSceneManager"}, {"type": "PoolManager"}])

@@ -120,6 +120,7 @@ def gameplay():
         "fail_panel": "/Canvas/FailPanel", "env": "/Env", "time_onOff": "/Canvas/HUD/TimeGroup",
         "star": "/Canvas/HUD/Star"}])
     return {"nodes": [
+        fight_services(),
         node("Env", children=[
             node("MainCamera", [{"type": "Camera", "clearFlags": "Skybox", "fieldOfView": 55, "farClipPlane": 600,
                                  "backgroundColor": "#8FB8DE"}, {"type": "AudioListener"}],

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import combat_kit  # noqa: E402
 import gait  # noqa: E402
 import parts  # noqa: E402
 from designs import DESIGNS  # noqa: E402
@@ -151,7 +152,7 @@ def template(d):
         "footstepAudio": "/Audio/Footsteps#AudioSource", "landAudio": "/Audio/Land#AudioSource",
         "jumpAudio": "/Audio/Jump#AudioSource", "jetpackAudio": "/Audio/Jetpack#AudioSource",
     }
-    return node(d["label"], [
+    robot = node(d["label"], [
         {"type": "Rigidbody", "mass": 1, "constraints": "FreezeRotation", "angularDrag": 0},
         {"type": "CapsuleCollider", "radius": radius, "height": round(top, 3), "center": [0, round(top / 2, 3), 0]},
         {"type": "Animator", "controller": f"anim:mech_{name}"},
@@ -175,6 +176,8 @@ def template(d):
             sound("Servo", fx + "torso_servo_loop.wav", loop=True, playOnAwake=True, volume=0),
         ]),
     ])
+    combat_kit.equip(d, robot, top, radius * 2)
+    return robot
 
 
 def outputs():
