@@ -1,5 +1,6 @@
 #include "combat/ShotTypes.h"
 
+#include "combat/DamageableBar.h"
 #include "combat/beams/BeamAudioController.h"
 #include "combat/beams/BeamController.h"
 #include "combat/beams/BeamHitEffectController.h"
@@ -65,6 +66,7 @@ void registerShotTypes() {
     registry.registerComponent<ProjectileLauncher>("ProjectileLauncher");
     registry.registerComponent<GunWeapon>("GunWeapon");
     registry.registerComponent<Timer>("Timer");
+    registry.registerComponent<DamageableBar>("DamageableBar");
     registry.registerComponent<Pooling::ObjectPool>("ObjectPool");
     registry.registerComponent<Pooling::PoolManager>("PoolManager");
     registry.registerComponent<Projectile>("Projectile");

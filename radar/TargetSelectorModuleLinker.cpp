@@ -30,6 +30,9 @@ void TargetSelectorModuleLinker::onStart() {
         if (!mount) continue;
         mount->onModuleMounted.add(this, &TargetSelectorModuleLinker::OnModuleMounted);
         mount->onModuleUnmounted.add(this, &TargetSelectorModuleLinker::OnModuleUnmounted);
+        // A mount may have shown its module before this linker started listening.
+        mount->ensureLoaded();
+        if (Module* shown = mount->Module()) OnModuleMounted(shown);
     }
 }
 
@@ -72,6 +75,9 @@ void TargetSelectorModuleLinker::onStart() {
     if (ModuleMount* mount = moduleMount.get()) {
         mount->onModuleMounted.add(this, &TargetSelectorModuleLinker::OnModuleMounted);
         mount->onModuleUnmounted.add(this, &TargetSelectorModuleLinker::OnModuleUnmounted);
+        // The mount may have shown its module before this linker started listening.
+        mount->ensureLoaded();
+        if (Module* shown = mount->Module()) OnModuleMounted(shown);
     }
 }
 

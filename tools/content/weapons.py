@@ -193,7 +193,7 @@ def laser():
     return node("Laser", [
         {"type": "Module", "label": "Laser", "description": "A cutting beam that burns while it rests on a target.",
          "moduleType": "asset:module_types/gun"},
-        {"type": "Triggerable", "defaultTrigger": 1,
+        {"type": "Triggerable", "defaultTrigger": 0,
          "onStartTriggering": [bind("/Muzzle#BeamController", "StartTriggering")],
          "onStopTriggering": [bind("/Muzzle#BeamController", "StopTriggering")],
          "onTriggerOnce": [bind("/Muzzle#BeamController", "TriggerOnce")]},

@@ -8,7 +8,7 @@ LOADOUTS = {
     "scout": {"left arm": "weapons/machine_gun", "right arm": "weapons/machine_gun"},
     "brawler": {"left arm": "weapons/burst_rifle", "right arm": "weapons/cannon"},
     "heavy": {"left arm": "weapons/cannon", "right arm": "weapons/machine_gun", "shoulder": "weapons/missile_pod"},
-    "skirmisher": {"left arm": "weapons/laser", "right arm": "weapons/burst_rifle"},
+    "skirmisher": {"left arm": "weapons/laser", "right arm": "weapons/cannon"},
     "artillery": {"left arm": "weapons/burst_rifle", "right arm": "weapons/cannon", "shoulder": "weapons/missile_pod"},
 }
 
