@@ -43,7 +43,7 @@ void TargetSelectorModuleLinker::OnModuleMounted(Module* module) {
         if (locker) {
             locker->SetTarget(selector->SelectedTarget());
             selector->onSelectedTargetChanged.add(locker, &TargetLocker::SetTarget);
-        } else {
+        } else if (leader) {
             leader->SetTarget(selector->SelectedTarget());
             selector->onSelectedTargetChanged.add(leader, &TargetLeader::SetTarget);
         }
@@ -56,7 +56,7 @@ void TargetSelectorModuleLinker::OnModuleUnmounted(Module* module) {
     forEachFollower(module, [selector](TargetLocker* locker, TargetLeader* leader) {
         if (locker) {
             selector->onSelectedTargetChanged.remove(locker, &TargetLocker::SetTarget);
-        } else {
+        } else if (leader) {
             selector->onSelectedTargetChanged.remove(leader, &TargetLeader::SetTarget);
         }
     });
