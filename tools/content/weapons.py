@@ -86,8 +86,8 @@ def shot(name, speed, damage, trail, impact, life=2.0, falloff=0.4):
     there in two stages, then switches itself off (back to its pool)."""
     width, colour = trail
     return node(name, [
+        # No collider: the scanner's rays find what a shot hits, so shots never touch each other.
         {"type": "Rigidbody", "mass": 0.05, "useGravity": False, "drag": 0, "angularDrag": 0},
-        {"type": "SphereCollider", "radius": 0.05, "isTrigger": True},
         {"type": "Projectile"},
         {"type": "RigidbodyMover", "velocity": [0, 0, speed]},
         {"type": "CollisionScanner",
@@ -111,7 +111,6 @@ def missile():
     proximity or on contact."""
     return node("Missile", [
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 3, "angularDrag": 4},
-        {"type": "SphereCollider", "radius": 0.1, "isTrigger": True},
         {"type": "Missile", "targetLocker": "/#TargetLocker"},
         {"type": "RigidbodyMover", "velocity": [0, 0, 35]},
         {"type": "VehicleEngines3D", "defaultMovementForces": [60, 60, 240], "defaultSteeringForces": [9, 9, 14]},
