@@ -91,6 +91,8 @@ glm::vec3 AIController::TargetAimPoint() const {
 }
 
 void AIController::InputUpdate() {
+    // The input may be switched on before any vehicle is bound, or outlive the mech's parts.
+    if (!characterController || !torsoGimbal) return;
     if (!HasTarget()) {
         Patrol();
     } else if (isCombat) {

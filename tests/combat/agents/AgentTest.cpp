@@ -47,7 +47,8 @@ protected:
         a->onEnteredVehicle.connect([this](Vehicle* v) {
             journal_.push_back(std::string("agent.entered:") + (v ? v->node()->name() : "none"));
         });
-        a->onExitedVehicle.connect([this](Vehicle* v) { journal_.push_back("agent.exited:" + v->node()->name()); });
+        a->onExitedVehicle.connect(
+            [this](Vehicle* v) { journal_.push_back("agent.exited:" + v->node()->name()); });
         a->onDied.connect([this] { journal_.push_back("agent.died"); });
         return a;
     }
@@ -67,8 +68,8 @@ TEST_F(AgentTest, EntersAVehicleAndLeavesItWithEventsInOrder) {
     EXPECT_FALSE(agent->IsInVehicle());
     EXPECT_TRUE(mech->Occupants().empty());
     EXPECT_EQ(input->bound, nullptr);
-    const std::vector<std::string> expected{"Mech.onEntered", "input:Mech", "agent.entered:Mech",
-                                            "input:none",     "Mech.onExited", "agent.exited:Mech",
+    const std::vector<std::string> expected{"Mech.onEntered",    "input:Mech",    "agent.entered:Mech",
+                                            "input:none",        "Mech.onExited", "agent.exited:Mech",
                                             "agent.entered:none"};
     EXPECT_EQ(journal_, expected);
 }
@@ -80,8 +81,8 @@ TEST_F(AgentTest, EnteringTheSameVehicleAgainLeavesAndReenters) {
     agent->EnterVehicle(mech);
     journal_.clear();
     agent->EnterVehicle(mech);
-    const std::vector<std::string> expected{"input:none", "Mech.onExited", "agent.exited:Mech", "Mech.onEntered",
-                                            "input:Mech", "agent.entered:Mech"};
+    const std::vector<std::string> expected{"input:none",     "Mech.onExited", "agent.exited:Mech",
+                                            "Mech.onEntered", "input:Mech",    "agent.entered:Mech"};
     EXPECT_EQ(journal_, expected);
     EXPECT_EQ(mech->Occupants().size(), 1u);
 }
@@ -115,10 +116,11 @@ TEST_F(AgentTest, WarnsWhenNoInputTakesControl) {
     frame();
     engine::log::Capture capture;
     agent->EnterVehicle(mech);
-    EXPECT_EQ(capture.count(engine::log::Level::Warn,
-                            "No compatible input scripts found for the Mech vehicle in the Pilot Game Agent's "
-                            "hierarchy. Please add one or more to control vehicle functionality."),
-              1);
+    EXPECT_EQ(
+        capture.count(engine::log::Level::Warn,
+                      "No compatible input scripts found for the Mech vehicle in the Pilot Game Agent's "
+                      "hierarchy. Please add one or more to control vehicle functionality."),
+        1);
     EXPECT_EQ(agent->Vehicle(), mech);
 }
 
@@ -140,7 +142,8 @@ TEST_F(AgentTest, ManagerFollowsTheFocusedAgentOnly) {
     std::vector<std::string> seen;
     manager->onFocusedGameAgentChanged.connect(
         [&](GameAgent* a) { seen.push_back(a ? "focus:" + a->node()->name() : "focus:none"); });
-    manager->onFocusedVehicleChanged.connect([&](Vehicle* v) { seen.push_back(v ? "vehicle" : "vehicle:none"); });
+    manager->onFocusedVehicleChanged.connect(
+        [&](Vehicle* v) { seen.push_back(v ? "vehicle" : "vehicle:none"); });
     manager->onFocusedGameAgentDied.connect([&] { seen.push_back("died"); });
     manager->Register(first, true);
     manager->Register(second, false);
@@ -175,9 +178,9 @@ TEST(VehicleLoadoutTest, StoredLoadoutsParseAndBadEntriesReadAsEmpty) {
         {"", {}, 0},
         {"2 -1 0", {2, -1, 0}, 0},
         {"-1 -1", {-1, -1}, 0},
-        {"1 x 2", {1, -1, 2}, 1},   // not a number
-        {"3 -2 1", {-1, -1, 1}, 2}, // outside the catalogue of 3
-        {"1.5 2", {-1, 2}, 1},      // not whole
+        {"1 x 2", {1, -1, 2}, 1},    // not a number
+        {"3 -2 1", {-1, -1, 1}, 2},  // outside the catalogue of 3
+        {"1.5 2", {-1, 2}, 1},       // not whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
