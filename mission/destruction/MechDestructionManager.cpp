@@ -27,6 +27,12 @@ constexpr float kWreckMass = 20.0f;
 constexpr float kWreckAngularDrag = 2.0f;
 const glm::vec3 kToppleTorque(4000.0f, 0.0f, 0.0f);
 
+/// The vehicle's physics body: the one it cached, else the one on its object.
+engine::Rigidbody* bodyOf(const Vehicle& v) {
+    if (auto* cached = dynamic_cast<engine::Rigidbody*>(v.CachedRigidbody())) return cached;
+    return v.node()->getComponent<engine::Rigidbody>();
+}
+
 void showNode(const engine::Ref<engine::Node>& n, bool visible) {
     if (n) n->setActive(visible);
 }
@@ -63,7 +69,7 @@ void MechDestructionManager::onCreate() {
 
 void MechDestructionManager::physicsStep() {
     if (!destroyed) return;
-    if (auto* body = dynamic_cast<engine::Rigidbody*>(vehicle->CachedRigidbody())) {
+    if (auto* body = bodyOf(*vehicle)) {
         body->AddForce(glm::vec3(0.0f, -deathGravity, 0.0f), engine::ForceMode::Force);
     }
 }
@@ -94,14 +100,14 @@ void MechDestructionManager::OnDestroyed() {
     for (const auto& c : deathEnabledColliders) {
         if (c) c->setEnabled(true);
     }
-    if (auto* body = dynamic_cast<engine::Rigidbody*>(vehicle->CachedRigidbody())) {
+    if (auto* body = bodyOf(*vehicle)) {
         body->AddTorque(kToppleTorque, engine::ForceMode::Force);
     }
     destroyed = true;
 }
 
 void MechDestructionManager::releaseBody() {
-    auto* body = dynamic_cast<engine::Rigidbody*>(vehicle->CachedRigidbody());
+    auto* body = bodyOf(*vehicle);
     if (!body) return;
     body->setUseGravity(true);
     body->setConstraints(engine::RigidbodyConstraints::None);
