@@ -2,6 +2,7 @@
 
 #include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
+#include "combat/agents/AgentTypes.h"
 #include "combat/targeting/TargetingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
@@ -12,6 +13,8 @@
 #include "mission/MissionTypes.h"
 #include "radar/RadarTypes.h"
 #include "mechs/MechTypes.h"
+#include "mechs/ai/AiTypes.h"
+#include "mission/destruction/DestructionTypes.h"
 #include "shell/ShellTypes.h"
 
 namespace app {
@@ -33,6 +36,9 @@ void registerAllTypes() {
     Halden::Skirmish::registerTargetingTypes();
     Halden::Skirmish::registerControlTypes();
     registerMissionTypes();
+    Halden::Skirmish::registerAgentTypes();
+    Halden::Skirmish::registerAiTypes();
+    registerDestructionTypes();
 }
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include "combat/DamageableEffects.h"
 #include "combat/EnergyShieldController.h"
 #include "combat/FallAffectedDamageable.h"
-#include "combat/GameAgent.h"
 #include "combat/Health.h"
 #include "combat/HealthModifier.h"
 #include "combat/HealthModifierType.h"
@@ -56,7 +55,6 @@ void registerCombatTypes() {
     registry.registerStruct<DamageEnabledObject>("DamageEnabledObject");
     registry.registerStruct<FallAffectedDamageable>("FallAffectedDamageable");
 
-    registry.registerComponent<GameAgent>("GameAgent");
     registry.registerComponent<Module>("Module");
     registry.registerComponent<ModuleMount>("ModuleMount");
     registry.registerComponent<ModuleManager>("ModuleManager");

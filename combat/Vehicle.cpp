@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/GameAgent.h"
+#include "combat/agents/GameAgent.h"
 #include "combat/ModuleManager.h"
 #include "combat/ModuleMount.h"
 #include "combat/VehicleClass.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/agents/VehicleInputLink.h"
 #include "engine/core/Ref.h"
 #include "mechs/control/GeneralInput.h"
 
@@ -12,7 +13,7 @@ class VehicleClass;
 
 /// An input bound to one vehicle: it finds the parts it drives on the vehicle given at start
 /// or handed over by the pilot that enters it, and stays inactive until that succeeds.
-class VehicleInput : public GeneralInput {
+class VehicleInput : public GeneralInput, public VehicleInputLink {
 public:
     engine::Ref<Vehicle> startingVehicle;
     bool specifyCompatibleVehicleClasses = false;
@@ -24,7 +25,8 @@ public:
     /// Binds to the starting vehicle when there is one.
     void onStart() override;
     /// Binds to `vehicle`, or unbinds with none.
-    virtual void SetVehicle(Vehicle* vehicle);
+    void SetVehicle(Vehicle* vehicle) override;
+    bool InputInitialized() const override { return initialized; }
     /// Checks the vehicle class; derived inputs then find their parts.
     virtual bool Initialize(Vehicle* vehicle);
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/GameAgent.h"
+#include "combat/agents/GameAgent.h"
 #include "combat/ModuleMount.h"
 #include "combat/Vehicle.h"
 #include "tests/combat/CombatFixture.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the mech destruction component and its movement modifiers.
+void registerDestructionTypes();
