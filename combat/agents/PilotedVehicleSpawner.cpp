@@ -25,15 +25,8 @@ engine::Rigidbody* bodyOf(Vehicle* v) {
 
 }  // namespace
 
-Curve PilotedVehicleSpawner::defaultWarpCurve() {
-    // Smoothstep sampled finely enough that the straight pieces read as a smooth ease.
-    std::vector<glm::vec2> keys;
-    constexpr int kSamples = 16;
-    for (int i = 0; i <= kSamples; ++i) {
-        const float t = static_cast<float>(i) / kSamples;
-        keys.emplace_back(t, t * t * (3.0f - 2.0f * t));
-    }
-    return Curve(std::move(keys));
+engine::anim::AnimationCurve PilotedVehicleSpawner::defaultWarpCurve() {
+    return engine::anim::AnimationCurve::easeInOut(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 bool PilotedVehicleSpawner::Destroyed() const {
@@ -97,7 +90,7 @@ void PilotedVehicleSpawner::UpdateAnimation() {
         animating = false;
         return;
     }
-    const float a = warpPositionCurve.Evaluate(t);
+    const float a = warpPositionCurve.evaluate(t);
     const glm::vec3 start = end - node()->forward() * warpDistance;
     vehicle->node()->setPosition(a * end + (1.0f - a) * start);
 }

@@ -2,7 +2,10 @@
 
 #include <vector>
 
-#include "combat/Curve.h"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/AnimationCurve.h"
 #include "combat/agents/Spawner.h"
 #include "engine/content/Template.h"
 #include "engine/core/Ref.h"
@@ -24,7 +27,7 @@ public:
     std::vector<engine::TemplateRef> pilotTemplates;
     std::vector<engine::TemplateRef> vehicleTemplates;
     bool warpIn = true;
-    Curve warpPositionCurve = defaultWarpCurve();
+    engine::anim::AnimationCurve warpPositionCurve = defaultWarpCurve();
     float warpTime = 0.5f;
     float warpDistance = 1000.0f;
     engine::Ref<engine::audio::AudioSource> warpAudio;
@@ -42,7 +45,7 @@ public:
     void update() override;
 
     /// Ease-in-out from (0, 0) to (1, 1).
-    static Curve defaultWarpCurve();
+    static engine::anim::AnimationCurve defaultWarpCurve();
 
     static void describe(engine::Schema<PilotedVehicleSpawner>& s);
 
