@@ -20,8 +20,10 @@ bool GimballedVehicleControls::Initialize(Vehicle* vehicle) {
 void GimballedVehicleControls::InputUpdate() {
     if (!gimballedVehicleController) return;
     const float ease = 1.0f / (std::max(rotationSmoothing, 0.0f) + 1.0f);
-    const float h = lastHorizontalInputValue + (horizontalRotationInput.FloatValue() - lastHorizontalInputValue) * ease;
-    const float v = lastVerticalInputValue + (verticalRotationInput.FloatValue() - lastVerticalInputValue) * ease;
+    const float h =
+        lastHorizontalInputValue + (horizontalRotationInput.FloatValue() - lastHorizontalInputValue) * ease;
+    const float v =
+        lastVerticalInputValue + (verticalRotationInput.FloatValue() - lastVerticalInputValue) * ease;
     gimballedVehicleController->SetRotationInputs(h, invertVerticalInput ? v : -v);
     lastHorizontalInputValue = h;
     lastVerticalInputValue = v;

@@ -11,7 +11,8 @@ constexpr int kShortestMedianHistory = 3;
 
 bool LookSmoothing::PrepareSmoothingValues() {
     smoothingValues.assign(static_cast<std::size_t>(std::max(numSmoothingValues, 0)), glm::vec2(0.0f));
-    const bool usable = !medianInput || numSmoothingValues == 0 || numSmoothingValues >= kShortestMedianHistory;
+    const bool usable =
+        !medianInput || numSmoothingValues == 0 || numSmoothingValues >= kShortestMedianHistory;
     if (!usable) medianInput = false;
     sortedX_.reserve(smoothingValues.size());
     sortedY_.reserve(smoothingValues.size());

@@ -25,7 +25,8 @@ bool MechInputComplex::Initialize(Vehicle* vehicle) {
     if (!MechInput::Initialize(vehicle)) return false;
     mechController = engine::Ref<MechController>(FindMechController(*vehicle));
     if (!mechController) return false;
-    if (GimbalController* gimbal = mechController->lookController.get()) gimbal->noConstraintsHorizontal = false;
+    if (GimbalController* gimbal = mechController->lookController.get())
+        gimbal->noConstraintsHorizontal = false;
     mechController->SetPreserveLookDirection(false);
     return true;
 }

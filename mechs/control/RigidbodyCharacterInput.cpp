@@ -19,10 +19,10 @@ namespace Halden::Skirmish {
 bool RigidbodyCharacterInput::Initialize(Vehicle* vehicle) {
     if (!VehicleInput::Initialize(vehicle)) return false;
     const engine::Node& root = *vehicle->node();
-    m_RigidbodyCharacterController =
-        engine::Ref<RigidbodyCharacterController>(root.getComponentInChildren<RigidbodyCharacterController>(true));
-    lookController =
-        engine::Ref<GimballedVehicleController>(root.getComponentInChildren<GimballedVehicleController>(true));
+    m_RigidbodyCharacterController = engine::Ref<RigidbodyCharacterController>(
+        root.getComponentInChildren<RigidbodyCharacterController>(true));
+    lookController = engine::Ref<GimballedVehicleController>(
+        root.getComponentInChildren<GimballedVehicleController>(true));
     return static_cast<bool>(m_RigidbodyCharacterController);
 }
 
@@ -41,7 +41,8 @@ void RigidbodyCharacterInput::InputUpdate() {
     const engine::input::InputState& in = engine::input::inputState();
     glm::vec3 stick(in.axis("Horizontal"), 0.0f, in.axis("Vertical"));
     if (glm::length(stick) > 1.0f) stick = glm::normalize(stick);
-    const glm::vec3 move = glm::mix(lastMovementInputs, stick, 1.0f / (std::max(movementSmoothing, 0.0f) + 1.0f));
+    const glm::vec3 move =
+        glm::mix(lastMovementInputs, stick, 1.0f / (std::max(movementSmoothing, 0.0f) + 1.0f));
     lastMovementInputs = move;
     const bool backwards = move.z < -kStickThreshold;
     motor->SetReversing(backwards);
