@@ -14,8 +14,9 @@
 // the merged one.
 //
 // Keys: a key is held while any source holds it (keyboard, mouse button, controller button or
-// trigger, touch button, the pointer touch, script); pressed / released mark the frame the
-// combined state changed, even when it changes twice within one frame.
+// trigger, touch button, the pointer touch, script, or a key alias whose source key is held);
+// pressed / released mark the frame the combined state changed, even when it changes twice
+// within one frame.
 
 #include <array>
 #include <bitset>
@@ -97,7 +98,8 @@ private:
         std::int64_t finger = 0;
         Touch touch;
         TouchControlRef owner;
-        bool pointer = false;  // acts as the primary pointer button
+        bool pointer = false;          // acts as the primary pointer button
+        glm::vec2 stickCenter{0.0f};  // pixels, for a touch that owns a stick
     };
     struct AxisSources {
         int horizontal = -1;
@@ -108,6 +110,7 @@ private:
     void onMouseButton(const SDL_MouseButtonEvent& e);
     void onControllerAdded(int deviceIndex);
     void onControllerRemoved(SDL_JoystickID id);
+    void readControllerState(int slot);
     void onControllerButton(const SDL_ControllerButtonEvent& e);
     void onControllerAxis(const SDL_ControllerAxisEvent& e);
     int controllerSlot(SDL_JoystickID id) const;
@@ -121,6 +124,7 @@ private:
     void releaseAllTouches();
 
     void applyScripted();
+    void applyKeyAliases();
     void computeTouchAxes();
     void computeAxes(float deltaSeconds);
     float controllerValue(const AxisBinding& axis) const;
