@@ -183,9 +183,10 @@ void readRect(const json& value, const std::string& path, glm::vec2& min, glm::v
 }
 
 AxisBinding readAxis(const json& object, const std::string& path) {
-    checkFields(object, path,
-                {"name", "positive", "negative", "sensitivity", "gravity", "snap", "controllerAxis", "invert",
-                 "deadZone", "controllerScale", "mouseAxis", "mouseSensitivity", "clamp", "responseExponent"});
+    checkFields(
+        object, path,
+        {"name", "positive", "negative", "sensitivity", "gravity", "snap", "controllerAxis", "invert",
+         "deadZone", "controllerScale", "mouseAxis", "mouseSensitivity", "clamp", "responseExponent"});
     if (!object.contains("name")) throw BindingError{path + "/name", "missing; every axis needs a name"};
     AxisBinding axis;
     axis.name = readString(object["name"], path + "/name");
@@ -261,7 +262,8 @@ TouchLayout readTouchLayout(const json& object, const std::string& path) {
 KeyAlias readKeyAlias(const json& item, const std::string& at) {
     checkFields(item, at, {"key", "from"});
     if (!item.contains("key")) throw BindingError{at + "/key", "missing; every alias needs a key"};
-    if (!item.contains("from")) throw BindingError{at + "/from", "missing; every alias needs its source keys"};
+    if (!item.contains("from"))
+        throw BindingError{at + "/from", "missing; every alias needs its source keys"};
     KeyAlias alias;
     alias.key = readKey(item["key"], at + "/key");
     alias.sources = readKeys(item["from"], at + "/from");

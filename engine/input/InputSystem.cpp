@@ -474,8 +474,9 @@ float InputSystem::controllerValue(const AxisBinding& axis) const {
     float value = 0.0f;
     for (const Controller& c : controllers_)
         if (c.handle)
-            value = louder(value, applyResponse(applyDeadZone(c.axes[static_cast<std::size_t>(slot)], axis.deadZone),
-                                                axis.responseExponent));
+            value = louder(value,
+                           applyResponse(applyDeadZone(c.axes[static_cast<std::size_t>(slot)], axis.deadZone),
+                                         axis.responseExponent));
     return value * (axis.invert ? -1.0f : 1.0f) * axis.controllerScale;
 }
 

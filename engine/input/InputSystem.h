@@ -98,7 +98,7 @@ private:
         std::int64_t finger = 0;
         Touch touch;
         TouchControlRef owner;
-        bool pointer = false;          // acts as the primary pointer button
+        bool pointer = false;         // acts as the primary pointer button
         glm::vec2 stickCenter{0.0f};  // pixels, for a touch that owns a stick
     };
     struct AxisSources {

@@ -75,7 +75,8 @@ public:
     /// Deflection of `stick` by a touch at `pixel`, each component in [-1, 1], length <= 1.
     glm::vec2 stickDeflection(int stick, glm::vec2 pixel, glm::vec2 screenSize) const;
     /// The same from an explicit centre in pixels (where a floating stick's touch landed).
-    glm::vec2 stickDeflectionFrom(int stick, glm::vec2 centerPixel, glm::vec2 pixel, glm::vec2 screenSize) const;
+    glm::vec2 stickDeflectionFrom(int stick, glm::vec2 centerPixel, glm::vec2 pixel,
+                                  glm::vec2 screenSize) const;
     /// Where `stick` is centred for a touch that began at `beganPixel`.
     glm::vec2 stickCenter(int stick, glm::vec2 beganPixel, glm::vec2 screenSize) const;
 
