@@ -14,6 +14,7 @@
 #include "camera/ExampleCameraInput.h"
 #include "camera/SecondaryCamera.h"
 #include "camera/effects/AddRumble.h"
+#include "camera/effects/ControllerRumble.h"
 #include "camera/effects/RumbleManager.h"
 #include "camera/effects/SKMRumbleManager.h"
 #include "camera/effects/Shaker.h"
@@ -63,6 +64,7 @@ void registerCameraTypes() {
     registry.registerComponent<Effects::SKMRumbleManager>("SKMRumbleManager");
     registry.registerComponent<Effects::AddRumble>("AddRumble");
     registry.registerComponent<Effects::Shaker>("Shaker");
+    registry.registerComponent<Effects::ControllerRumble>("ControllerRumble");
     registry.registerComponent<Skirmish::CameraZoomControls>("CameraZoomControls");
     registry.registerComponent<ExampleCameraInput>("ExampleCameraInput");
     registry.registerComponent<Skirmish::PlayerVehicleLink>("PlayerVehicleLink");

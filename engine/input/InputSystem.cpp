@@ -285,12 +285,24 @@ void InputSystem::rumble(float low, float high, float seconds) {
 
 void InputSystem::setCursorLocked(bool locked) {
     cursorLocked_ = locked;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    applyCursor();
 }
 
 void InputSystem::setCursorVisible(bool visible) {
     cursorVisible_ = visible;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    applyCursor();
+}
+
+void InputSystem::setCursorReleased(bool released) {
+    if (released == cursorReleased_) return;
+    cursorReleased_ = released;
+    applyCursor();
+}
+
+void InputSystem::applyCursor() const {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetRelativeMouseMode(cursorLockApplied() ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(cursorVisible_ || cursorReleased_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---- Touches ------------------------------------------------------------------------------

@@ -80,11 +80,18 @@ public:
     const RumbleRequest& lastRumble() const { return lastRumble_; }
     int rumbleCount() const { return rumbleCount_; }
 
-    /// Pointer lock (relative mouse mode) and cursor visibility; applied to SDL when video is up.
+    /// Pointer lock (relative mouse mode) and cursor visibility as the game asks for them;
+    /// applied to SDL when video is up and the cursor is not released.
     void setCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLocked_; }
     void setCursorVisible(bool visible);
     bool cursorVisible() const { return cursorVisible_; }
+    /// Lets the pointer go (free and shown) without forgetting what the game asked for: while the
+    /// window is out of focus, minimised or the game is paused. Released, it is restored.
+    void setCursorReleased(bool released);
+    bool cursorReleased() const { return cursorReleased_; }
+    /// Whether SDL's pointer is locked right now (asked for and not released).
+    bool cursorLockApplied() const { return cursorLocked_ && !cursorReleased_; }
 
 private:
     struct Controller {
@@ -125,6 +132,7 @@ private:
 
     void applyScripted();
     void applyKeyAliases();
+    void applyCursor() const;
     void computeTouchAxes();
     void computeAxes(float deltaSeconds);
     float controllerValue(const AxisBinding& axis) const;
@@ -151,6 +159,7 @@ private:
     int rumbleCount_ = 0;
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
+    bool cursorReleased_ = false;
     bool warnedControllers_ = false;
 };
 
