@@ -15,6 +15,7 @@
 #include "camera/SecondaryCamera.h"
 #include "camera/effects/AddRumble.h"
 #include "camera/effects/ControllerRumble.h"
+#include "camera/effects/LandingRumble.h"
 #include "camera/effects/RumbleManager.h"
 #include "camera/effects/SKMRumbleManager.h"
 #include "camera/effects/Shaker.h"
@@ -65,6 +66,7 @@ void registerCameraTypes() {
     registry.registerComponent<Effects::AddRumble>("AddRumble");
     registry.registerComponent<Effects::Shaker>("Shaker");
     registry.registerComponent<Effects::ControllerRumble>("ControllerRumble");
+    registry.registerComponent<Effects::LandingRumble>("LandingRumble");
     registry.registerComponent<Skirmish::CameraZoomControls>("CameraZoomControls");
     registry.registerComponent<ExampleCameraInput>("ExampleCameraInput");
     registry.registerComponent<Skirmish::PlayerVehicleLink>("PlayerVehicleLink");
