@@ -4,6 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+template <class T>
+class Schema;
+}  // namespace engine
+
 namespace Halden::Skirmish {
 class MechInputSimple;
 }
