@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/Registration.h"
@@ -369,11 +370,15 @@ bool Game::setKey(const std::string& code, bool down, std::string& error) {
 }
 
 bool Game::setAxis(const std::string& name, float value, std::string& error) {
-    if (input_->system().bindings().findAxis(name) == nullptr) {
+    // Script words hold no spaces, so "Mouse_X" names the axis "Mouse X".
+    std::string axis = name;
+    if (input_->system().bindings().findAxis(axis) == nullptr)
+        std::replace(axis.begin(), axis.end(), '_', ' ');
+    if (input_->system().bindings().findAxis(axis) == nullptr) {
         error = "unknown axis \"" + name + "\"";
         return false;
     }
-    input_->system().scripted().setAxis(name, value);
+    input_->system().scripted().setAxis(axis, value);
     return true;
 }
 
