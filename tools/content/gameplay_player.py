@@ -68,8 +68,8 @@ def touch_controls():
     r = STICK_RADIUS
     stick_at = (STICK_CENTER[0] - r * aspect, STICK_CENTER[1] - r)
     stick = plate("MoveStick", "MOVE", stick_at, (2 * r * aspect, 2 * r), 36)
-    aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.5, 0.86], "anchorMax": [0.5, 0.86],
-                                 "pivot": [0.5, 0.5], "anchoredPosition": [260, 0], "sizeDelta": [520, 60]},
+    aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.75, 0.8], "anchorMax": [0.75, 0.8],
+                                 "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [520, 60]},
                                 {"type": "Image", "color": "#0B111866", "raycastTarget": False}],
                     [node("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                      "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
