@@ -8,13 +8,17 @@
 #include <string>
 
 #include "app/Registration.h"
+#include "camera/CameraShaker.h"
 #include "camera/CameraTarget.h"
+#include "camera/effects/RumbleManager.h"
 #include "camera/vehicle/VehicleCamera.h"
+#include "combat/Damageable.h"
 #include "combat/Vehicle.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/testing/Harness.h"
 #include "mechs/GimbalController.h"
@@ -139,6 +143,38 @@ TEST_F(GameplayPlayer, TheChaseCameraStopsInFrontOfAWallBehindTheRobot) {
     h.advance(2.0f);
     EXPECT_NEAR(glm::dot(flat(camera->position() - robot->position()), back), freeDistance, 1.5f)
         << "without the wall the chase view is back where it was";
+}
+
+TEST_F(GameplayPlayer, HitsAndHardLandingsShakeTheCameraButWalkingDoesNot) {
+    ASSERT_NE(robot, nullptr);
+    auto* manager = Effects::RumbleManager::Instance;
+    ASSERT_NE(manager, nullptr);
+    float strongest = 0.0f;
+    manager->onRumble.connect([&](float level) { strongest = std::max(strongest, level); });
+    h.advance(0.5f);
+    EXPECT_EQ(strongest, 0.0f) << "standing still shakes nothing";
+
+    auto* torsoPool = h.find("/Robots/Robot0/Structure/Torso")->getComponent<Damageable>();
+    torsoPool->Damage(5.0f, torsoPoint(), nullptr, nullptr);
+    h.advance(0.1f);
+    EXPECT_GT(strongest, 0.3f) << "a hit";
+
+    h.advance(1.0f);
+    strongest = 0.0f;
+    h.input().keyDown(KeyCode::W);  // walking, footsteps and all
+    h.advance(1.5f);
+    h.input().keyUp(KeyCode::W);
+    EXPECT_LT(strongest, 0.01f) << "walking";
+
+    // Dropped from 40 m it lands hard.
+    auto* body = robot->getComponent<engine::Rigidbody>();
+    body->setPosition(robot->position() + glm::vec3(0, 40, 0));
+    body->setVelocity(glm::vec3(0.0f));
+    auto* motor = robot->getComponent<MechController>();
+    ASSERT_TRUE(h.runUntil([&] { return !motor->Grounded(); }, 1.0f));
+    ASSERT_TRUE(h.runUntil([&] { return motor->Grounded(); }, 6.0f));
+    h.advance(0.1f);
+    EXPECT_GT(strongest, 0.7f) << "a hard landing, harder than a hit";
 }
 
 }  // namespace
