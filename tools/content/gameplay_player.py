@@ -30,6 +30,9 @@ def camera_rig():
     rig = node("PlayerCamera", [
         {"type": "VehicleCamera", "mainCamera": "./MainCamera#Camera"},
         {"type": "CameraZoomControls", "m_Camera": ".#VehicleCamera", "minFOV": 35, "zoomSpeed": 300},
+        # [ and ] switch between the chase and the aiming view; Shift is the run key here, so no
+        # free look.
+        {"type": "ExampleCameraInput", "cameraEntity": ".#VehicleCamera"},
     ], [
         node("Follow", [{"type": "ExampleCameraController"}]),
         node("MainCamera", [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 600, "backgroundColor": "#8FB8DE"},
