@@ -25,6 +25,7 @@
 #include "mechs/MechController.h"
 #include "mechs/control/MechInputSimple.h"
 #include "shell/ShellServices.h"
+#include "shell/StoredKeys.h"
 
 namespace Halden::Skirmish {
 namespace {
@@ -175,6 +176,30 @@ TEST_F(GameplayPlayer, HitsAndHardLandingsShakeTheCameraButWalkingDoesNot) {
     ASSERT_TRUE(h.runUntil([&] { return motor->Grounded(); }, 6.0f));
     h.advance(0.1f);
     EXPECT_GT(strongest, 0.7f) << "a hard landing, harder than a hit";
+}
+
+TEST(GameplayPlayerSettings, TheStoredLookSensitivityAndInvertedLookReachTheRobotsInput) {
+    app::registerAllTypes();
+    ShellServices::clear();
+    struct Case {
+        float sensitivity;
+        int invert;
+        float speed;
+        bool inverted;
+    };
+    for (const Case c :
+         {Case{2.0f, 1, 120.0f, true}, Case{0.5f, 0, 30.0f, false}, Case{99.0f, 0, 180.0f, false}}) {
+        engine::testing::Harness h;
+        h.store().setFloat(keys::kLookSensitivity, c.sensitivity);
+        h.store().setInt(keys::kInvertY, c.invert);
+        ASSERT_TRUE(h.load("ZN_Gameplay"));
+        h.step(2);
+        auto* input = h.find("/Robots/Robot0")->getComponentInChildren<MechInputSimple>();
+        ASSERT_NE(input, nullptr);
+        EXPECT_FLOAT_EQ(input->LookRotationSpeed(), c.speed) << c.sensitivity;
+        EXPECT_EQ(input->InvertMouseVertical(), c.inverted) << c.sensitivity;
+        ShellServices::clear();
+    }
 }
 
 }  // namespace
