@@ -1,17 +1,20 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/Registration.h"
+#include "camera/vehicle/PlayerVehicleLink.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
-#include "engine/platform/OpenAddress.h"
-#include "engine/platform/QuitRequest.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
+#include "engine/platform/OpenAddress.h"
+#include "engine/platform/QuitRequest.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Window.h"
@@ -208,20 +211,35 @@ void Game::handleEvent(const SDL_Event& e) {
 }
 
 void Game::handleWindowEvent(const SDL_WindowEvent& e) {
-    // Focus and visibility: the place to pause the game or its music when the window goes away.
+    // Focus and visibility reach the running components, and the pointer is let go while the
+    // window is away.
     switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            runtime_->setApplicationFocus(e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             minimised_ = true;
+            runtime_->setApplicationPaused(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             minimised_ = false;
+            runtime_->setApplicationPaused(false);
             break;
         default:
             break;
     }
+    updateCursorRelease();
+}
+
+void Game::updateCursorRelease() {
+    // The mouse aims only while a game is being played in a focused, shown window; everywhere
+    // else (menus, the pause menu, another window) it is the player's pointer again.
+    const bool playing = playerScene_ && engine::Time::timeScale() > 0.0f;
+    input_->system().setCursorReleased(!playing || !runtime_->applicationFocused() || minimised_);
 }
 
 void Game::paceFrame() {
@@ -265,6 +283,7 @@ void Game::addServices() {
 void Game::reportSceneChange() {
     if (runtime_->activeSceneName() == lastScene_) return;
     lastScene_ = runtime_->activeSceneName();
+    playerScene_ = runtime_->findFirst<Halden::Skirmish::PlayerVehicleLink>(true) != nullptr;
     engine::log::info("Active scene: {}", lastScene_);
     safePoint();
 }
@@ -277,6 +296,7 @@ void Game::safePoint() {
 bool Game::frame(float seconds) {
     runtime_->frame(seconds);
     reportSceneChange();
+    updateCursorRelease();
     if (!script_) return true;
     switch (script_->tick(*this, seconds)) {
         case QaScript::Status::Running:
@@ -350,11 +370,15 @@ bool Game::setKey(const std::string& code, bool down, std::string& error) {
 }
 
 bool Game::setAxis(const std::string& name, float value, std::string& error) {
-    if (input_->system().bindings().findAxis(name) == nullptr) {
+    // Script words hold no spaces, so "Mouse_X" names the axis "Mouse X".
+    std::string axis = name;
+    if (input_->system().bindings().findAxis(axis) == nullptr)
+        std::replace(axis.begin(), axis.end(), '_', ' ');
+    if (input_->system().bindings().findAxis(axis) == nullptr) {
         error = "unknown axis \"" + name + "\"";
         return false;
     }
-    input_->system().scripted().setAxis(name, value);
+    input_->system().scripted().setAxis(axis, value);
     return true;
 }
 

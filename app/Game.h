@@ -54,6 +54,8 @@ private:
     /// Every SDL event of a windowed run goes through here.
     void handleEvent(const SDL_Event& e);
     void handleWindowEvent(const SDL_WindowEvent& e);
+    /// Frees the pointer outside play: pause, focus lost, minimised, or a scene without a player.
+    void updateCursorRelease();
     /// Sleeps until the next frame deadline where presenting does not wait by itself.
     void paceFrame();
     bool openStore();
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<engine::render::Window> window_;
     bool quitRequested_ = false;
     bool minimised_ = false;
+    bool playerScene_ = false;
     std::optional<FramePacer> pacer_;
     std::optional<QaScript> script_;
     std::string lastScene_;

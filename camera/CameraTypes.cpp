@@ -9,13 +9,18 @@
 #include "camera/CameraViewParenter.h"
 #include "camera/CameraViewParentingManager.h"
 #include "camera/CameraViewTarget.h"
+#include "camera/CameraZoomControls.h"
 #include "camera/ExampleCameraController.h"
+#include "camera/ExampleCameraInput.h"
 #include "camera/SecondaryCamera.h"
 #include "camera/effects/AddRumble.h"
+#include "camera/effects/ControllerRumble.h"
+#include "camera/effects/LandingRumble.h"
 #include "camera/effects/RumbleManager.h"
 #include "camera/effects/SKMRumbleManager.h"
 #include "camera/effects/Shaker.h"
 #include "camera/vehicle/ExampleCameraController.h"
+#include "camera/vehicle/PlayerVehicleLink.h"
 #include "camera/vehicle/VehicleCamera.h"
 #include "camera/vehicle/VehicleCameraController.h"
 #include "camera/vehicle/VehicleDeathCameraController.h"
@@ -38,6 +43,7 @@ void registerCameraTypes() {
     registry.registerStruct<CameraViewParentingItem>("CameraViewParentingItem");
     registry.registerStruct<ViewSetting>("ViewSetting");
     registry.registerStruct<ViewSettings>("ViewSettings");
+    registry.registerStruct<CameraViewInput>("CameraViewInput");
 
     registry.registerComponent<CameraViewTarget>("CameraViewTarget");
     registry.registerComponent<CameraTarget>("CameraTarget");
@@ -59,6 +65,11 @@ void registerCameraTypes() {
     registry.registerComponent<Effects::SKMRumbleManager>("SKMRumbleManager");
     registry.registerComponent<Effects::AddRumble>("AddRumble");
     registry.registerComponent<Effects::Shaker>("Shaker");
+    registry.registerComponent<Effects::ControllerRumble>("ControllerRumble");
+    registry.registerComponent<Effects::LandingRumble>("LandingRumble");
+    registry.registerComponent<Skirmish::CameraZoomControls>("CameraZoomControls");
+    registry.registerComponent<ExampleCameraInput>("ExampleCameraInput");
+    registry.registerComponent<Skirmish::PlayerVehicleLink>("PlayerVehicleLink");
 }
 
 }  // namespace Halden::CameraSystem

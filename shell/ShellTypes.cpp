@@ -9,6 +9,7 @@
 #include "shell/Turntable.h"
 #include "shell/ZN_CashUpdate.h"
 #include "shell/ZN_ControlSettings.h"
+#include "shell/ZN_PlayerLookSettings.h"
 #include "shell/ZN_Customization.h"
 #include "shell/ZN_GameController.h"
 #include "shell/ZN_GraphicSetting.h"
@@ -39,6 +40,7 @@ void registerShellTypes() {
     r.registerComponent<ZN_MainMenu>("ZN_MainMenu");
     r.registerComponent<ZN_GraphicSetting>("ZN_GraphicSetting");
     r.registerComponent<ZN_ControlSettings>("ZN_ControlSettings");
+    r.registerComponent<ZN_PlayerLookSettings>("ZN_PlayerLookSettings");
     r.registerComponent<ZN_PlayerSelection>("ZN_PlayerSelection");
     r.registerComponent<ZN_LevelSelection>("ZN_LevelSelection");
     r.registerComponent<ZN_Customization>("ZN_Customization");

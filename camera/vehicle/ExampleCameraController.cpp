@@ -38,9 +38,15 @@ void ExampleCameraController::CameraControllerPhysicsStep() {
     CameraSystem::CameraViewTarget* anchor = cameraEntity->CurrentViewTarget();
     if (!anchor || !rig()) return;
     const engine::Node& a = *anchor->node();
-    CameraSystem::ExampleCameraController::followStep(*rig(), DesiredPosition(a.position()), a.rotation(),
-                                                      anchor->positionFollowStrength,
-                                                      anchor->rotationFollowStrength);
+    const glm::vec3 desired = DesiredPosition(a.position());
+    CameraSystem::ExampleCameraController::followStep(
+        *rig(), desired, a.rotation(), anchor->positionFollowStrength, anchor->rotationFollowStrength);
+    // Easing towards a wall's hit point would leave the camera inside or behind the wall for
+    // several steps; once something stands between the target and the camera, the camera comes
+    // in front of it at once.
+    if (desired == a.position()) return;
+    const glm::vec3 from = cameraEntity->GetCameraTarget()->LookTarget()->position();
+    if (glm::length(rig()->position() - from) > glm::length(desired - from)) rig()->setPosition(desired);
 }
 
 void ExampleCameraController::describe(engine::Schema<ExampleCameraController>& s) {

@@ -183,9 +183,10 @@ void readRect(const json& value, const std::string& path, glm::vec2& min, glm::v
 }
 
 AxisBinding readAxis(const json& object, const std::string& path) {
-    checkFields(object, path,
-                {"name", "positive", "negative", "sensitivity", "gravity", "snap", "controllerAxis", "invert",
-                 "deadZone", "controllerScale", "mouseAxis", "mouseSensitivity", "clamp"});
+    checkFields(
+        object, path,
+        {"name", "positive", "negative", "sensitivity", "gravity", "snap", "controllerAxis", "invert",
+         "deadZone", "controllerScale", "mouseAxis", "mouseSensitivity", "clamp", "responseExponent"});
     if (!object.contains("name")) throw BindingError{path + "/name", "missing; every axis needs a name"};
     AxisBinding axis;
     axis.name = readString(object["name"], path + "/name");
@@ -204,6 +205,8 @@ AxisBinding readAxis(const json& object, const std::string& path) {
         if (key == "mouseAxis") axis.mouseAxis = readMouseAxis(value, at);
         if (key == "mouseSensitivity") axis.mouseSensitivity = readNumber(value, at, -big, big, "a number");
         if (key == "clamp") axis.clamp = readBool(value, at);
+        if (key == "responseExponent")
+            axis.responseExponent = readNumber(value, at, 0.1f, 10.0f, "a number from 0.1 to 10");
     }
     return axis;
 }
@@ -222,8 +225,10 @@ TouchLayout readTouchLayout(const json& object, const std::string& path) {
     checkFields(object, path, {"sticks", "buttons", "pads"});
     TouchLayout layout;
     readList(object, "sticks", path, [&](const json& item, const std::string& at) {
-        checkFields(item, at, {"center", "radius", "horizontal", "vertical"});
+        checkFields(item, at, {"center", "radius", "horizontal", "vertical", "floating", "zone"});
         TouchStick stick;
+        if (item.contains("floating")) stick.floating = readBool(item["floating"], at + "/floating");
+        if (item.contains("zone")) readRect(item["zone"], at + "/zone", stick.zoneMin, stick.zoneSize);
         if (item.contains("center")) stick.center = readPoint(item["center"], at + "/center");
         if (item.contains("radius"))
             stick.radius = readNumber(item["radius"], at + "/radius", 1e-4f, 1.0f, "a number in (0, 1]");
@@ -252,6 +257,20 @@ TouchLayout readTouchLayout(const json& object, const std::string& path) {
         layout.pads.push_back(pad);
     });
     return layout;
+}
+
+KeyAlias readKeyAlias(const json& item, const std::string& at) {
+    checkFields(item, at, {"key", "from"});
+    if (!item.contains("key")) throw BindingError{at + "/key", "missing; every alias needs a key"};
+    if (!item.contains("from"))
+        throw BindingError{at + "/from", "missing; every alias needs its source keys"};
+    KeyAlias alias;
+    alias.key = readKey(item["key"], at + "/key");
+    alias.sources = readKeys(item["from"], at + "/from");
+    for (std::size_t i = 0; i < alias.sources.size(); ++i)
+        if (alias.sources[i] == alias.key)
+            throw BindingError{fmt::format("{}/from/{}", at, i), "a key cannot stand for itself"};
+    return alias;
 }
 
 void mergeAxis(std::vector<AxisBinding>& axes, AxisBinding axis) {
@@ -297,6 +316,7 @@ AxisBinding deltaAxis(std::string name, MouseAxis mouse, ControllerAxis stick, b
     axis.controllerAxis = stick;
     axis.invert = invert;
     axis.controllerScale = 10.0f;  // full stick deflection turns like a brisk mouse move
+    axis.responseExponent = 2.0f;  // fine aim near the centre, full speed at the rim
     axis.clamp = false;
     return axis;
 }
@@ -315,14 +335,27 @@ InputBindings InputBindings::defaults() {
     b.axes.push_back(deltaAxis("Mouse Y", MouseAxis::Y, ControllerAxis::RightY, true));
     AxisBinding wheel = deltaAxis("Mouse ScrollWheel", MouseAxis::Wheel, ControllerAxis::None, false);
     wheel.controllerScale = 1.0f;
+    wheel.responseExponent = 1.0f;
     b.axes.push_back(wheel);
 
-    b.touch.sticks.push_back(TouchStick{{0.15f, 0.25f}, 0.18f, "Horizontal", "Vertical"});
-    b.touch.buttons.push_back(TouchButton{{0.86f, 0.06f}, {0.11f, 0.18f}, K::Space});
-    b.touch.buttons.push_back(TouchButton{{0.86f, 0.28f}, {0.11f, 0.18f}, K::Mouse0});
-    b.touch.buttons.push_back(TouchButton{{0.73f, 0.06f}, {0.11f, 0.18f}, K::Mouse1});
-    b.touch.buttons.push_back(TouchButton{{0.03f, 0.52f}, {0.09f, 0.14f}, K::LeftShift});
-    b.touch.pads.push_back(TouchPad{{0.4f, 0.0f}, {0.6f, 0.85f}, "Mouse X", "Mouse Y", 0.1f});
+    b.keyAliases = {{K::Space, {K::GamepadA}},
+                    {K::LeftShift, {K::GamepadB}},
+                    {K::Escape, {K::GamepadStart}},
+                    {K::Tab, {K::GamepadRightShoulder}},
+                    {K::Q, {K::GamepadLeftShoulder}}};
+
+    // The move stick appears where the left thumb lands; the rest of the right half aims.
+    TouchStick move{{0.15f, 0.28f}, 0.16f, "Horizontal", "Vertical"};
+    move.floating = true;
+    move.zoneMin = {0.0f, 0.0f};
+    move.zoneSize = {0.45f, 0.8f};
+    b.touch.sticks.push_back(move);
+    b.touch.buttons.push_back(TouchButton{kTouchJump.min, kTouchJump.size, K::Space});
+    b.touch.buttons.push_back(TouchButton{kTouchFire0.min, kTouchFire0.size, K::Mouse0});
+    b.touch.buttons.push_back(TouchButton{kTouchFire1.min, kTouchFire1.size, K::Mouse1});
+    b.touch.buttons.push_back(TouchButton{kTouchTarget.min, kTouchTarget.size, K::Tab});
+    b.touch.buttons.push_back(TouchButton{kTouchRun.min, kTouchRun.size, K::LeftShift});
+    b.touch.pads.push_back(TouchPad{{0.5f, 0.0f}, {0.5f, 0.85f}, "Mouse X", "Mouse Y", 0.1f});
     return b;
 }
 
@@ -346,11 +379,17 @@ BindingsResult parseInputBindings(std::string_view text, std::string_view source
         return {InputBindings::defaults(), fmt::format("{}: not valid JSON ({})", sourceName, e.what())};
     }
     try {
-        checkFields(root, "", {"axes", "touchControls"});
+        checkFields(root, "", {"axes", "keyAliases", "touchControls"});
         InputBindings bindings = InputBindings::defaults();
         readList(root, "axes", "", [&](const json& item, const std::string& at) {
             mergeAxis(bindings.axes, readAxis(item, at));
         });
+        if (root.contains("keyAliases")) {
+            bindings.keyAliases.clear();
+            readList(root, "keyAliases", "", [&](const json& item, const std::string& at) {
+                bindings.keyAliases.push_back(readKeyAlias(item, at));
+            });
+        }
         if (root.contains("touchControls"))
             bindings.touch = readTouchLayout(root["touchControls"], "/touchControls");
         checkTouchAxes(bindings);

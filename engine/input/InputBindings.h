@@ -7,8 +7,9 @@
 //       {"name": "Horizontal", "positive": ["D", "RightArrow"], "negative": ["A", "LeftArrow"],
 //        "sensitivity": 3, "gravity": 3, "snap": true,
 //        "controllerAxis": "LeftX", "invert": false, "deadZone": 0.19, "controllerScale": 1,
-//        "mouseAxis": "None", "mouseSensitivity": 0.1, "clamp": true}
+//        "mouseAxis": "None", "mouseSensitivity": 0.1, "clamp": true, "responseExponent": 1}
 //     ],
+//     "keyAliases": [{"key": "Space", "from": ["GamepadA"]}],
 //     "touchControls": {
 //       "sticks":  [{"center": [0.15, 0.25], "radius": 0.15, "horizontal": "Horizontal", "vertical":
 //       "Vertical"}], "buttons": [{"rect": [0.85, 0.05, 0.12, 0.2], "key": "Space"}], "pads":    [{"rect":
@@ -17,7 +18,8 @@
 //   }
 // Keys are names (keyFromName) or integer codes. An axis in the file replaces the default axis
 // of the same name (unlisted fields take the AxisBinding defaults) or adds a new one; default
-// axes the file does not list stay. "touchControls", when present, replaces the whole layout.
+// axes the file does not list stay. "keyAliases", when present, replaces every default alias;
+// "touchControls", when present, replaces the whole layout.
 
 #include <filesystem>
 #include <string>
@@ -51,6 +53,9 @@ struct AxisBinding {
     float deadZone = 0.19f;
     /// Multiplies the controller value (a delta axis such as "Mouse X" wants more than 1).
     float controllerScale = 1.0f;
+    /// Response curve of the controller value after the dead zone: |v| raised to this power, sign
+    /// kept. Above 1 small deflections turn finely and full deflection still reaches 1.
+    float responseExponent = 1.0f;
     /// Mouse source: this frame's movement in pixels (y up) or wheel steps, times the sensitivity.
     MouseAxis mouseAxis = MouseAxis::None;
     float mouseSensitivity = 0.1f;
@@ -59,13 +64,36 @@ struct AxisBinding {
     bool clamp = true;
 };
 
+/// A key held while any of its source keys is held: game code reads one key code (Space to
+/// jump) whatever device holds it (a controller's A button).
+struct KeyAlias {
+    KeyCode key = KeyCode::None;
+    std::vector<KeyCode> sources;
+};
+
+/// The default phone buttons (fractions of the screen, origin bottom-left), shared with the HUD
+/// that draws them: a thumb-sized square on a 2400x1080 phone, still well apart at 1280x720.
+struct TouchRect {
+    glm::vec2 min;
+    glm::vec2 size;
+};
+inline constexpr TouchRect kTouchJump{{0.865f, 0.06f}, {0.11f, 0.22f}};
+inline constexpr TouchRect kTouchFire0{{0.74f, 0.06f}, {0.11f, 0.22f}};
+inline constexpr TouchRect kTouchFire1{{0.865f, 0.31f}, {0.11f, 0.22f}};
+inline constexpr TouchRect kTouchTarget{{0.74f, 0.31f}, {0.11f, 0.22f}};
+inline constexpr TouchRect kTouchRun{{0.025f, 0.6f}, {0.09f, 0.16f}};
+
 struct InputBindings {
     std::vector<AxisBinding> axes;
+    std::vector<KeyAlias> keyAliases;
     TouchLayout touch;
 
     /// Horizontal (A/D, arrows, left stick), Vertical (S/W, arrows, left stick up), Mouse X and
-    /// Mouse Y (mouse movement, right stick, drag pad; unclamped), Mouse ScrollWheel; and a phone
-    /// layout: move stick bottom-left, drag pad on the right, Space / LeftShift / Mouse0 / Mouse1 buttons.
+    /// Mouse Y (mouse movement, right stick with a response curve, drag pad; unclamped), Mouse
+    /// ScrollWheel; the controller's A as Space (jump), B as LeftShift (run), Start as Escape
+    /// (pause), right and left shoulders as Tab and Q (targets); and a phone layout: a move stick
+    /// that appears where the thumb lands on the left, drag-to-aim on the right half, and jump
+    /// (Space), fire (Mouse0, Mouse1), run (LeftShift) and target (Tab) buttons.
     static InputBindings defaults();
 
     /// The axis with this name, or null.

@@ -34,6 +34,14 @@ enum KeySource : std::uint16_t {
     kSourceTouchButton = 1u << 6,
     kSourcePointerTouch = 1u << 7,  ///< The touch that acts as the primary pointer button.
     kSourceScripted = 1u << 8,
+    kSourceAlias = 1u << 9,  ///< Held through a key alias (a controller button standing for a key).
+};
+
+/// Where an on-screen stick is this frame, for drawing it under the thumb.
+struct TouchStickState {
+    bool active = false;
+    glm::vec2 center{0.0f};      ///< Pixels, origin bottom-left: where the stick is centred.
+    glm::vec2 deflection{0.0f};  ///< Each component in [-1, 1].
 };
 
 /// The input of one frame. Written by InputSystem; everything here is a plain read.
@@ -66,6 +74,8 @@ public:
     /// Pixels, origin bottom-left, y up: the mouse, or the touch acting as pointer.
     glm::vec2 pointerPosition() const { return pointer_; }
     std::span<const Touch> touches() const { return {touches_.data(), touchCount_}; }
+    /// One entry per stick of the touch layout, in layout order.
+    std::span<const TouchStickState> touchSticks() const { return touchSticks_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
@@ -96,6 +106,7 @@ private:
     glm::vec2 pointer_{0.0f};
     std::array<Touch, kMaxTouches> touches_{};
     std::size_t touchCount_ = 0;
+    std::vector<TouchStickState> touchSticks_;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     mutable std::vector<std::string> warnedAxes_;

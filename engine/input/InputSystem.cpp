@@ -27,6 +27,11 @@ float applyDeadZone(float value, float deadZone) {
     return std::copysign((magnitude - deadZone) / (1.0f - deadZone), value);
 }
 
+float applyResponse(float value, float exponent) {
+    if (exponent == 1.0f) return value;
+    return std::copysign(std::pow(std::fabs(value), exponent), value);
+}
+
 // Larger magnitude wins; on a tie the value already held stays.
 float louder(float current, float candidate) {
     return std::fabs(candidate) > std::fabs(current) ? candidate : current;
@@ -75,6 +80,7 @@ void InputSystem::setBindings(InputBindings bindings) {
     state_.axes_.clear();
     for (const AxisBinding& axis : bindings_.axes)
         state_.axes_.push_back({axis.name, 0.0f, 0.0f});
+    state_.touchSticks_.assign(bindings_.touch.sticks.size(), TouchStickState{});
     keySmoothed_.assign(bindings_.axes.size(), 0.0f);
     touchValue_.assign(bindings_.axes.size(), 0.0f);
     resolveAxisNames();
@@ -214,12 +220,29 @@ void InputSystem::onControllerAdded(int deviceIndex) {
     for (Controller& c : controllers_)
         if (!c.handle) {
             c = Controller{handle, id, {}};
+            readControllerState(static_cast<int>(&c - controllers_.data()));
             return;
         }
     SDL_GameControllerClose(handle);
     if (!warnedControllers_)
         log::warn("input: more than {} game controllers; the extra ones are ignored", kMaxControllers);
     warnedControllers_ = true;
+}
+
+// A controller plugged in with a stick already pushed or a button already down sends no event
+// for it; its state is read when it opens so it works in the same frame.
+void InputSystem::readControllerState(int slot) {
+    Controller& c = controllers_[static_cast<std::size_t>(slot)];
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        SDL_ControllerAxisEvent e{};
+        e.which = c.id;
+        e.axis = static_cast<Uint8>(a);
+        e.value = SDL_GameControllerGetAxis(c.handle, static_cast<SDL_GameControllerAxis>(a));
+        onControllerAxis(e);
+    }
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (SDL_GameControllerGetButton(c.handle, static_cast<SDL_GameControllerButton>(b)))
+            state_.setKeySource(keyFromSdlControllerButton(b), controllerSource(slot), true);
 }
 
 void InputSystem::onControllerRemoved(SDL_JoystickID id) {
@@ -262,12 +285,24 @@ void InputSystem::rumble(float low, float high, float seconds) {
 
 void InputSystem::setCursorLocked(bool locked) {
     cursorLocked_ = locked;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    applyCursor();
 }
 
 void InputSystem::setCursorVisible(bool visible) {
     cursorVisible_ = visible;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    applyCursor();
+}
+
+void InputSystem::setCursorReleased(bool released) {
+    if (released == cursorReleased_) return;
+    cursorReleased_ = released;
+    applyCursor();
+}
+
+void InputSystem::applyCursor() const {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetRelativeMouseMode(cursorLockApplied() ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(cursorVisible_ || cursorReleased_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // ---- Touches ------------------------------------------------------------------------------
@@ -296,7 +331,10 @@ void InputSystem::touchBegin(std::int64_t finger, bool scripted, glm::vec2 pixel
     if (!free) return;  // more fingers than we track
     *free =
         TouchSlot{true, scripted, finger, Touch{id, pixel, glm::vec2(0.0f), TouchPhase::Began}, {}, false};
-    free->owner = touch_.hitTest(pixel, glm::vec2(state_.screenWidth_, state_.screenHeight_));
+    const glm::vec2 screen(state_.screenWidth_, state_.screenHeight_);
+    free->owner = touch_.hitTest(pixel, screen);
+    if (free->owner.kind == TouchControlRef::Kind::Stick)
+        free->stickCenter = touch_.stickCenter(free->owner.index, pixel, screen);
     if (free->owner.kind == TouchControlRef::Kind::Button) {
         const KeyCode key = bindings_.touch.buttons[static_cast<std::size_t>(free->owner.index)].key;
         if (inKeyRange(key) && touchButtonHolds_[keyIndex(key)]++ == 0)
@@ -351,6 +389,7 @@ void InputSystem::releaseAllTouches() {
 
 void InputSystem::endPolling(float deltaSeconds) {
     applyScripted();
+    applyKeyAliases();
     computeTouchAxes();
     computeAxes(std::max(deltaSeconds, 0.0f));
     publishTouches();
@@ -393,8 +432,24 @@ void InputSystem::applyScripted() {
     scripted_.queue_.clear();
 }
 
+void InputSystem::applyKeyAliases() {
+    for (const KeyAlias& alias : bindings_.keyAliases) {
+        bool held = false;
+        bool tapped = false;
+        for (KeyCode source : alias.sources) {
+            held = held || state_.held(source);
+            tapped = tapped || state_.pressed(source);
+        }
+        // A source that went down and up within the frame still gives the alias both edges.
+        if (tapped && !held) state_.setKeySource(alias.key, kSourceAlias, true);
+        state_.setKeySource(alias.key, kSourceAlias, held);
+    }
+}
+
 void InputSystem::computeTouchAxes() {
     std::fill(touchValue_.begin(), touchValue_.end(), 0.0f);
+    for (TouchStickState& stick : state_.touchSticks_)
+        stick = TouchStickState{};
     const glm::vec2 screen(state_.screenWidth_, state_.screenHeight_);
     auto feed = [&](int axis, float value) {
         if (axis >= 0)
@@ -405,7 +460,9 @@ void InputSystem::computeTouchAxes() {
         if (!slot.active || slot.owner.kind == TouchControlRef::Kind::None) continue;
         const auto index = static_cast<std::size_t>(slot.owner.index);
         if (slot.owner.kind == TouchControlRef::Kind::Stick) {
-            const glm::vec2 d = touch_.stickDeflection(slot.owner.index, slot.touch.position, screen);
+            const glm::vec2 d =
+                touch_.stickDeflectionFrom(slot.owner.index, slot.stickCenter, slot.touch.position, screen);
+            state_.touchSticks_[index] = TouchStickState{true, slot.stickCenter, d};
             feed(stickAxes_[index].horizontal, d.x);
             feed(stickAxes_[index].vertical, d.y);
         } else if (slot.owner.kind == TouchControlRef::Kind::Pad) {
@@ -429,7 +486,9 @@ float InputSystem::controllerValue(const AxisBinding& axis) const {
     float value = 0.0f;
     for (const Controller& c : controllers_)
         if (c.handle)
-            value = louder(value, applyDeadZone(c.axes[static_cast<std::size_t>(slot)], axis.deadZone));
+            value = louder(value,
+                           applyResponse(applyDeadZone(c.axes[static_cast<std::size_t>(slot)], axis.deadZone),
+                                         axis.responseExponent));
     return value * (axis.invert ? -1.0f : 1.0f) * axis.controllerScale;
 }
 

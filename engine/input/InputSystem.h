@@ -14,8 +14,9 @@
 // the merged one.
 //
 // Keys: a key is held while any source holds it (keyboard, mouse button, controller button or
-// trigger, touch button, the pointer touch, script); pressed / released mark the frame the
-// combined state changed, even when it changes twice within one frame.
+// trigger, touch button, the pointer touch, script, or a key alias whose source key is held);
+// pressed / released mark the frame the combined state changed, even when it changes twice
+// within one frame.
 
 #include <array>
 #include <bitset>
@@ -79,11 +80,18 @@ public:
     const RumbleRequest& lastRumble() const { return lastRumble_; }
     int rumbleCount() const { return rumbleCount_; }
 
-    /// Pointer lock (relative mouse mode) and cursor visibility; applied to SDL when video is up.
+    /// Pointer lock (relative mouse mode) and cursor visibility as the game asks for them;
+    /// applied to SDL when video is up and the cursor is not released.
     void setCursorLocked(bool locked);
     bool cursorLocked() const { return cursorLocked_; }
     void setCursorVisible(bool visible);
     bool cursorVisible() const { return cursorVisible_; }
+    /// Lets the pointer go (free and shown) without forgetting what the game asked for: while the
+    /// window is out of focus, minimised or the game is paused. Released, it is restored.
+    void setCursorReleased(bool released);
+    bool cursorReleased() const { return cursorReleased_; }
+    /// Whether SDL's pointer is locked right now (asked for and not released).
+    bool cursorLockApplied() const { return cursorLocked_ && !cursorReleased_; }
 
 private:
     struct Controller {
@@ -97,7 +105,8 @@ private:
         std::int64_t finger = 0;
         Touch touch;
         TouchControlRef owner;
-        bool pointer = false;  // acts as the primary pointer button
+        bool pointer = false;         // acts as the primary pointer button
+        glm::vec2 stickCenter{0.0f};  // pixels, for a touch that owns a stick
     };
     struct AxisSources {
         int horizontal = -1;
@@ -108,6 +117,7 @@ private:
     void onMouseButton(const SDL_MouseButtonEvent& e);
     void onControllerAdded(int deviceIndex);
     void onControllerRemoved(SDL_JoystickID id);
+    void readControllerState(int slot);
     void onControllerButton(const SDL_ControllerButtonEvent& e);
     void onControllerAxis(const SDL_ControllerAxisEvent& e);
     int controllerSlot(SDL_JoystickID id) const;
@@ -121,6 +131,8 @@ private:
     void releaseAllTouches();
 
     void applyScripted();
+    void applyKeyAliases();
+    void applyCursor() const;
     void computeTouchAxes();
     void computeAxes(float deltaSeconds);
     float controllerValue(const AxisBinding& axis) const;
@@ -147,6 +159,7 @@ private:
     int rumbleCount_ = 0;
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
+    bool cursorReleased_ = false;
     bool warnedControllers_ = false;
 };
 

@@ -26,6 +26,11 @@ TouchControlRef TouchControls::hitTest(glm::vec2 pixel, glm::vec2 screenSize) co
             return {TouchControlRef::Kind::Button, static_cast<int>(i)};
     for (std::size_t i = 0; i < layout_.sticks.size(); ++i) {
         const TouchStick& stick = layout_.sticks[i];
+        if (stick.floating) {
+            if (insideRect(normalised, stick.zoneMin, stick.zoneSize))
+                return {TouchControlRef::Kind::Stick, static_cast<int>(i)};
+            continue;
+        }
         if (glm::distance(pixel, stickCenterPixels(stick, screenSize)) <=
             stickRadiusPixels(stick, screenSize))
             return {TouchControlRef::Kind::Stick, static_cast<int>(i)};
@@ -38,9 +43,20 @@ TouchControlRef TouchControls::hitTest(glm::vec2 pixel, glm::vec2 screenSize) co
 
 glm::vec2 TouchControls::stickDeflection(int stick, glm::vec2 pixel, glm::vec2 screenSize) const {
     const TouchStick& s = layout_.sticks[static_cast<std::size_t>(stick)];
+    return stickDeflectionFrom(stick, stickCenterPixels(s, screenSize), pixel, screenSize);
+}
+
+glm::vec2 TouchControls::stickCenter(int stick, glm::vec2 beganPixel, glm::vec2 screenSize) const {
+    const TouchStick& s = layout_.sticks[static_cast<std::size_t>(stick)];
+    return s.floating ? beganPixel : stickCenterPixels(s, screenSize);
+}
+
+glm::vec2 TouchControls::stickDeflectionFrom(int stick, glm::vec2 centerPixel, glm::vec2 pixel,
+                                             glm::vec2 screenSize) const {
+    const TouchStick& s = layout_.sticks[static_cast<std::size_t>(stick)];
     const float radius = stickRadiusPixels(s, screenSize);
     if (radius <= 0.0f) return glm::vec2(0.0f);
-    glm::vec2 offset = (pixel - stickCenterPixels(s, screenSize)) / radius;
+    glm::vec2 offset = (pixel - centerPixel) / radius;
     const float length = glm::length(offset);
     if (length > 1.0f) offset /= length;
     return offset;

@@ -17,11 +17,16 @@ namespace engine::input {
 
 /// A round stick area. A touch that starts inside it deflects the stick by its offset from the
 /// centre divided by the radius, clamped to length 1, for as long as it lasts (even outside).
+/// A floating stick instead takes any touch that starts in its zone (a rectangle: min corner and
+/// size) and centres itself where that touch landed.
 struct TouchStick {
     glm::vec2 center{0.15f, 0.25f};
     float radius = 0.15f;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
+    bool floating = false;
+    glm::vec2 zoneMin{0.0f};
+    glm::vec2 zoneSize{0.4f, 0.7f};
 };
 
 /// A rectangle (min corner and size) that holds `key` while a touch that started in it lasts.
@@ -69,6 +74,11 @@ public:
 
     /// Deflection of `stick` by a touch at `pixel`, each component in [-1, 1], length <= 1.
     glm::vec2 stickDeflection(int stick, glm::vec2 pixel, glm::vec2 screenSize) const;
+    /// The same from an explicit centre in pixels (where a floating stick's touch landed).
+    glm::vec2 stickDeflectionFrom(int stick, glm::vec2 centerPixel, glm::vec2 pixel,
+                                  glm::vec2 screenSize) const;
+    /// Where `stick` is centred for a touch that began at `beganPixel`.
+    glm::vec2 stickCenter(int stick, glm::vec2 beganPixel, glm::vec2 screenSize) const;
 
 private:
     TouchLayout layout_;

@@ -5,8 +5,13 @@
 #include "mechs/control/CustomInput.h"
 #include "mechs/control/CustomVehicleInput.h"
 #include "mechs/control/GeneralInput.h"
+#include "mechs/control/GimballedVehicleControls.h"
 #include "mechs/control/MechInput.h"
+#include "mechs/control/MechInputComplex.h"
+#include "mechs/control/MechInputSimple.h"
 #include "mechs/control/PlayerTriggerablesInput.h"
+#include "mechs/control/PlayerWeaponTargetSelectorInput.h"
+#include "mechs/control/RigidbodyCharacterInput.h"
 #include "mechs/control/VehicleInput.h"
 
 namespace Halden::Skirmish {
@@ -34,6 +39,11 @@ void registerControlTypes() {
     registry.registerComponent<MechInput>("MechInput");
     registry.registerComponent<CustomVehicleInput>("CustomVehicleInput");
     registry.registerComponent<PlayerTriggerablesInput>("PlayerTriggerablesInput");
+    registry.registerComponent<MechInputSimple>("MechInputSimple");
+    registry.registerComponent<MechInputComplex>("MechInputComplex");
+    registry.registerComponent<RigidbodyCharacterInput>("RigidbodyCharacterInput");
+    registry.registerComponent<GimballedVehicleControls>("GimballedVehicleControls");
+    registry.registerComponent<PlayerWeaponTargetSelectorInput>("PlayerWeaponTargetSelectorInput");
 }
 
 }  // namespace Halden::Skirmish

@@ -6,12 +6,14 @@
 #include "camera/CameraShaker.h"
 #include "camera/CameraTypes.h"
 #include "camera/effects/AddRumble.h"
+#include "camera/effects/ControllerRumble.h"
 #include "camera/effects/RumbleManager.h"
 #include "camera/effects/SKMRumbleManager.h"
 #include "camera/effects/Shaker.h"
 #include "combat/CombatTypes.h"
 #include "combat/Vehicle.h"
 #include "engine/core/Node.h"
+#include "engine/input/InputService.h"
 #include "engine/testing/Harness.h"
 
 namespace Halden::Effects {
@@ -148,6 +150,35 @@ TEST_F(RumbleTest, CameraShakeLastsOneFrame) {
     EXPECT_NEAR(tilt, glm::degrees(std::atan(0.05f)), 0.05f);
     h.step();
     EXPECT_GT(glm::dot(cam->forward(), rig->forward()), 0.999999f);
+}
+
+TEST_F(RumbleTest, ControllerMotorsFollowTheLevelAndStopWhenItEndsOrTheGameIsPaused) {
+    auto* pad = scene.createRoot("Pad")->addComponent<ControllerRumble>();
+    const engine::input::InputSystem& input = engine::input::InputService::current()->system();
+    h.step();
+    EXPECT_EQ(input.rumbleCount(), 0) << "nothing to stop yet";
+
+    manager->AddSingleFrameRumble(0.5f);
+    h.step();
+    EXPECT_TRUE(pad->Rumbling());
+    EXPECT_FLOAT_EQ(input.lastRumble().high, 0.5f);
+    EXPECT_FLOAT_EQ(input.lastRumble().low, 0.5f * pad->lowMotorScale);
+    EXPECT_FLOAT_EQ(input.lastRumble().seconds, pad->holdSeconds);
+
+    h.step();  // the single-frame level is spent: the motors stop once
+    EXPECT_FALSE(pad->Rumbling());
+    EXPECT_EQ(input.lastRumble().high, 0.0f);
+    const int stops = input.rumbleCount();
+    h.step(3);
+    EXPECT_EQ(input.rumbleCount(), stops);
+
+    manager->AddRumble(false, glm::vec3(0.0f), 2.0f, 0.0f, 5.0f, 0.0f);
+    h.step();
+    EXPECT_FLOAT_EQ(input.lastRumble().high, 1.0f) << "clamped to full strength";
+    engine::Time::setTimeScale(0.0f);
+    h.step();
+    EXPECT_FALSE(pad->Rumbling()) << "paused";
+    engine::Time::setTimeScale(1.0f);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ The scenes are committed; the content test checks that every one of them loads c
 from scene_kit import *  # noqa: F401,F403
 from gameplay_city import city_block
 from gameplay_enemies import enemies
-from gameplay_player import ROBOTS, robot
+from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
 
 
 def splash():
@@ -58,6 +58,7 @@ def gameplay():
         button("PauseButton", "II", (90, -70), "/GameController#ZN_GameController", "gamePause", (120, 100),
                anchor=(0, 1)),
         *counters("/Canvas/HUD"),
+        touch_controls(),
     ])
     ctrl = "/GameController#ZN_GameController"
     complete = node("LevelComplete", [stretch(), image(PANEL)], [
@@ -122,12 +123,10 @@ def gameplay():
     return {"nodes": [
         fight_services(),
         node("Env", children=[
-            node("MainCamera", [{"type": "Camera", "clearFlags": "Skybox", "fieldOfView": 55, "farClipPlane": 600,
-                                 "backgroundColor": "#8FB8DE"}, {"type": "AudioListener"}],
-                 tag="MainCamera", position=[2, 14, -32], rotation=[22, 0, 0]),
             node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
         node("Levels", children=levels),
         node("Robots", children=robots),
+        *camera_rig(),
         node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player")]),
         controller,
         ui,

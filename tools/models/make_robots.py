@@ -21,6 +21,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import combat_kit  # noqa: E402
 import gait  # noqa: E402
 import parts  # noqa: E402
+import player_parts  # noqa: E402
 from designs import DESIGNS  # noqa: E402
 from glb import write_glb  # noqa: E402
 
@@ -111,6 +112,7 @@ def template(d):
              "curve": [[0, 0], [0.5, 1], [1, 0]]}]}], position=r5(d["cockpitPos"])),
         node("Arms", children=arms, position=[0, arm_y, 0]),
         node("Nozzles", [{"type": "JetpackExhaust", "characterController": "/#MechControllerAnimated"}], nozzles),
+        *player_parts.torso_anchors(node, d, top, hip_y + torso_y),
     ])
     gimbal = node("Gimbal", [
         {"type": "GimbalController", "horizontalPivot": "./Torso", "verticalPivot": "./Torso/Arms",
@@ -127,7 +129,8 @@ def template(d):
 
     def pool(pid, hp, destroys):
         c = {"type": "Damageable", "damageableID": pid, "healthType": "asset:health_types/armor", "healthCapacity": hp,
-             "startingHealth": hp, "collisionHealthModifierType": "asset:health_modifier_types/collision"}
+             "startingHealth": hp, "collisionHealthModifierType": "asset:health_modifier_types/collision",
+             "onDamaged": player_parts.hit_rumble()}
         if destroys:
             c["onDestroyed"] = [{"target": "/#Vehicle", "call": "Destroy"}]
             c["onRestored"] = [{"target": "/#Vehicle", "call": "Restore"}]
@@ -164,6 +167,7 @@ def template(d):
          "landDamageAudio": "/Audio/LandDamage#AudioSource"},
         {"type": "Vehicle", "label": d["label"], "vehicleClass": "asset:vehicle_classes/mech"},
         {"type": "Health"},
+        player_parts.camera_target(),
     ], [
         hips,
         node("Structure", children=[node("Legs", [pool("legs", legs_hp, False)]), node("Torso", [pool("torso", torso_hp, True)])]),
@@ -175,6 +179,7 @@ def template(d):
             sound("Jetpack", fx + "jetpack_loop.wav", loop=True, playOnAwake=True, volume=0),
             sound("Servo", fx + "torso_servo_loop.wav", loop=True, playOnAwake=True, volume=0),
         ]),
+        player_parts.player_controls(node),
     ])
     combat_kit.equip(d, robot, top, radius * 2)
     return robot

@@ -93,6 +93,16 @@ TEST(InputBindings, ErrorsNameTheFilePathAndValueAndFallBackToDefaults) {
          "f.json /touchControls/sticks/0/center/1: expected a number from -1000 to 1000, got 1e+39"},
         {R"({"touchControls": {"pads": [{"rect": [0, 0, 1e300, 1]}]}})",
          "f.json /touchControls/pads/0/rect/2: expected a number from -1000 to 1000, got 1e+300"},
+        {R"({"axes": [{"name": "H", "responseExponent": 0}]})",
+         "f.json /axes/0/responseExponent: expected a number from 0.1 to 10, got 0"},
+        {R"({"keyAliases": [{"key": "Space"}]})",
+         "f.json /keyAliases/0/from: missing; every alias needs its source keys"},
+        {R"({"keyAliases": [{"key": "Space", "from": ["GamepadA", "Space"]}]})",
+         "f.json /keyAliases/0/from/1: a key cannot stand for itself"},
+        {R"({"keyAliases": [{"key": "Jump", "from": "GamepadA"}]})",
+         "f.json /keyAliases/0/key: expected a key name such as \"Space\" or a key code, got \"Jump\""},
+        {R"({"touchControls": {"sticks": [{"floating": true, "zone": [0, 0, 0, 1]}]}})",
+         "f.json /touchControls/sticks/0/zone: expected a positive width and height, got [0,0,0,1]"},
     };
     for (const Case& c : cases) {
         const BindingsResult r = parseInputBindings(c.text, "f.json");
@@ -101,6 +111,39 @@ TEST(InputBindings, ErrorsNameTheFilePathAndValueAndFallBackToDefaults) {
         EXPECT_EQ(r.bindings.axes.size(), InputBindings::defaults().axes.size()) << c.text;
         EXPECT_EQ(r.bindings.touch.sticks.size(), 1u) << c.text;
     }
+}
+
+TEST(InputBindings, KeyAliasesFromAFileReplaceTheDefaultsAndDriveTheKeys) {
+    const BindingsResult r = parseInputBindings(
+        R"({"keyAliases": [{"key": "Space", "from": ["GamepadX", "J"]}],
+            "touchControls": {"sticks": [{"floating": true, "zone": [0, 0, 0.5, 1], "radius": 0.1}]}})",
+        "input.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.bindings.keyAliases.size(), 1u);
+    InputSystem input(r.bindings);
+    input.setScreenSize(1000, 500);
+    struct Case {
+        KeyCode source;
+        bool jumps;
+    };
+    for (const Case c :
+         {Case{KeyCode::J, true}, Case{KeyCode::GamepadX, true}, Case{KeyCode::GamepadA, false}}) {
+        input.beginFrame();
+        input.scripted().tap(c.source);
+        input.endPolling(0.01f);
+        EXPECT_EQ(input.state().pressed(KeyCode::Space), c.jumps) << keyName(c.source);
+        EXPECT_EQ(input.state().released(KeyCode::Space), c.jumps) << keyName(c.source);
+    }
+    // The floating stick centres where the finger lands, anywhere in its zone.
+    input.beginFrame();
+    input.scripted().touchBegin(1, glm::vec2(400.0f, 300.0f));
+    input.scripted().touchMove(1, glm::vec2(425.0f, 300.0f));
+    input.endPolling(0.01f);
+    EXPECT_NEAR(input.state().axisRaw("Horizontal"), 0.5f, 1e-4f);
+    input.beginFrame();
+    input.scripted().touchBegin(2, glm::vec2(600.0f, 300.0f));  // outside the zone: not the stick
+    input.endPolling(0.01f);
+    EXPECT_NEAR(input.state().axisRaw("Horizontal"), 0.5f, 1e-4f);
 }
 
 TEST(InputBindings, LoadingLogsOneErrorForABadFileAndNothingForAMissingOne) {

@@ -84,19 +84,29 @@ TEST_F(SdlInputTest, MouseGivesPointerWithYUpButtonsAndDeltaAxes) {
 }
 
 TEST_F(SdlInputTest, FingersBecomePixelTouchesThatWorkTheStick) {
-    // Default layout: stick at (0.15, 0.25) with radius 0.18 of the height -> (150, 125) px, 90 px.
+    // Default layout: a floating stick on the left with radius 0.16 of the height (80 px here),
+    // centred where the finger lands.
     SDL_Event down{};
     down.type = SDL_FINGERDOWN;
     down.tfinger.touchId = 1;
     down.tfinger.fingerId = 77;
-    down.tfinger.x = 0.195f;  // 195 px: half a radius right
-    down.tfinger.y = 0.75f;   // 125 px from the bottom
+    down.tfinger.x = 0.2f;   // 200 px
+    down.tfinger.y = 0.75f;  // 125 px from the bottom
     push(down);
     frame();
     ASSERT_EQ(state().touches().size(), 1u);
-    EXPECT_NEAR(state().touches()[0].position.x, 195.0f, 1e-3f);
+    EXPECT_NEAR(state().touches()[0].position.x, 200.0f, 1e-3f);
     EXPECT_NEAR(state().touches()[0].position.y, 125.0f, 1e-3f);
+    EXPECT_EQ(state().axis("Horizontal"), 0.0f);
+    SDL_Event move = down;
+    move.type = SDL_FINGERMOTION;
+    move.tfinger.x = 0.24f;  // 40 px right: half a radius
+    push(move);
+    frame();
     EXPECT_NEAR(state().axis("Horizontal"), 0.5f, 1e-4f);
+    ASSERT_EQ(state().touchSticks().size(), 1u);
+    EXPECT_TRUE(state().touchSticks()[0].active);
+    EXPECT_NEAR(state().touchSticks()[0].center.x, 200.0f, 1e-3f);
 
     SDL_Event up = down;
     up.type = SDL_FINGERUP;

@@ -16,6 +16,12 @@
 #include "mechs/control/CustomVehicleInput.h"
 #include "mechs/control/GeneralInput.h"
 #include "mechs/control/PlayerTriggerablesInput.h"
+#include "mechs/control/PlayerWeaponTargetSelectorInput.h"
+#include "mechs/control/GimballedVehicleControls.h"
+#include "mechs/GimbalController.h"
+#include "mechs/GimballedVehicleController.h"
+#include "mechs/MechTypes.h"
+#include "radar/TargetSelector.h"
 #include "radar/RadarTypes.h"
 
 namespace Halden::Skirmish {
@@ -157,6 +163,70 @@ TEST_F(InputFramework, AFireControlHoldsItsOwnTriggerIndexWhereverItStands) {
     fire->DisableInput();  // stops all triggering
     EXPECT_EQ(stopped, 1);
     EXPECT_FALSE(manager->IsTriggering(2));
+}
+
+// Records what the target controls ask of the selector.
+struct RecordingSelector : Radar::TargetSelector {
+    std::vector<std::string> calls;
+    void Cycle(bool forward) override { calls.push_back(forward ? "next" : "previous"); }
+    void SelectNearest() override { calls.push_back("nearest"); }
+    void SelectFront() override { calls.push_back("front"); }
+};
+
+TEST_F(InputFramework, TargetControlsCycleAndPickTargetsOnTheVehiclesSelector) {
+    engine::Node* mech = scene.createRoot("Mech");
+    auto* vehicle = mech->addComponent<Vehicle>();
+    auto* input = scene.createRoot("Targets")->addComponent<PlayerWeaponTargetSelectorInput>();
+    h.step();
+    input->SetVehicle(vehicle);
+    EXPECT_FALSE(input->Initialized()) << "no selector on the vehicle";
+
+    auto* selector = mech->createChild("Radar")->addComponent<RecordingSelector>();
+    input->nextTargetInput.key = KeyCode::Tab;
+    input->previousTargetInput.key = KeyCode::Q;
+    input->nearestTargetInput.key = KeyCode::E;
+    input->SetVehicle(vehicle);
+    ASSERT_TRUE(input->Initialized());
+    EXPECT_EQ(input->weaponTargetSelector.get(), selector);
+    for (KeyCode k : {KeyCode::Tab, KeyCode::Tab, KeyCode::Q, KeyCode::E, KeyCode::M}) {
+        h.input().tap(k);
+        h.step();
+    }
+    h.input().keyDown(KeyCode::Tab);  // held: one cycle, not one a frame
+    h.step(3);
+    h.input().keyUp(KeyCode::Tab);
+    h.step();
+    EXPECT_EQ(selector->calls,
+              (std::vector<std::string>{"next", "next", "previous", "nearest", "front", "next"}));
+    EXPECT_EQ(input->frontTargetInput.GetInputAsString(), "M");
+    EXPECT_EQ(input->nextTargetInput.group, "Target Selection");
+}
+
+TEST_F(InputFramework, GimbalControlsEaseTowardsTheirInputsAndInvertOnRequest) {
+    registerMechTypes();
+    engine::Node* turret = scene.createRoot("Turret");
+    auto* vehicle = turret->addComponent<Vehicle>();
+    auto* gimbal = turret->addComponent<GimballedVehicleController>();
+    auto* controls = scene.createRoot("Controls")->addComponent<GimballedVehicleControls>();
+    EXPECT_EQ(controls->horizontalRotationInput.axis, "Mouse X");
+    EXPECT_EQ(controls->verticalRotationInput.action, "Vertical Rotation");
+    controls->rotationSmoothing = 1.0f;  // half the way each frame
+    controls->horizontalRotationInput.getAxisRaw = true;
+    controls->verticalRotationInput.getAxisRaw = true;
+    h.step();
+    controls->SetVehicle(vehicle);
+    ASSERT_TRUE(controls->Initialized());
+    h.input().setAxis("Mouse X", 0.8f);
+    h.input().setAxis("Mouse Y", 0.4f);
+    h.step();
+    EXPECT_FLOAT_EQ(gimbal->horizontalRotationInput, 0.4f);
+    EXPECT_FLOAT_EQ(gimbal->verticalRotationInput, -0.2f);
+    h.step();
+    EXPECT_FLOAT_EQ(gimbal->horizontalRotationInput, 0.6f);
+    controls->SetInvertVerticalInput(true);
+    h.step();
+    EXPECT_FLOAT_EQ(gimbal->verticalRotationInput, 0.35f);
+    h.input().clearAxes();
 }
 
 }  // namespace

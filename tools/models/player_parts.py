@@ -1,0 +1,69 @@
+"""What a robot template carries for the player: the camera target with its chase and aim
+anchors, and the player's controls (switched off in the template; the gameplay scene switches
+them on for the robots the player may field)."""
+
+
+def camera_target():
+    """The component on the robot's root the camera follows; the look point is the torso."""
+    return {"type": "CameraTarget", "lookTarget": "/Hips/Gimbal/Torso/CameraLook"}
+
+
+def torso_anchors(node, d, top, torso_origin_y):
+    """Children of the torso (the gimbal's horizontal pivot), so the views turn with the aim.
+
+    Chase: behind and above the torso, far enough to show the whole robot and the street ahead.
+    Aim: over the right shoulder and closer, for lining up shots."""
+    tw = d["torso"][0]
+    behind = round(max(9.0, top * 1.9), 3)
+    chase = node("ChaseView", [{"type": "CameraViewTarget", "sortingIndex": 0,
+                                "cameraView": "asset:camera_views/chase",
+                                "positionFollowStrength": 0.25, "rotationFollowStrength": 0.15}],
+                 position=[0, round(top + 2.6 - torso_origin_y, 3), -behind], rotation=[12, 0, 0])
+    aim = node("AimView", [{"type": "CameraViewTarget", "sortingIndex": 1,
+                            "cameraView": "asset:camera_views/aim",
+                            "positionFollowStrength": 0.35, "rotationFollowStrength": 0.25}],
+               position=[round(tw * 0.5 + 1.2, 3), round(top + 0.6 - torso_origin_y, 3), round(-behind * 0.45, 3)],
+               rotation=[5, 0, 0])
+    look = node("CameraLook", position=[0, round(top - torso_origin_y - 0.5, 3), 0])
+    return [look, chase, aim]
+
+
+def fire(index, mouse_button, trigger_key):
+    """Fire controls for one trigger index: the mouse button (a phone's fire button presses it
+    too) and the controller's trigger."""
+    return [{"triggerIndex": index, "inputSettings": {"group": "Weapons", "action": f"Fire {index}",
+                                                      "inputType": "MouseButton", "mouseButton": mouse_button}},
+            {"triggerIndex": index, "inputSettings": {"group": "Weapons", "action": f"Fire {index}",
+                                                      "inputType": "Key", "key": trigger_key}}]
+
+
+def key_input(action, key):
+    return {"group": "Target Selection", "action": action, "inputType": "Key", "key": key}
+
+
+def player_controls(node):
+    """The player's inputs, bound to the robot's own vehicle; the robot's hits and hard
+    landings rumble. Inactive in the template."""
+    vehicle = "/#Vehicle"
+    return node("PlayerControls", [
+        {"type": "MechInputSimple", "startingVehicle": vehicle, "lerpSpeed": 8, "lookRotationSpeed": 60,
+         "lookLerp": 0.5, "numSmoothingValues": 4},
+        {"type": "PlayerTriggerablesInput", "startingVehicle": vehicle,
+         "triggerInputs": fire(0, 0, "GamepadRightTrigger") + fire(1, 1, "GamepadLeftTrigger")},
+        {"type": "PlayerWeaponTargetSelectorInput", "startingVehicle": vehicle,
+         "nextTargetInput": key_input("Next", "Tab"), "previousTargetInput": key_input("Previous", "Q"),
+         "nearestTargetInput": key_input("Nearest", "E"), "frontTargetInput": key_input("Front", "M")},
+        {"type": "ZN_PlayerLookSettings", "mechInput": ".#MechInputSimple"},
+        {"type": "PlayerVehicleLink", "vehicle": vehicle},
+        {"type": "LandingRumble", "characterController": "/#MechControllerAnimated", "minLandingSpeed": 9,
+         "maxLandingSpeed": 28, "maxRumbleLevel": 0.9},
+    ], [
+        node("HitRumble", [{"type": "AddRumble", "runOnEnable": False, "maxRumbleLevel": 0.6,
+                            "attackTime": 0.02, "sustainTime": 0.08, "decayTime": 0.35}]),
+    ], active=False)
+
+
+def hit_rumble():
+    """Binding for a damage pool's onDamaged: the player's robot rumbles when hit (the rumble's
+    object is off on robots the player does not drive, so they stay still)."""
+    return [{"target": "/PlayerControls/HitRumble#AddRumble", "call": "Run"}]
