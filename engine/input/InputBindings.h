@@ -81,7 +81,7 @@ inline constexpr TouchRect kTouchJump{{0.865f, 0.06f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchFire0{{0.74f, 0.06f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchFire1{{0.865f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchTarget{{0.74f, 0.31f}, {0.11f, 0.22f}};
-inline constexpr TouchRect kTouchRun{{0.025f, 0.6f}, {0.09f, 0.16f}};
+inline constexpr TouchRect kTouchRun{{0.615f, 0.06f}, {0.11f, 0.22f}};
 
 struct InputBindings {
     std::vector<AxisBinding> axes;

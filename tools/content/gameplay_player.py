@@ -11,7 +11,7 @@ TOUCH_BUTTONS = [
     ("Fire0", "FIRE", (0.74, 0.06), (0.11, 0.22)),
     ("Fire1", "FIRE 2", (0.865, 0.31), (0.11, 0.22)),
     ("Target", "TARGET", (0.74, 0.31), (0.11, 0.22)),
-    ("Run", "RUN", (0.025, 0.6), (0.09, 0.16)),
+    ("Run", "RUN", (0.615, 0.06), (0.11, 0.22)),
 ]
 STICK_CENTER = (0.15, 0.28)
 STICK_RADIUS = 0.16  # of the screen height
@@ -71,7 +71,7 @@ def touch_controls():
     r = STICK_RADIUS
     stick_at = (STICK_CENTER[0] - r * aspect, STICK_CENTER[1] - r)
     stick = plate("MoveStick", "MOVE", stick_at, (2 * r * aspect, 2 * r), 36)
-    aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.75, 0.8], "anchorMax": [0.75, 0.8],
+    aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.62, 0.62], "anchorMax": [0.62, 0.62],
                                  "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [520, 60]},
                                 {"type": "Image", "color": "#0B111866", "raycastTarget": False}],
                     [node("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],

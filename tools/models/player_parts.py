@@ -1,6 +1,10 @@
 """What a robot template carries for the player: the camera target with its chase and aim
 anchors, and the player's controls (switched off in the template; the gameplay scene switches
 them on for the robots the player may field)."""
+import json
+import pathlib
+
+CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
 
 
 def camera_target():
@@ -60,7 +64,40 @@ def player_controls(node):
     ], [
         node("HitRumble", [{"type": "AddRumble", "runOnEnable": False, "maxRumbleLevel": 0.6,
                             "attackTime": 0.02, "sustainTime": 0.08, "decayTime": 0.35}]),
+        combat_hud(),
     ], active=False)
+
+
+def combat_hud():
+    """The combat HUD (content/templates/hud/combat_hud.json) written into the robot, its paths
+    moved under PlayerControls, reading the robot's own radar and target selector."""
+    hud = json.loads((CONTENT / "templates" / "hud" / "combat_hud.json").read_text())
+    base = "/PlayerControls/CombatHUD"
+
+    def moved(value):
+        if isinstance(value, str) and value.startswith("/"):
+            return base if value == "/" else base + value
+        if isinstance(value, list):
+            return [moved(v) for v in value]
+        if isinstance(value, dict):
+            return {k: moved(v) for k, v in value.items()}
+        return value
+
+    hud = moved(hud)
+    radar, selector = "/Radar#Tracker", "/Radar#TrackerTargetSelector"
+    fields = {"HUDTargetBoxes": {"trackers": [radar], "targetSelectors": [selector]},
+              "HUDRadar": {"trackers": [radar], "targetSelectors": [selector]},
+              "TargetHologramController": {"targetSelector": selector},
+              "HUDMechDamage": {"targetSelector": selector}}
+
+    def wire(n):
+        for c in n.get("components", []):
+            c.update(fields.get(c["type"], {}))
+        for child in n.get("children", []):
+            wire(child)
+
+    wire(hud)
+    return hud
 
 
 def hit_rumble():
