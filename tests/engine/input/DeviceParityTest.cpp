@@ -168,8 +168,11 @@ TEST_F(DeviceParity, KeyboardTouchAndControllerGiveTheSameValuesForTheSameIntent
             intent.release();
             for (int i = 0; i < 30; ++i)
                 frame();
-            if (intent.axis) EXPECT_EQ(input->state().axis(intent.axis), 0.0f) << intent.name << " let go";
-            if (!intent.axis) EXPECT_FALSE(input->state().held(intent.key)) << intent.name << " let go";
+            if (intent.axis) {
+                EXPECT_EQ(input->state().axis(intent.axis), 0.0f) << intent.name << " let go";
+            } else {
+                EXPECT_FALSE(input->state().held(intent.key)) << intent.name << " let go";
+            }
         }
     }
 }

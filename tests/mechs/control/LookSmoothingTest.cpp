@@ -40,7 +40,9 @@ TEST(LookSmoothing, HistoryIsReducedByMeanOrTheElementPastTheMiddle) {
             rotation = s.UpdateSmoothingValues(glm::vec2(v * 0.01f, -v * 0.01f), 0.01f, rotation);
         EXPECT_NEAR(s.inputValues.x, c.expectedX, 1e-4f) << c.name;
         EXPECT_NEAR(rotation.x, c.expectedX / 100.0f, 1e-5f) << c.name;
-        if (!c.median) EXPECT_NEAR(s.inputValues.y, -c.expectedX, 1e-4f) << c.name;
+        if (!c.median) {
+            EXPECT_NEAR(s.inputValues.y, -c.expectedX, 1e-4f) << c.name;
+        }
     }
 }
 
