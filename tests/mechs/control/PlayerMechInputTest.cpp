@@ -162,7 +162,9 @@ TEST_F(PlayerMechInput, StickSmoothingReversingAndCentredStick) {
         EXPECT_EQ(glm::length(flat(mech_->node()->position() - start)) > 1.0f, c.moves) << c.name;
         // Walking backwards the legs keep facing away from the movement; centred, they get no turn.
         EXPECT_NEAR(headingOf(*mech_->node()), heading, 1.0f) << c.name;
-        if (c.key == KeyCode::None) EXPECT_EQ(mech_->rotationInputs, glm::vec3(0.0f)) << c.name;
+        if (c.key == KeyCode::None) {
+            EXPECT_EQ(mech_->rotationInputs, glm::vec3(0.0f)) << c.name;
+        }
         if (c.key != KeyCode::None) script().keyUp(c.key);
         input->DisableInput();
         EXPECT_EQ(mech_->movementInputs, glm::vec3(0.0f)) << c.name;
