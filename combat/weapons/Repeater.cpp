@@ -9,18 +9,7 @@ namespace Halden::Skirmish {
 void Repeater::StartTriggering() {
     if (!node()->activeInHierarchy() || triggering) return;
     triggering = true;
-    if (firingSequenceRunning) return;
-    switch (mode) {
-        case RepeaterMode::Single:
-            Action();
-            break;
-        case RepeaterMode::Burst:
-            startBurst(engine::Time::time());
-            break;
-        case RepeaterMode::Automatic:
-            startAutomatic(engine::Time::time());
-            break;
-    }
+    if (!firingSequenceRunning) fire();
 }
 
 void Repeater::StopTriggering() {
@@ -28,7 +17,10 @@ void Repeater::StopTriggering() {
 }
 
 void Repeater::TriggerOnce() {
-    if (!node()->activeInHierarchy()) return;
+    if (node()->activeInHierarchy()) fire();
+}
+
+void Repeater::fire() {
     switch (mode) {
         case RepeaterMode::Single:
             Action();

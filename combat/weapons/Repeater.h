@@ -47,6 +47,8 @@ private:
         double nextTime = 0;  ///< when the next step is due
         bool waitingForRepeat = false;
     };
+    /// One pull in the current mode: a shot, a burst or an automatic sequence.
+    void fire();
     void startBurst(double at);
     void startAutomatic(double at);
     /// Runs every step of `s` that is due by `now`; false when the sequence has ended.

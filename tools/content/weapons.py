@@ -9,18 +9,10 @@ The files are committed; the content test checks that every one of them loads cl
 import json
 import pathlib
 
+from scene_kit import node
+
 TEMPLATES = pathlib.Path(__file__).resolve().parents[2] / "content" / "templates"
 SFX = "audio/sfx/"
-
-
-def node(name, components=None, children=None, **props):
-    n = {"name": name}
-    n.update(props)
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
 
 
 def bind(target, call, arg=None):

@@ -6,13 +6,7 @@ the targets move. Destroyed targets come back after a few seconds.
 Run by hand after changing it:  python3 tools/content/weapons_range.py
 """
 from scene_kit import fight_services, mesh, node, write
-
-
-def bind(target, call, arg=None):
-    b = {"target": target, "call": call}
-    if arg is not None:
-        b["arg"] = arg
-    return b
+from weapons import bind
 
 
 def target(index, x, z, moving):
