@@ -2,8 +2,8 @@
 
 #include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
-#include "combat/agents/AgentTypes.h"
-#include "combat/targeting/TargetingTypes.h"
+#include "weapons/AgentTypes.h"
+#include "weapons/TargetingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
 #include "engine/physics/scene/PhysicsTypes.h"

@@ -16,7 +16,7 @@
 #include "mission/MapPosition.h"
 #include "mission/MechJetExhaustVisualEffectsController.h"
 #include "mission/UIFillBarController.h"
-#include "radar/hud/RadarHudTypes.h"
+#include "hud/RadarHudTypes.h"
 
 void registerMissionTypes() {
     static bool done = false;

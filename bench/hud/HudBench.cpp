@@ -22,13 +22,13 @@
 #include "radar/Trackable.h"
 #include "radar/TrackableSceneManager.h"
 #include "radar/Tracker.h"
-#include "radar/hud/HUDDistanceLookup.h"
-#include "radar/hud/HUDRadar.h"
-#include "radar/hud/HUDTargetBox.h"
-#include "radar/hud/HUDTargetBoxLeads.h"
-#include "radar/hud/HUDTargetBoxLocks.h"
-#include "radar/hud/HUDTargetBoxes.h"
-#include "radar/hud/RadarHudTypes.h"
+#include "hud/HUDDistanceLookup.h"
+#include "hud/HUDRadar.h"
+#include "hud/HUDTargetBox.h"
+#include "hud/HUDTargetBoxLeads.h"
+#include "hud/HUDTargetBoxLocks.h"
+#include "hud/HUDTargetBoxes.h"
+#include "hud/RadarHudTypes.h"
 
 namespace {
 
