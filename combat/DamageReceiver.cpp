@@ -43,6 +43,13 @@ void DamageReceiver::SetDamageable(Damageable* d) {
     unlink();
     damageable = engine::Ref<Damageable>(d);
     if (d) link(*d);
+    // The colliders follow the new pool's state at once: a destroyed pool takes no hits, a
+    // living one takes them again even if the previous pool had switched them off.
+    if (!disableCollidersOnDamageableDestroyed) return;
+    const bool takesHits = !d || !d->Destroyed();
+    for (const auto& ref : colliders) {
+        if (engine::Collider* c = ref.get()) c->setEnabled(takesHits);
+    }
 }
 
 void DamageReceiver::link(Damageable& d) {

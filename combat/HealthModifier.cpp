@@ -51,7 +51,9 @@ void HealthModifier::RaycastHitDamage(const engine::RaycastHit& hit) {
     engine::Node* root = rootTransform.get();
     if (r->RootTransform() == root) return;
     const float s = step();
-    const float x = glm::distance(node()->position(), hit.point) / maxEffectDistance;
+    // A zero effect distance is a point-blank weapon: the whole range maps to the curve's end.
+    const float x =
+        maxEffectDistance > 0.0f ? glm::distance(node()->position(), hit.point) / maxEffectDistance : 1.0f;
     const HealthType* type = r->HealthType();
     const float damage =
         valueFor(type, defaultDamageValue, damageOverrideValues, damageFalloffCurve, x, s, true);

@@ -29,9 +29,15 @@ void Module::SetRootTransform(engine::Node* root) {
     // A mount hands its root over while loading its candidates, which is before a candidate's
     // own start: collect the users now rather than miss them.
     if (!usersCollected_) collectRootTransformUsers();
+    root_ = engine::Ref<engine::Node>(root);
+    hasRoot_ = true;
     onSetRootTransform.invoke(root);
+    applyRoot();
+}
+
+void Module::applyRoot() {
     for (const auto& ref : rootTransformUsers) {
-        if (auto* user = dynamic_cast<IRootTransformUser*>(ref.get())) user->SetRootTransform(root);
+        if (auto* user = dynamic_cast<IRootTransformUser*>(ref.get())) user->SetRootTransform(root_.get());
     }
 }
 
@@ -41,12 +47,14 @@ void Module::reset() {
 
 void Module::onStart() {
     collectRootTransformUsers();
+    // A module authored inactive got its root before it first ran: hand it to what it holds now.
+    if (hasRoot_) applyRoot();
 }
 
 void Module::collectRootTransformUsers() {
     usersCollected_ = true;
     std::vector<engine::Component*> found;
-    node()->getComponentsInChildren(found);
+    node()->getComponentsInChildren(found, true);  // inactive parts too: a candidate waits switched off
     rootTransformUsers.clear();
     for (engine::Component* c : found) {
         if (dynamic_cast<IRootTransformUser*>(c)) rootTransformUsers.emplace_back(c);

@@ -72,6 +72,9 @@ public:
     static void describe(engine::Schema<Module>& s);
 
 private:
+    void applyRoot();
+    engine::Ref<engine::Node> root_;
+    bool hasRoot_ = false;
     void collectRootTransformUsers();
     bool usersCollected_ = false;
 };
