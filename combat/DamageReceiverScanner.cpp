@@ -41,15 +41,6 @@ void DamageReceiverScanner::onTriggerExit(engine::Collider& collider) {
     colliderExited(collider);
 }
 
-void DamageReceiverScanner::onDisable() {
-    // Taken out of the list before the events run, so a listener that looks sees it empty.
-    std::vector<engine::Ref<DamageReceiver>> leaving;
-    leaving.swap(damageReceiversInRange);
-    for (const auto& r : leaving) {
-        if (r) onDamageReceiverUndetected.invoke(r.get());
-    }
-}
-
 void DamageReceiverScanner::colliderEntered(engine::Collider& collider) {
     DamageReceiver* r = collider.node()->getComponent<DamageReceiver>();
     glm::vec3 centre;
@@ -57,8 +48,6 @@ void DamageReceiverScanner::colliderEntered(engine::Collider& collider) {
     if (!r || !Sphere(centre, radius)) return;
     if (glm::distance(r->GetClosestPoint(centre), centre) >= radius) return;
     const engine::Ref<DamageReceiver> ref(r);
-    std::erase_if(damageReceiversInRange,
-                  [](const engine::Ref<DamageReceiver>& e) { return !e; });  // gone ones
     if (std::find(damageReceiversInRange.begin(), damageReceiversInRange.end(), ref) !=
         damageReceiversInRange.end()) {
         return;

@@ -48,9 +48,6 @@ public:
     /// Trigger hooks of the scanned sphere.
     void onTriggerEnter(engine::Collider& collider) override;
     void onTriggerExit(engine::Collider& collider) override;
-    /// Switched off (a pooled explosion going back to its pool): every receiver leaves, each
-    /// with its undetected event, so the next life starts with an empty list.
-    void onDisable() override;
     /// A collider entered the sphere: its object's receiver joins when it is within the radius.
     void colliderEntered(engine::Collider& collider);
     /// A collider left the sphere: its object's receiver leaves when it is beyond the radius.

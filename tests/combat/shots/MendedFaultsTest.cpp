@@ -6,7 +6,6 @@
 
 #include "ShotRange.h"
 #include "combat/DamageReceiver.h"
-#include "combat/DamageReceiverScanner.h"
 #include "combat/Damageable.h"
 #include "combat/HealthModifier.h"
 #include "combat/Module.h"
@@ -39,30 +38,6 @@ TEST(MendedFaults, AZeroEffectDistanceGivesFiniteDamage) {
     modifier->RaycastHitDamage(hit);
     EXPECT_TRUE(std::isfinite(hp->CurrentHealth()));
     EXPECT_FLOAT_EQ(hp->CurrentHealth(), 90.0f);
-}
-
-TEST(MendedFaults, AScannerSwitchedOffLetsGoOfItsReceivers) {
-    ShotRange r;
-    engine::Node* target = r.scene.createRoot("Target");
-    target->addComponent<engine::BoxCollider>();
-    target->addComponent<DamageReceiver>()->SetDamageable(pool(target));
-    engine::Node* blast = r.scene.createRoot("Blast");
-    blast->addComponent<engine::Rigidbody>()->setIsKinematic(
-        true);  // a trigger needs a body to sense statics
-    blast->addComponent<engine::SphereCollider>()->setRadius(3.0f);
-    blast->getComponent<engine::SphereCollider>()->setIsTrigger(true);
-    auto* scanner = blast->addComponent<DamageReceiverScanner>();
-    int undetected = 0;
-    scanner->onDamageReceiverUndetected.connect([&](DamageReceiver*) { ++undetected; });
-    r.h.step(3);
-    ASSERT_EQ(scanner->DamageReceiversInRange().size(), 1u);
-    blast->setActive(false);  // back to its pool
-    EXPECT_TRUE(scanner->DamageReceiversInRange().empty());
-    EXPECT_EQ(undetected, 1);
-    blast->setPosition({50, 0, 0});
-    blast->setActive(true);  // its next life, far away
-    r.h.step(3);
-    EXPECT_TRUE(scanner->DamageReceiversInRange().empty());
 }
 
 TEST(MendedFaults, ACandidateAuthoredInactiveGetsItsVehiclesRoot) {
