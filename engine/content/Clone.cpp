@@ -53,6 +53,7 @@ std::unique_ptr<Node> cloneShape(const Node& original, CloneScratch& s) {
     node->setLocalPosition(original.localPosition());
     node->setLocalRotation(original.localRotation());
     node->setLocalScale(original.localScale());
+    node->reserve(original.childCount(), original.components().size());
     for (const auto& c : original.components()) {
         const TypeInfo* type = typeOf(*c);
         if (!type || !type->createComponent) {
