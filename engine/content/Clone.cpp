@@ -32,7 +32,7 @@ const TypeInfo* typeOf(const Component& c) {
     thread_local std::vector<std::pair<const std::type_info*, const TypeInfo*>> cache;
     const std::type_info& type = typeid(c);
     for (const auto& [t, info] : cache) {
-        if (*t == type) return info;
+        if (t == &type || *t == type) return info;
     }
     const TypeInfo* info = TypeRegistry::instance().typeOf(c);
     if (info) cache.emplace_back(&type, info);
