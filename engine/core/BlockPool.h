@@ -39,7 +39,7 @@ struct PoolAllocator {
 
 /// Derive from this (or declare the same operators) to place objects of a class hierarchy in the
 /// pool; the sized delete receives the dynamic type's size through the virtual destructor.
-/// Over-aligned types go to the heap, which honours their alignment.
+/// Over-aligned types go to the heap, which honours their alignment; placement new still works.
 struct PoolAllocated {
     static void* operator new(std::size_t size) { return blockpool::allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { blockpool::release(p, size); }
@@ -49,6 +49,8 @@ struct PoolAllocated {
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
         ::operator delete(p, size, align);
     }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 };
 
 }  // namespace engine
