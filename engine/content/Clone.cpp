@@ -32,7 +32,7 @@ const TypeInfo* typeOf(const Component& c) {
     thread_local std::vector<std::pair<const std::type_info*, const TypeInfo*>> cache;
     const std::type_info& type = typeid(c);
     for (const auto& [t, info] : cache) {
-        if (*t == type) return info;
+        if (t == &type || *t == type) return info;
     }
     const TypeInfo* info = TypeRegistry::instance().typeOf(c);
     if (info) cache.emplace_back(&type, info);
@@ -53,6 +53,7 @@ std::unique_ptr<Node> cloneShape(const Node& original, CloneScratch& s) {
     node->setLocalPosition(original.localPosition());
     node->setLocalRotation(original.localRotation());
     node->setLocalScale(original.localScale());
+    node->reserve(original.childCount(), original.components().size());
     for (const auto& c : original.components()) {
         const TypeInfo* type = typeOf(*c);
         if (!type || !type->createComponent) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/IncrementalSceneBuild.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/NodeBuilder.h"
 #include "engine/content/Schema.h"
@@ -21,13 +22,13 @@ std::string stripPrefix(std::string_view name, std::string_view prefix) {
     return std::string(name);
 }
 
-bool safeName(std::string_view name) {
+}  // namespace
+
+bool ContentLibrary::safeName(std::string_view name) {
     // Names come from content files and scripts: keep them inside the content folder.
     return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
            name.find('\\') == std::string_view::npos;
 }
-
-}  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -151,51 +152,13 @@ Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expec
 }
 
 std::unique_ptr<Scene> ContentLibrary::buildScene(std::string_view name) {
-    std::vector<std::string> errors;
-    std::unique_ptr<Scene> scene = buildScene(name, errors);
-    for (const auto& e : errors)
-        log::error("{}", e);
-    if (!scene) log::error("Scene '{}' was not loaded: {} error(s)", name, errors.size());
-    return scene;
+    IncrementalSceneBuild build(*this, std::string(name));
+    return build.take();
 }
 
 std::unique_ptr<Scene> ContentLibrary::buildScene(std::string_view name, std::vector<std::string>& errors) {
-    const std::string relative = "scenes/" + std::string(name) + ".json";
-    Json j;
-    std::string error;
-    if (!safeName(name) || !readJson(relative, j, error)) {
-        errors.push_back(error.empty() ? "invalid scene name \"" + std::string(name) + "\"" : error);
-        return nullptr;
-    }
-    ReadContext ctx(this, displayName(relative));
-    std::vector<std::unique_ptr<Node>> roots;
-    if (!j.is_object() || !j.contains("nodes") || !j["nodes"].is_array()) {
-        ctx.error("expected an object with a \"nodes\" array");
-    } else {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() != "nodes") {
-                ReadContext::Step step(ctx, it.key());
-                ctx.error("unknown scene property '" + it.key() + "'");
-            }
-        }
-        NodeBuilder builder(this);
-        ReadContext::Step step(ctx, "nodes");
-        const Json& nodes = j["nodes"];
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            ReadContext::Step nodeStep(ctx, i);
-            roots.push_back(builder.build(nodes[i], ctx));
-            ctx.sceneRoots.push_back(roots.back().get());
-        }
-    }
-    ctx.runDeferred();
-    if (ctx.failed()) {
-        errors = ctx.errors();
-        return nullptr;
-    }
-    auto scene = std::make_unique<Scene>(std::string(name));
-    for (auto& r : roots)
-        scene->addRoot(std::move(r));
-    return scene;
+    IncrementalSceneBuild build(*this, std::string(name));
+    return build.take(errors);
 }
 
 std::vector<std::string> ContentLibrary::listJson(std::string_view folder) const {
@@ -225,7 +188,11 @@ std::vector<std::string> ContentLibrary::assetNames() const {
 
 void ContentLibrary::registerScenes(Runtime& runtime) {
     for (const std::string& name : sceneNames()) {
-        runtime.registerScene(name, [this](std::string_view n) { return buildScene(n); });
+        runtime.registerScene(
+            name, [this](std::string_view n) { return buildScene(n); },
+            [this](std::string_view n) {
+                return std::make_unique<IncrementalSceneBuild>(*this, std::string(n));
+            });
     }
 }
 

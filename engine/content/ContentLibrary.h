@@ -37,6 +37,9 @@ public:
     /// How a file is named in messages: "content/scenes/ZN_Gameplay.json".
     std::string displayName(std::string_view relative) const;
 
+    /// A content name that stays inside the content folder (no "..", no leading '/', no '\\').
+    static bool safeName(std::string_view name);
+
     /// Parses a file under the root. On failure returns false and sets `error`.
     bool readJson(std::string_view relative, Json& out, std::string& error) const;
 
@@ -55,7 +58,8 @@ public:
     std::vector<std::string> templateNames() const;
     /// Asset names found under assets/.
     std::vector<std::string> assetNames() const;
-    /// Registers every scene file with the runtime, by file name.
+    /// Registers every scene file with the runtime, by file name; background loads build them
+    /// piece by piece.
     void registerScenes(Runtime& runtime);
 
 private:

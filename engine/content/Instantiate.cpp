@@ -1,6 +1,8 @@
 #include "engine/content/Instantiate.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <set>
+#include <vector>
 
 #include "engine/content/Clone.h"
 #include "engine/content/ContentLibrary.h"
@@ -12,10 +14,29 @@
 namespace engine {
 namespace {
 
-// Template names of copies, by node handle; entries of destroyed nodes are dropped lazily.
-std::unordered_map<std::uint32_t, std::pair<ObjectId, std::string>>& copyNames() {
-    static std::unordered_map<std::uint32_t, std::pair<ObjectId, std::string>> names;
+// Template names of copies, by the slot of the copy's handle: a slot whose generation moved on
+// belongs to another object now. Names are shared for the life of the process, so a copy's name
+// outlives the library its template came from and costs no string per copy.
+struct CopyName {
+    ObjectId copy;
+    const std::string* name = nullptr;
+};
+
+std::vector<CopyName>& copyNames() {
+    static std::vector<CopyName> names;
     return names;
+}
+
+const std::string* sharedName(const std::string& name) {
+    static std::set<std::string, std::less<>> names;
+    return &*names.insert(name).first;
+}
+
+void rememberName(const Node& copy, const std::string* name) {
+    std::vector<CopyName>& names = copyNames();
+    const std::uint32_t slot = copy.id().index;
+    if (names.size() <= slot) names.resize(std::max<std::size_t>(slot + 1, names.size() * 2));
+    names[slot] = {copy.id(), name};
 }
 
 Node* place(std::unique_ptr<Node> node, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
@@ -61,7 +82,8 @@ Node* instantiate(const Template& tmpl, const glm::vec3& position, const glm::qu
         return nullptr;
     }
     std::unique_ptr<Node> node = cloneTree(*prototype);
-    copyNames()[node->id().index] = {node->id(), tmpl.name};
+    if (!tmpl.sharedName) tmpl.sharedName = sharedName(tmpl.name);
+    rememberName(*node, tmpl.sharedName);
     return place(std::move(node), position, rotation, parent);
 }
 
@@ -77,19 +99,16 @@ Node* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm:
 Node* instantiate(const Node& original, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
     const std::string& name = templateNameOf(original);
     std::unique_ptr<Node> node = cloneTree(original);
-    if (!name.empty()) copyNames()[node->id().index] = {node->id(), name};
+    if (!name.empty()) rememberName(*node, sharedName(name));
     return place(std::move(node), position, rotation, parent);
 }
 
 const std::string& templateNameOf(const Node& node) {
     static const std::string none;
-    auto it = copyNames().find(node.id().index);
-    if (it == copyNames().end()) return none;
-    if (it->second.first != node.id()) {
-        copyNames().erase(it);
-        return none;
-    }
-    return it->second.second;
+    const std::vector<CopyName>& names = copyNames();
+    const std::uint32_t slot = node.id().index;
+    if (slot >= names.size() || names[slot].copy != node.id() || !names[slot].name) return none;
+    return *names[slot].name;
 }
 
 }  // namespace engine

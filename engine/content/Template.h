@@ -22,6 +22,8 @@ struct Template {
     /// Errors of that build (the template cannot be copied when there are any).
     mutable std::vector<std::string> prototypeErrors;
     mutable bool compiled = false;
+    /// `name` as shared by every copy (see templateNameOf), set by the first copy.
+    mutable const std::string* sharedName = nullptr;
 };
 
 /// A field that names a template: "template:projectiles/bullet" in content files.

@@ -54,7 +54,7 @@ void Node::refreshActivity() {
     refreshEach(children_);
 }
 
-void Node::refreshEach(std::vector<std::unique_ptr<Node>>& list) {
+void Node::refreshEach(NodeList& list) {
     // Hooks may add, move or remove nodes of the list; walk by index and do not skip the node
     // that slides into the place of one that moved away.
     for (std::size_t i = 0; i < list.size();) {

@@ -13,12 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 class Scene;
+
+/// Owned child or root nodes, kept in the block pool.
+using NodeList = std::vector<std::unique_ptr<Node>, PoolAllocator<std::unique_ptr<Node>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 class Node final : public Object {
 public:
@@ -105,6 +110,12 @@ public:
         return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
     }
     Component* attach(std::unique_ptr<Component> component);
+    /// Makes room for this many children and components, so a builder that knows the counts
+    /// fills the lists without growing them.
+    void reserve(std::size_t children, std::size_t components) {
+        children_.reserve(children);
+        components_.reserve(components);
+    }
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
 
     template <class T>
@@ -163,7 +174,7 @@ private:
     void refreshActivity();
     /// refreshActivity for every node of `list` (children or scene roots), safe against hooks
     /// that move nodes out of it.
-    static void refreshEach(std::vector<std::unique_ptr<Node>>& list);
+    static void refreshEach(NodeList& list);
     void activateComponents();
     void deactivateComponents();
     std::unique_ptr<Node> detach();
@@ -184,8 +195,8 @@ private:
 
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    NodeList children_;
+    ComponentList components_;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,9 +1,12 @@
 #pragma once
 // Base of every scene object (nodes and components). Each live object owns a slot in a
 // process-wide handle table; a handle is the slot index plus the slot's generation, so a handle
-// to a destroyed object reads as empty even after its slot has been reused.
+// to a destroyed object reads as empty even after its slot has been reused. Objects live in the
+// block pool (BlockPool.h), so making and destroying them does not go through the heap.
 
 #include <cstdint>
+
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -15,7 +18,7 @@ struct ObjectId {
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
-class Object {
+class Object : public PoolAllocated {
 public:
     Object();
     virtual ~Object();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Context.h"
@@ -29,9 +30,15 @@ private:
     TimeState& time_;
 };
 
+double monotonicSeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    loadClock_ = monotonicSeconds;
     Context::runtimeCreated(*this);
     active_ = std::make_unique<Scene>("");
     active_->goLive(*this);
@@ -83,7 +90,7 @@ void Runtime::busyEnded() {
     if (inFrame_ || pendingBlockingLoad_.empty()) return;
     const std::string name = std::move(pendingBlockingLoad_);
     pendingBlockingLoad_.clear();
-    if (std::unique_ptr<Scene> scene = factories_.at(name)(name)) replaceActiveScene(std::move(scene));
+    if (std::unique_ptr<Scene> scene = buildBlocking(name)) replaceActiveScene(std::move(scene));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,8 +374,16 @@ void Runtime::flushDestroys() {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Runtime::registerScene(std::string name, SceneFactory factory) {
-    factories_[std::move(name)] = std::move(factory);
+void Runtime::registerScene(std::string name, SceneFactory factory, SceneBuildFactory piecewise) {
+    factories_[std::move(name)] = {std::move(factory), std::move(piecewise)};
+}
+
+void Runtime::setLoadClock(std::function<double()> clock) {
+    loadClock_ = clock ? std::move(clock) : std::function<double()>(monotonicSeconds);
+}
+
+std::unique_ptr<Scene> Runtime::buildBlocking(const std::string& name) {
+    return factories_.at(name).build(name);
 }
 
 bool Runtime::hasScene(std::string_view name) const {
@@ -392,7 +407,7 @@ bool Runtime::loadScene(std::string_view name) {
         pendingBlockingLoad_ = std::string(name);
         return true;
     }
-    std::unique_ptr<Scene> scene = factories_.at(std::string(name))(name);
+    std::unique_ptr<Scene> scene = buildBlocking(std::string(name));
     if (!scene) return false;
     replaceActiveScene(std::move(scene));
     return true;
@@ -421,25 +436,38 @@ void Runtime::advanceLoading() {
     if (!pendingBlockingLoad_.empty()) {
         const std::string name = std::move(pendingBlockingLoad_);
         pendingBlockingLoad_.clear();
-        if (std::unique_ptr<Scene> scene = factories_.at(name)(name)) replaceActiveScene(std::move(scene));
+        if (std::unique_ptr<Scene> scene = buildBlocking(name)) replaceActiveScene(std::move(scene));
         return;
     }
     if (loads_.empty()) return;
-    // One step of the oldest background load per frame: build, then activate when allowed.
-    SceneLoadOperation& op = *loads_.front();
+    // Only the oldest background load advances; the others wait their turn.
+    std::shared_ptr<SceneLoadOperation> op = loads_.front();
+    stepBackgroundLoad(*op);
+    if (op->done_) loads_.pop_front();
+}
+
+void Runtime::stepBackgroundLoad(SceneLoadOperation& op) {
+    auto fail = [&op] { op.done_ = op.failed_ = true; };
     if (!op.built_) {
-        op.built_ = factories_.at(op.sceneName_)(op.sceneName_);
-        if (!op.built_) {
-            op.done_ = op.failed_ = true;
-            loads_.pop_front();
+        const SceneEntry& entry = factories_.at(op.sceneName_);
+        if (!entry.piecewise) {
+            op.built_ = entry.build(op.sceneName_);
+            if (!op.built_) return fail();
+            op.progress_ = 0.9f;
             return;
         }
+        if (!op.build_ && !(op.build_ = entry.piecewise(op.sceneName_))) return fail();
+        const BuildBudget budget{&loadClock_, loadClock_() + loadBudget_};
+        const bool finished = op.build_->step(budget);
+        op.progress_ = std::max(op.progress_, 0.9f * std::clamp(op.build_->progress(), 0.0f, 1.0f));
+        if (!finished) return;
+        op.built_ = op.build_->take();
+        op.build_.reset();
+        if (!op.built_) return fail();
         op.progress_ = 0.9f;
         return;
     }
     if (!op.allowSceneActivation) return;
-    std::shared_ptr<SceneLoadOperation> keep = loads_.front();
-    loads_.pop_front();
     replaceActiveScene(std::move(op.built_));
     op.progress_ = 1.0f;
     op.done_ = true;

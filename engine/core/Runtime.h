@@ -17,6 +17,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneBuild.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
@@ -27,7 +28,8 @@ namespace engine {
 /// errors when the scene cannot be built. A scene with an error never half-loads.
 using SceneFactory = std::function<std::unique_ptr<Scene>(std::string_view name)>;
 
-/// A background scene load. Progress stops at 0.9 while activation is held back.
+/// A background scene load. Progress rises to 0.9 while the scene is built and stops there while
+/// activation is held back.
 class SceneLoadOperation final : public AsyncOperation {
 public:
     float progress() const override { return progress_; }
@@ -40,6 +42,7 @@ public:
 private:
     friend class Runtime;
     std::string sceneName_;
+    std::unique_ptr<SceneBuild> build_;
     std::unique_ptr<Scene> built_;
     float progress_ = 0.0f;
     bool done_ = false;
@@ -80,7 +83,14 @@ public:
     bool inFrame() const { return inFrame_; }
 
     // Scenes.
-    void registerScene(std::string name, SceneFactory factory);
+    /// Registers a scene. With a piecewise builder, background loads build it over several
+    /// frames within the scene-load budget; without one, in the frame they start.
+    void registerScene(std::string name, SceneFactory factory, SceneBuildFactory piecewise = {});
+    /// Time a background load may spend building per frame, in seconds (default 4 ms).
+    double sceneLoadBudget() const { return loadBudget_; }
+    void setSceneLoadBudget(double seconds) { loadBudget_ = seconds > 0.0 ? seconds : 0.0; }
+    /// The clock the budget is measured on, in seconds (default: a monotonic wall clock).
+    void setLoadClock(std::function<double()> clock);
     bool hasScene(std::string_view name) const;
     Scene* activeScene() const { return active_.get(); }
     const std::string& activeSceneName() const;
@@ -190,6 +200,9 @@ private:
     void* findService(std::size_t type, void* (*cast)(Service*)) const;
 
     void advanceLoading();
+    /// One frame's work on the oldest background load: building, then activation when allowed.
+    void stepBackgroundLoad(SceneLoadOperation& op);
+    std::unique_ptr<Scene> buildBlocking(const std::string& name);
     void replaceActiveScene(std::unique_ptr<Scene> scene);
     std::shared_ptr<SceneLoadOperation> makeFailedLoad(std::string_view name);
 
@@ -202,7 +215,13 @@ private:
     TimeState time_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::unordered_map<std::string, SceneFactory> factories_;
+    struct SceneEntry {
+        SceneFactory build;
+        SceneBuildFactory piecewise;
+    };
+    std::unordered_map<std::string, SceneEntry> factories_;
+    double loadBudget_ = 0.004;
+    std::function<double()> loadClock_;
     std::string pendingBlockingLoad_;
     std::deque<std::shared_ptr<SceneLoadOperation>> loads_;
 

@@ -52,7 +52,7 @@ private:
     void destroyAll();
 
     std::string name_;
-    std::vector<std::unique_ptr<Node>> roots_;
+    NodeList roots_;
     Runtime* runtime_ = nullptr;
     bool live_ = false;
 };
