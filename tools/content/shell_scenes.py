@@ -5,7 +5,7 @@ Run by hand after changing it:  python3 tools/content/shell_scenes.py
 The scenes are committed; the content test checks that every one of them loads cleanly.
 """
 from scene_kit import *  # noqa: F401,F403
-from gameplay_city import city_block
+from gameplay_city import city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, robot
 
@@ -38,9 +38,10 @@ LEVELS = [
 
 
 def level_block(index):
+    spawn = (index * 2.0, -10.0)
     return node(f"Level{index}", children=[
-        node("SpawnPoint", position=[index * 2.0, 0, -10], rotation=[0, 15 * index, 0]),
-        *city_block(index),
+        node("SpawnPoint", position=[spawn[0], 0, spawn[1]], rotation=[0, 15 * index, 0]),
+        *city_block(index, spawn),
         *enemies(index),
     ], active=False)
 
@@ -123,11 +124,11 @@ def gameplay():
         node("Env", children=[
             node("MainCamera", [{"type": "Camera", "clearFlags": "Skybox", "fieldOfView": 55, "farClipPlane": 600,
                                  "backgroundColor": "#8FB8DE"}, {"type": "AudioListener"}],
-                 tag="MainCamera", position=[2, 14, -32], rotation=[22, 0, 0]),
-            node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
+                 tag="MainCamera", position=[2, 14, -32], rotation=[22, 0, 0])]),
         node("Levels", children=levels),
         node("Robots", children=robots),
-        node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player")]),
+        # Each level brings its own sun; this one lights the free modes, which play no level.
+        node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player"), city_sun(0)]),
         controller,
         ui,
     ]}
