@@ -35,8 +35,13 @@ def r3(v):
     return [round(x, 3) for x in v]
 
 
+FLAT = ("Pavement", "Crossing", "LaneDashes")  # pieces too flat to cast a shadow
+
+
 def piece(name, mesh_name, position, yaw=0.0, colour=None, collider=None):
     renderer = {"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name}
+    if mesh_name.startswith(FLAT):
+        renderer["castShadows"] = False
     if colour:
         renderer["material"] = {"_Color": colour}
     components = [renderer]
@@ -164,13 +169,13 @@ def street_furniture(layout, index, axis, line, a, b):
 
     road_yaw = 0.0 if axis == "z" else 90.0
     for side in (-1, 1):
-        s = a + 6.0
+        s = a + (6.0 if side < 0 else 16.0)
         while s < b - 3.0:
             x, z = at(s, side * (ROAD_HALF + 1.0))
             if layout.clear_of_spawn(x, z):
                 yaw = road_yaw + (180.0 if side > 0 else 0.0) + (90.0 if axis == "z" else -90.0)
                 layout.add("Lamps", "StreetLamp", (x, 0.15, z), yaw % 360)
-            s += 14.0
+            s += 20.0
         s = a + 4.0
         while s < b - 4.0:
             x, z = at(s, side * (ROAD_HALF - 1.3))
@@ -190,9 +195,8 @@ def edge(layout, index):
             for axis in "xz":
                 if index == DOCKS and axis == "z" and sign > 0:
                     continue
-                for k in (-4.5, -1.5, 1.5, 4.5):
-                    pos = (line + k, 0, sign * (EDGE - 1)) if axis == "z" else (sign * (EDGE - 1), 0, line + k)
-                    layout.add("Barriers", "Barrier", pos, 0.0 if axis == "z" else 90.0, None, ((3.0, 0.5), 1.2))
+                pos = (line, 0, sign * (EDGE - 1)) if axis == "z" else (sign * (EDGE - 1), 0, line)
+                layout.add("Barriers", "RoadBlock", pos, 0.0 if axis == "z" else 90.0, None, ((12.0, 0.5), 1.2))
     walls = []
     for name, pos, size in (("North", (0, 6, EDGE + 1), (2 * EDGE + 4, 12, 2)), ("South", (0, 6, -EDGE - 1), (2 * EDGE + 4, 12, 2)),
                             ("East", (EDGE + 1, 6, 0), (2, 12, 2 * EDGE + 4)), ("West", (-EDGE - 1, 6, 0), (2, 12, 2 * EDGE + 4))):

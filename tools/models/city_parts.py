@@ -13,7 +13,6 @@ MATERIALS = {
     "PaintWall": ((1.0, 1.0, 1.0, 1.0), (0.0, 0.0, 0.0)),
     "PaintBody": ((1.0, 1.0, 1.0, 1.0), (0.0, 0.0, 0.0)),
     "Trim": ((0.36, 0.37, 0.4, 1.0), (0.0, 0.0, 0.0)),
-    "Roof": ((0.27, 0.28, 0.3, 1.0), (0.0, 0.0, 0.0)),
     "Window": ((0.12, 0.17, 0.22, 1.0), (0.015, 0.025, 0.035)),
     "WindowLit": ((0.98, 0.82, 0.52, 1.0), (0.9, 0.64, 0.3)),
     "Concrete": ((0.6, 0.6, 0.58, 1.0), (0.0, 0.0, 0.0)),
@@ -110,7 +109,7 @@ def floor_bands(part, width, depth, floors, base, every=1):
 
 def roof(part, rng, width, depth, top, detail=True):
     """Parapet, roof deck and rooftop details: plant boxes, a stair housing, a water tank, an antenna."""
-    part.add("Roof", box((width - 0.4, 0.1, depth - 0.4), (0, top + 0.05, 0), "Y"))
+    part.add("Trim", box((width - 0.4, 0.1, depth - 0.4), (0, top + 0.05, 0), "Y"))
     for sx, sz, w, d in ((0, 1, width, 0.4), (0, -1, width, 0.4), (1, 0, 0.4, depth - 0.8), (-1, 0, 0.4, depth - 0.8)):
         part.add("Trim", box((w, 0.9, d), (sx * (width - 0.4) / 2, top + 0.45, sz * (depth - 0.4) / 2), "xXYzZ"))
     if not detail:
@@ -118,15 +117,15 @@ def roof(part, rng, width, depth, top, detail=True):
     for _ in range(rng.randint(1, 3)):
         w, d = rng.uniform(1.2, 2.6), rng.uniform(1.2, 2.2)
         x, z = rng.uniform(-width / 2 + 2, width / 2 - 2), rng.uniform(-depth / 2 + 2, depth / 2 - 2)
-        part.add("Metal", box((w, 1.1, d), (x, top + 0.65, z), "xXYzZ"))
+        part.add("Trim", box((w, 1.1, d), (x, top + 0.65, z), "xXYzZ"))
     part.add("Trim", box((2.6, 2.4, 2.6), (-width / 4, top + 1.3, depth / 4), "xXYzZ"))
     if rng.random() < 0.6:
         tank = bevelled_cylinder(1.0, 2.0, 0.1, 10, 1)
-        part.add("Wood", tank, (width / 4, top + 2.2, -depth / 4))
+        part.add("Trim", tank, (width / 4, top + 2.2, -depth / 4))
         for lx, lz in ((-0.6, -0.6), (0.6, 0.6)):
-            part.add("Metal", box((0.15, 1.2, 0.15), (width / 4 + lx, top + 0.6, -depth / 4 + lz), "xXzZ"))
+            part.add("Trim", box((0.15, 1.2, 0.15), (width / 4 + lx, top + 0.6, -depth / 4 + lz), "xXzZ"))
     if rng.random() < 0.5:
-        part.add("Metal", box((0.12, 5.0, 0.12), (width / 3, top + 2.5, depth / 3), "xXzZ"))
+        part.add("Trim", box((0.12, 5.0, 0.12), (width / 3, top + 2.5, depth / 3), "xXzZ"))
 
 
 def brick_building(floors, width, depth, seed):
@@ -202,14 +201,17 @@ def street_lamp():
     return p
 
 
-def barrier():
-    """A road barrier: two posts and a striped beam, three metres wide."""
+def road_block(width):
+    """Road barriers closing a road of `width`: posts and striped beams, three metres each."""
     p = Part()
-    for x in (-1.3, 1.3):
-        p.add("Metal", box((0.14, 1.1, 0.14), (x, 0.55, 0), "xXYzZ"))
-        p.add("Metal", box((0.6, 0.08, 0.5), (x, 0.04, 0), "xXYzZ"))
-    for i in range(6):
-        p.add("Hazard" if i % 2 == 0 else "Marking", box((0.5, 0.3, 0.08), (-1.25 + i * 0.5, 0.9, 0.1), "xXyYzZ"))
+    count = int(width / 3.0)
+    for k in range(count):
+        cx = -(count - 1) * 1.5 + k * 3.0
+        for x in (cx - 1.3, cx + 1.3):
+            p.add("Metal", box((0.14, 1.1, 0.14), (x, 0.55, 0), "xXYzZ"))
+            p.add("Metal", box((0.6, 0.08, 0.5), (x, 0.04, 0), "xXYzZ"))
+        for i in range(6):
+            p.add("Hazard" if i % 2 == 0 else "Marking", box((0.5, 0.3, 0.08), (cx - 1.25 + i * 0.5, 0.9, 0.1), "xXyYzZ"))
     return p
 
 
@@ -225,7 +227,6 @@ def car():
     for x in (-0.8, 0.8):
         for z in (-1.35, 1.35):
             wheel(p, x, z, 0.34)
-    p.add("LampGlow", box((1.3, 0.12, 0.05), (0, 0.85, 2.16), "Z"))
     return p
 
 

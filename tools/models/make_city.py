@@ -42,7 +42,7 @@ def pieces():
     for seed, (name, (style, floors, w, d)) in enumerate(BUILDINGS.items()):
         out.append((name, cp.BUILDING_STYLES[style](floors, w, d, 7000 + seed)))
     out += [
-        ("StreetLamp", cp.street_lamp()), ("Barrier", cp.barrier()), ("Car", cp.car()), ("Van", cp.van()),
+        ("StreetLamp", cp.street_lamp()), ("RoadBlock", cp.road_block(BLOCK_ROAD)), ("Car", cp.car()), ("Van", cp.van()),
         ("Container", cp.container()), ("Crane", cp.crane()), ("Bench", cp.bench()), ("Tree", cp.tree()),
         ("Monument", cp.monument()), ("Bollard", cp.bollard()),
         ("Pavement34x34", cp.pavement(34, 34)), ("Pavement29x34", cp.pavement(29, 34)),
