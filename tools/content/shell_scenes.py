@@ -48,14 +48,23 @@ def level_block(index):
 
 
 
+def outcome_banner(name, caption, role):
+    """The large banner at a level's end, on a backplate."""
+    return node(name, [rect((0, 200), (1400, 180)), image(HUD_PLATE, raycastTarget=False)],
+                [node("Text", [rect((0, 0), (1400, 180)), text(caption, 100), {"type": "HudColour", "role": role}])],
+                active=False)
+
+
 def gameplay():
     levels = [level_block(i) for i in range(len(LEVELS))]
     robots = [robot(i) for i in range(len(ROBOTS))]
     hud = node("HUD", [stretch()], [
         node("TimeGroup", [stretch()], [
-            node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image("#00000080")],
+            node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image(HUD_PLATE, raycastTarget=False)],
                  [label("Text", "00:00", (0, 0), (300, 100), 64)])]),
-        node("Star", [rect((0, -180), (400, 60), (0.5, 1)), text("* * * * *", 48, ACCENT)], active=False),
+        node("Star", [rect((0, -180), (400, 70), (0.5, 1)), image(HUD_PLATE, raycastTarget=False)],
+             [node("Text", [rect((0, 0), (400, 70)), text("* * * * *", 48, ACCENT), {"type": "HudColour", "role": "Coin"}])],
+             active=False),
         button("PauseButton", "II", (90, -70), "/GameController#ZN_GameController", "gamePause", (120, 100),
                anchor=(0, 1)),
         *counters("/Canvas/HUD"),
@@ -92,10 +101,12 @@ def gameplay():
     ], active=False)
     ui = canvas([
         hud,
-        node("ObjectivePanel", [rect((0, 140), (1100, 90), (0.5, 0)), image("#00000099")],
+        # The objective shows at the level start, then fades away.
+        node("ObjectivePanel", [rect((0, 140), (1100, 90), (0.5, 0)), image(HUD_PLATE, raycastTarget=False),
+                                {"type": "BannerFade", "holdSeconds": 4, "fadeSeconds": 1.5}],
              [label("Text", "", (0, 0), (1100, 90), 44)], active=False),
-        label("LevelCompleteText", "MISSION ACCOMPLISHED", (0, 200), (1400, 160), 100, ACCENT, active=False),
-        label("LevelFailedText", "MISSION FAILED", (0, 200), (1400, 160), 100, RED, active=False),
+        outcome_banner("LevelCompleteText", "MISSION ACCOMPLISHED", "Success"),
+        outcome_banner("LevelFailedText", "MISSION FAILED", "Warning"),
         pause, complete, failed, fail_panel, loading_screen(),
     ])
     records = [{"LevelObject": f"/Levels/Level{i}", "SpawnPoint": f"/Levels/Level{i}/SpawnPoint",
