@@ -86,7 +86,9 @@ def facing_road(x, z):
 def lot_centres(lo, hi):
     """Building centres along one block span: two lots on an inner block, one on an outer one."""
     if hi - lo > 30:
-        return [lo + 10.0, hi - 10.0]
+        # Set back from the middle roads, where the levels' spawn points are.
+        sign = 1.0 if lo > 0 else -1.0
+        return sorted([sign * 18.5, sign * 31.5])
     return [(lo + hi) / 2 + (3.0 if lo > 0 else -3.0)]
 
 
@@ -236,10 +238,10 @@ def docks(layout):
 def plaza(layout):
     """A paved square over the two northern inner blocks: a fountain monument, trees and benches."""
     nodes = [node("Paving", [mesh("Box", (82, 0.12, 34), "#B9AE9C")], position=[0, 0.06, 24])]
-    layout.add("Monument", "Monument", (0, 0.12, 24))
+    layout.add("Monument", "Monument", (0, 0.12, 24), 0.0, None, ((9.0, 9.0), 10.5))
     for x in (-34.0, -22.0, 22.0, 34.0):
         for z in (12.0, 36.0):
-            layout.add("Trees", "Tree", (x, 0.12, z))
+            layout.add("Trees", "Tree", (x, 0.12, z), 0.0, None, ((1.8, 1.8), 5.8))
     for x in (-12.0, 12.0):
         for z in (17.0, 31.0):
             layout.add("Benches", "Bench", (x, 0.12, z), 180.0 if z > 24 else 0.0)
