@@ -13,7 +13,7 @@ import pathlib
 from scene_kit import mesh, node
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "models"))
-from make_city import BUILDINGS, building_height  # noqa: E402
+from make_city import BUILDINGS, GLAZING, building_height  # noqa: E402
 
 MODEL = "models/city.glb"
 ROADS = (-48.0, 0.0, 48.0)  # road centre lines, on both axes
@@ -35,16 +35,19 @@ def r3(v):
     return [round(x, 3) for x in v]
 
 
-FLAT = ("Pavement", "Crossing", "LaneDashes")  # pieces too flat to cast a shadow
+# Pieces too flat or too thin for their shadows to be worth drawing.
+NO_SHADOW = ("Pavement", "Crossings", "LaneDashes", "StreetLamp", "Bollard", "Bench", "RoadBlock", "Quay", "Car", "Van")
 
 
 def piece(name, mesh_name, position, yaw=0.0, colour=None, collider=None):
     renderer = {"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name}
-    if mesh_name.startswith(FLAT):
+    if mesh_name.startswith(NO_SHADOW):
         renderer["castShadows"] = False
     if colour:
         renderer["material"] = {"_Color": colour}
     components = [renderer]
+    if mesh_name in BUILDINGS:
+        components.append({"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name + GLAZING, "castShadows": False})
     if collider:
         size, height = collider
         components.append({"type": "BoxCollider", "size": r3((size[0], height, size[1])),
@@ -159,8 +162,7 @@ def streets(layout, index):
             if index == DOCKS and cz > 50:
                 continue
             nodes.append(node(f"Junction{len(nodes)}", [mesh("Box", (14, 0.05, 14), ASPHALT)], position=[cx, 0.03, cz]))
-            for dx, dz, yaw in ((0, 1, 0), (0, -1, 0), (1, 0, 90), (-1, 0, 90)):
-                layout.add("Markings", "Crossing", (cx + dx * 9.0, 0, cz + dz * 9.0), yaw)
+            layout.add("Markings", "Crossings", (cx, 0, cz))
     return node("Streets", children=nodes)
 
 
@@ -258,13 +260,26 @@ def sun(index):
                 rotation=[50, -35, 0])
 
 
+def verges(index):
+    """(position, size) of the ground strips outside the blocks."""
+    far, width = 400.0, 400.0 - EDGE
+    strips = [((0, 0, -(EDGE + width / 2)), (2 * far, 1, width)),
+              ((-(EDGE + width / 2), 0, 0), (width, 1, 2 * EDGE)), ((EDGE + width / 2, 0, 0), (width, 1, 2 * EDGE))]
+    if index != DOCKS:  # the docks end in water
+        strips.append(((0, 0, EDGE + width / 2), (2 * far, 1, width)))
+    return strips
+
+
 def city_block(index, spawn):
     """Everything of level `index`'s city; `spawn` (x, z) is kept clear."""
     layout = Layout(index, spawn)
     ground_depth, ground_z = (2 * EDGE + 12, 0.0) if index != DOCKS else (EDGE + 6 + 71, (71 - EDGE - 6) / 2)
-    ground = node("Ground", [mesh("Plane", (2 * EDGE + 12, 1, ground_depth), "#4E5A52"),
-                             {"type": "MeshCollider", "shape": "Plane", "size": [2 * EDGE + 12, 0, ground_depth]}],
+    # Roads, pavements and paving cover the whole map, so the ground itself is drawn only round
+    # its edge: under them it would be shaded for nothing (a software renderer pays per pixel).
+    ground = node("Ground", [{"type": "MeshCollider", "shape": "Plane", "size": [2 * EDGE + 12, 0, ground_depth]}],
                   position=[0, 0, round(ground_z, 3)])
+    ground_edge = node("Verges", children=[node(f"Verge{i}", [mesh("Plane", size, "#4E5A52")], position=list(pos))
+                                           for i, (pos, size) in enumerate(verges(index))])
     extra = []
     if index == DOCKS:
         extra = docks(layout)
@@ -273,4 +288,4 @@ def city_block(index, spawn):
     blocks(layout, index)
     roads = streets(layout, index)
     walls = edge(layout, index)
-    return [sun(index), ground, roads, *extra, *layout.nodes(), walls]
+    return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls]

@@ -166,7 +166,7 @@ def tower_building(floors, width, depth, seed):
     tower_floors = floors - 3
     top = base_top + tower_floors * FLOOR
     p.add("PaintWall", box((tw, top - base_top, td), (0, (top + base_top) / 2, 0), "xXYzZ"))
-    punched_windows(p, rng, tw / 2, td / 2, tower_floors, base_top, 1.6, (1.0, 2.2), 0.22)
+    punched_windows(p, rng, tw / 2, td / 2, tower_floors, base_top, 2.2, (1.2, 2.2), 0.22)
     floor_bands(p, tw, td, tower_floors, base_top, 3)
     roof(p, rng, tw, td, top)
     return p
@@ -188,14 +188,23 @@ def shop_building(floors, width, depth, seed):
     return p
 
 
+def split_glazing(part):
+    """The part without its windows, and its windows alone."""
+    body, glazing = Part(), Part()
+    for material, mesh in part.by_material.items():
+        (glazing if material.startswith("Window") else body).by_material[material] = mesh
+    return body, glazing
+
+
 BUILDING_STYLES = {"Brick": brick_building, "Office": office_building, "Tower": tower_building, "Shop": shop_building}
 
 
 def street_lamp():
+    """A square-section lamp post with its arm and a glowing head over the road (+z)."""
     p = Part()
-    p.add("Metal", bevelled_cylinder(0.12, 6.2, 0.02, 8, 1), (0, 3.1, 0))
-    p.add("Metal", bevelled_cylinder(0.22, 0.5, 0.05, 8, 1), (0, 0.25, 0))
-    p.add("Metal", box((0.1, 0.1, 1.6), (0, 6.1, 0.8), "xXyYzZ"))
+    p.add("Metal", box((0.2, 6.2, 0.2), (0, 3.1, 0), "xXzZ"))
+    p.add("Metal", box((0.4, 0.5, 0.4), (0, 0.25, 0), "xXYzZ"))
+    p.add("Metal", box((0.1, 0.1, 1.6), (0, 6.1, 0.8), "xXYzZ"))
     p.add("Metal", box((0.5, 0.18, 0.8), (0, 6.05, 1.55), "xXYzZ"))
     p.add("LampGlow", box((0.4, 0.04, 0.7), (0, 5.94, 1.55), "y"))
     return p
@@ -208,35 +217,34 @@ def road_block(width):
     for k in range(count):
         cx = -(count - 1) * 1.5 + k * 3.0
         for x in (cx - 1.3, cx + 1.3):
-            p.add("Metal", box((0.14, 1.1, 0.14), (x, 0.55, 0), "xXYzZ"))
-            p.add("Metal", box((0.6, 0.08, 0.5), (x, 0.04, 0), "xXYzZ"))
+            p.add("Metal", box((0.14, 1.1, 0.14), (x, 0.55, 0), "xXzZ"))
         for i in range(6):
-            p.add("Hazard" if i % 2 == 0 else "Marking", box((0.5, 0.3, 0.08), (cx - 1.25 + i * 0.5, 0.9, 0.1), "xXyYzZ"))
+            p.add("Hazard" if i % 2 == 0 else "Marking", box((0.5, 0.3, 0.08), (cx - 1.25 + i * 0.5, 0.9, 0.1), "YzZ"))
     return p
 
 
-def wheel(part, x, z, radius):
-    part.add("Tyre", bevelled_cylinder(radius, 0.28, 0.06, 10, 1), (x, radius, z), euler=(0, 0, 90))
+def wheels(part, half_track, axles, radius, width=0.28):
+    """Four tyres as plain blocks: from the game's camera above the street, round ones would
+    only cost triangles."""
+    for x in (-half_track, half_track):
+        for z in axles:
+            part.add("Tyre", box((width, radius * 2, radius * 2), (x, radius, z), "xXYzZ"))
 
 
 def car():
     p = Part()
-    p.add("PaintBody", rounded_box((1.8, 0.75, 4.3), 0.18, 1), (0, 0.72, 0))
-    p.add("PaintBody", rounded_box((1.6, 0.6, 2.2), 0.15, 1, taper=(0.9, 0.8)), (0, 1.36, -0.2))
-    p.add("Glass", box((1.5, 0.42, 2.05), (0, 1.38, -0.2), "xXzZ"))
-    for x in (-0.8, 0.8):
-        for z in (-1.35, 1.35):
-            wheel(p, x, z, 0.34)
+    p.add("PaintBody", box((1.8, 0.75, 4.3), (0, 0.72, 0), "xXYzZ"))
+    p.add("PaintBody", box((1.6, 0.12, 2.1), (0, 1.66, -0.2), "xXYzZ"))
+    p.add("Glass", box((1.56, 0.5, 2.1), (0, 1.35, -0.2), "xXzZ"))
+    wheels(p, 0.8, (-1.35, 1.35), 0.34)
     return p
 
 
 def van():
     p = Part()
-    p.add("PaintBody", rounded_box((2.0, 2.0, 5.0), 0.2, 1), (0, 1.35, 0))
+    p.add("PaintBody", box((2.0, 2.0, 5.0), (0, 1.35, 0), "xXYzZ"))
     p.add("Glass", box((1.8, 0.7, 0.05), (0, 1.8, 2.51), "Z"))
-    for x in (-0.9, 0.9):
-        for z in (-1.7, 1.6):
-            wheel(p, x, z, 0.38)
+    wheels(p, 0.9, (-1.7, 1.6), 0.38)
     return p
 
 
@@ -305,7 +313,7 @@ def monument():
 
 def bollard():
     p = Part()
-    p.add("Metal", bevelled_cylinder(0.14, 0.9, 0.05, 8, 1), (0, 0.45, 0))
+    p.add("Metal", box((0.25, 0.9, 0.25), (0, 0.45, 0), "xXYzZ"))
     return p
 
 
@@ -318,13 +326,16 @@ def pavement(width, depth):
     return p
 
 
-def crossing(road_width):
-    """Zebra stripes across a road of `road_width` (the road runs along z)."""
+def crossings(road_width, distance):
+    """Zebra crossings on the four roads into a junction, `distance` from its centre."""
     p = Part()
     count = int((road_width - 1.0) / 1.2)
     start = -(count - 1) * 0.6
     for i in range(count):
-        p.add("Marking", box((0.6, 0.02, 3.2), (start + i * 1.2, 0.07, 0), "Y"))
+        across = start + i * 1.2
+        for sign in (-1, 1):
+            p.add("Marking", box((0.6, 0.02, 3.2), (across, 0.07, sign * distance), "Y"))
+            p.add("Marking", box((3.2, 0.02, 0.6), (sign * distance, 0.07, across), "Y"))
     return p
 
 

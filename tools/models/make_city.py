@@ -29,6 +29,10 @@ BUILDINGS = {
 }
 
 BLOCK_ROAD = 14.0  # roadway width the crossings span
+# Each building's windows are a mesh of their own, "<building>Glazing": flush with the walls, they
+# need no shadow pass.
+GLAZING = "Glazing"
+CROSSING_DISTANCE = 9.0  # from a junction's centre to its crossings' middles
 
 
 def building_height(name):
@@ -40,13 +44,14 @@ def pieces():
     """(mesh name, Part) of every piece, in a fixed order."""
     out = []
     for seed, (name, (style, floors, w, d)) in enumerate(BUILDINGS.items()):
-        out.append((name, cp.BUILDING_STYLES[style](floors, w, d, 7000 + seed)))
+        body, glazing = cp.split_glazing(cp.BUILDING_STYLES[style](floors, w, d, 7000 + seed))
+        out += [(name, body), (name + GLAZING, glazing)]
     out += [
         ("StreetLamp", cp.street_lamp()), ("RoadBlock", cp.road_block(BLOCK_ROAD)), ("Car", cp.car()), ("Van", cp.van()),
         ("Container", cp.container()), ("Crane", cp.crane()), ("Bench", cp.bench()), ("Tree", cp.tree()),
         ("Monument", cp.monument()), ("Bollard", cp.bollard()),
         ("Pavement34x34", cp.pavement(34, 34)), ("Pavement29x34", cp.pavement(29, 34)),
-        ("Pavement29x29", cp.pavement(29, 29)), ("Crossing", cp.crossing(BLOCK_ROAD)),
+        ("Pavement29x29", cp.pavement(29, 29)), ("Crossings", cp.crossings(BLOCK_ROAD, CROSSING_DISTANCE)),
         ("LaneDashes34", cp.lane_dashes(34)), ("LaneDashes29", cp.lane_dashes(29)), ("Quay", cp.quay(96)),
     ]
     return out
