@@ -206,7 +206,7 @@ def street_lamp():
     p.add("Metal", box((0.4, 0.5, 0.4), (0, 0.25, 0), "xXYzZ"))
     p.add("Metal", box((0.1, 0.1, 1.6), (0, 6.1, 0.8), "xXYzZ"))
     p.add("Metal", box((0.5, 0.18, 0.8), (0, 6.05, 1.55), "xXYzZ"))
-    p.add("LampGlow", box((0.4, 0.04, 0.7), (0, 5.94, 1.55), "y"))
+    p.add("LampGlow", box((0.44, 0.1, 0.74), (0, 5.92, 1.55), "xXyzZ"))
     return p
 
 
