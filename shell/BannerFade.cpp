@@ -9,7 +9,7 @@ void BannerFade::onEnable() {
     elapsed_ = 0.0f;
     graphics_.clear();
     baseAlpha_.clear();
-    node()->getComponentsInChildren(graphics_);
+    node()->getComponentsInChildren(graphics_, true);
     for (const engine::ui::Graphic* g : graphics_)
         baseAlpha_.push_back(g->color.a);
 }
@@ -32,6 +32,11 @@ void BannerFade::update() {
 }
 
 void BannerFade::applyVisibility(float visibility) {
+    // Looked up each time rather than kept: the graphics under the banner may be destroyed with
+    // the scene before this component is. A banner whose graphics changed is left alone.
+    graphics_.clear();
+    node()->getComponentsInChildren(graphics_, true);
+    if (graphics_.size() != baseAlpha_.size()) return;
     for (std::size_t i = 0; i < graphics_.size(); ++i)
         graphics_[i]->color.a = baseAlpha_[i] * visibility;
 }

@@ -29,6 +29,6 @@ private:
     void applyVisibility(float visibility);
 
     float elapsed_ = 0.0f;
-    std::vector<engine::ui::Graphic*> graphics_;
+    std::vector<engine::ui::Graphic*> graphics_;  // reused for each lookup
     std::vector<float> baseAlpha_;
 };
