@@ -40,7 +40,7 @@ void TargetSelectorModuleLinker::OnModuleMounted(Module* module) {
         if (locker) {
             locker->SetTarget(selector->SelectedTarget());
             selector->onSelectedTargetChanged.add(locker, &TargetLocker::SetTarget);
-        } else {
+        } else if (leader) {
             leader->SetTarget(selector->SelectedTarget());
             selector->onSelectedTargetChanged.add(leader, &TargetLeader::SetTarget);
         }
