@@ -54,7 +54,10 @@ protected:
         settings.highDpi = false;
         settings.videoDriver = "offscreen";
         std::string error;
-        window = engine::render::Window::create(settings, error);
+        // The window outlives the harness whose renderer draws into it: kept for the whole run.
+        static std::vector<std::unique_ptr<engine::render::Window>> windows;
+        windows.push_back(engine::render::Window::create(settings, error));
+        window = windows.back().get();
         ASSERT_TRUE(window) << "offscreen OpenGL is required for this test: " << error;
         auto device = engine::render::GlRenderDevice::create(*window, error);
         ASSERT_TRUE(device) << error;
@@ -92,7 +95,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<engine::render::Window> window;
+    engine::render::Window* window = nullptr;
     engine::render::RenderService* render = nullptr;
 };
 
