@@ -11,6 +11,7 @@
 #include "engine/core/Interaction.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
+#include "engine/inspector/Inspector.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
 #include "engine/platform/OpenAddress.h"
@@ -36,6 +37,7 @@ namespace app {
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
+    inspector_.reset();  // it draws through the runtime's renderer and the window's context
     runtime_.reset();
     window_.reset();
     if (store_) safePoint();
@@ -174,7 +176,9 @@ bool Game::openDisplay() {
         return false;
     }
     engine::log::info("Renderer: {}", window_->contextDescription());
-    runtime_->addService(std::make_unique<engine::render::RenderService>(std::move(device), window_.get()));
+    auto* render = runtime_->addService(
+        std::make_unique<engine::render::RenderService>(std::move(device), window_.get()));
+    inspector_ = std::make_unique<engine::inspector::Inspector>(*runtime_, *window_, *render);
     return true;
 }
 
@@ -194,6 +198,7 @@ void Game::pumpEvents() {
 
 void Game::handleEvent(const SDL_Event& e) {
     window_->handleEvent(e);
+    if (inspector_ && inspector_->handleEvent(e)) return;
     input_->system().handleSdlEvent(e);
     switch (e.type) {
         case SDL_QUIT:
@@ -361,6 +366,11 @@ bool Game::setKey(const std::string& code, bool down, std::string& error) {
         return false;
     }
     const engine::input::KeyCode key = *parsed;
+    if (code == "F1" && down && inspector_) {
+        // What pressing F1 in the window does, so that scripts can show the inspector too.
+        inspector_->setVisible(!inspector_->visible());
+        return true;
+    }
     if (down) {
         input_->system().scripted().keyDown(key);
     } else {

@@ -22,6 +22,9 @@ class InputService;
 namespace engine::render {
 class Window;
 }
+namespace engine::inspector {
+class Inspector;
+}
 
 namespace app {
 
@@ -74,6 +77,8 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     engine::input::InputService* input_ = nullptr;
     std::unique_ptr<engine::render::Window> window_;
+    std::unique_ptr<engine::inspector::Inspector>
+        inspector_;  // F1; made with the window, started on first use
     bool quitRequested_ = false;
     bool minimised_ = false;
     bool playerScene_ = false;

@@ -1,6 +1,8 @@
 #include "shell/ShellTypes.h"
 
 #include "engine/content/Schema.h"
+#include "shell/BannerFade.h"
+#include "shell/HudPalette.h"
 #include "shell/LoadScene.h"
 #include "shell/MenuNavigation.h"
 #include "shell/PlayerCustomization.h"
@@ -32,6 +34,12 @@ void registerShellTypes() {
     r.registerComponent<SplashPanel>("SplashPanel");
     r.registerComponent<ZN_SoundManager>("ZN_SoundManager");
     r.registerComponent<ZN_CashUpdate>("ZN_CashUpdate");
+    r.registerEnum<HudRole>("HudRole", {{"Text", HudRole::Text}, {"Warning", HudRole::Warning},
+                                        {"Success", HudRole::Success}, {"Coin", HudRole::Coin},
+                                        {"Gem", HudRole::Gem}, {"Friendly", HudRole::Friendly},
+                                        {"Enemy", HudRole::Enemy}, {"Neutral", HudRole::Neutral}});
+    r.registerComponent<HudColour>("HudColour");
+    r.registerComponent<BannerFade>("BannerFade");
     r.registerComponent<ZN_GameController>("ZN_GameController");
     r.registerStruct<PlayerAttributes>("PlayerAttributes");
     r.registerStruct<Selection_Elements>("Selection_Elements");

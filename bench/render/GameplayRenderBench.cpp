@@ -1,6 +1,7 @@
 // The gameplay scene drawn through the OpenGL device at 1280x720 with the SDL offscreen driver
 // (Mesa's software rasteriser when there is no GPU), at each quality tier: frame time with the
-// whole game running headless, and the device's draw calls and triangles per frame.
+// whole game running headless, and the device's draw calls and triangles per frame. Also the time
+// to load the gameplay scene and set its level up (the first frame), on the null device.
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,23 @@ void BM_GlGameplayFrame(benchmark::State& state) {
 BENCHMARK(BM_GlGameplayFrame)
     ->ArgName("quality")
     ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_GameplaySceneLoad(benchmark::State& state) {
+    app::registerAllTypes();
+    engine::log::setLevel(engine::log::Level::Warn);
+    for (auto _ : state) {
+        engine::testing::Harness h;
+        ZN_SaveData::Instance().CurrentLevel = static_cast<int>(state.range(0));
+        if (!h.load("ZN_Gameplay")) return state.SkipWithError("scene failed to load");
+        h.step();
+    }
+}
+BENCHMARK(BM_GameplaySceneLoad)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -107,8 +107,18 @@ void Runtime::frame(float unscaledDelta) {
     t.realtimeSinceStartup += unscaledDelta;
     ++t.frameCount;
 
+    using Clock = std::chrono::steady_clock;
+    FramePhaseTimes* const phases = phaseTimes_;
+    Clock::time_point mark = phases ? Clock::now() : Clock::time_point{};
+    const auto lap = [&mark](double& into) {
+        const Clock::time_point now = Clock::now();
+        into = std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
+
     for (const auto& s : services_)
         s->beginFrame(*this);
+    if (phases) lap(phases->input);
 
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
@@ -120,14 +130,21 @@ void Runtime::frame(float unscaledDelta) {
     }
     if (steps == kMaxFixedStepsPerFrame)
         fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
+    if (phases) lap(phases->physics);
 
     startPending();
     runHook("update", [](Component& c) { c.update(); });
     scheduler_.tick(t);
     runHook("afterUpdate", [](Component& c) { c.afterUpdate(); });
     advanceLoading();
-    for (const auto& s : services_)
-        s->present(*this);
+    if (phases) lap(phases->update);
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        services_[i]->present(*this);
+        if (phases && i < FramePhaseTimes::kMaxServices) {
+            lap(phases->present[i]);
+            phases->presentService[i] = services_[i].get();
+        }
+    }
     flushDestroys();
 }
 

@@ -7,6 +7,7 @@
 // update -> delayed calls and sequences -> afterUpdate -> scene loading advances -> services'
 // present (render, audio) -> deferred destroys. docs/architecture.md has the details.
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,6 +24,17 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+/// How long the phases of one frame took, in seconds. Measured only while a consumer (the live
+/// inspector) has asked for it; otherwise the frame reads no clock at all.
+struct FramePhaseTimes {
+    static constexpr std::size_t kMaxServices = 8;
+    double input = 0.0;                          ///< services' beginFrame
+    double physics = 0.0;                        ///< the fixed steps: physicsStep hooks and the world step
+    double update = 0.0;                         ///< update, delayed calls, afterUpdate and scene loading
+    std::array<double, kMaxServices> present{};  ///< each service's present, in service order
+    std::array<const Service*, kMaxServices> presentService{};
+};
 
 /// Builds a scene (not yet live) for a registered name; returns nullptr after logging the
 /// errors when the scene cannot be built. A scene with an error never half-loads.
@@ -81,6 +93,8 @@ public:
     /// Runs one whole frame that lasted `unscaledDelta` real seconds.
     void frame(float unscaledDelta);
     bool inFrame() const { return inFrame_; }
+    /// Every later frame writes its phase times into `out` (null stops measuring).
+    void measurePhases(FramePhaseTimes* out) { phaseTimes_ = out; }
 
     // Scenes.
     /// Registers a scene. With a piecewise builder, background loads build it over several
@@ -237,6 +251,7 @@ private:
     std::vector<PendingDestroy> dueDestroys_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Service>> services_;
+    FramePhaseTimes* phaseTimes_ = nullptr;
     struct CachedService {
         void* service = nullptr;  ///< the T* of the type the slot is for
         bool known = false;

@@ -848,6 +848,11 @@ bool GlRenderDevice::renderShadowMap(const FrameDescription& frame, const Camera
         nearZ = std::min(nearZ, p.z - radius);
         casters_.push_back(i);
     }
+    // Grouped by mesh, so that repeated meshes draw as one instanced call each.
+    std::sort(casters_.begin(), casters_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int ma = resolved_[a].meshSlot, mb = resolved_[b].meshSlot;
+        return ma != mb ? ma < mb : a < b;
+    });
     lightViewProjection = shadowProjection(fit, nearZ - 1.0f, fit.radius) * fit.lightView;
     normalOffset = 1.5f * 2.0f * fit.radius / static_cast<float>(size);
 

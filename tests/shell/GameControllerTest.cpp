@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "shell/HudPalette.h"
 #include "shell/StoredKeys.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -18,7 +19,7 @@ TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {
     EXPECT_EQ(label->color, glm::vec4(1.0f));
     h.advance(1.0f);
     EXPECT_EQ(timerText(), "00:15");
-    EXPECT_EQ(label->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(label->color, hudColour(HudRole::Warning));
     int failed = 0;
     ZN_GameController::instance->LevelFailedEvent.connect([&] { ++failed; });
     h.advance(14.0f);

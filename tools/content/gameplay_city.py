@@ -1,26 +1,291 @@
-"""The city of each gameplay level: ground, streets and buildings, different for each level."""
+"""The city of each gameplay level: a street grid of blocks with buildings, pavements, crossings,
+street lamps and parked cars, the sun, and the docks or the plaza where a level's objective is.
+
+The pieces are the meshes of content/models/city.glb (tools/models/make_city.py). Roads run along
+x and z at -48, 0 and 48 (14 m of roadway each), so every level keeps the same clear street grid
+for patrols; blocks and their buildings differ per level. Buildings, cars, containers and barriers
+have static box colliders, and walls at the map's edge keep the mechs in.
+"""
 import random
+import sys
+import pathlib
 
 from scene_kit import mesh, node
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "models"))
+from make_city import BUILDINGS, GLAZING, building_height  # noqa: E402
 
-def city_block(index):
-    """Ground, a street cross and a ring of buildings, different for each level."""
-    rng = random.Random(1000 + index)
-    palette = ["#8A8F98", "#A39E93", "#6F7C8A", "#B7A58C", "#7E8B7A", "#9C8C9E"]
-    buildings = []
-    for i in range(16):
-        side = i % 4
-        along = -42 + (i // 4) * 26 + rng.uniform(-3, 3)
-        offset = rng.uniform(18, 40)
-        x, z = [(along, offset), (along, -offset), (offset, along), (-offset, along)][side]
-        w, d, h = rng.uniform(8, 14), rng.uniform(8, 14), rng.uniform(8, 34)
-        buildings.append(node(f"Building{i}", [mesh("Box", (w, h, d), rng.choice(palette))], position=[x, h / 2, z]))
-    streets = [node("StreetNS", [mesh("Box", (10, 0.05, 120), "#2B2D31")], position=[0, 0.03, 0]),
-               node("StreetEW", [mesh("Box", (120, 0.05, 10), "#2B2D31")], position=[0, 0.03, 0])]
-    for k in range(-5, 6):
-        streets.append(node(f"Stripe{k + 5}", [mesh("Box", (0.4, 0.06, 3), "#E8D26A")],
-                            position=[0, 0.04, k * 10]))
-    return [node("Ground", [mesh("Plane", (140, 1, 140), ["#56705A", "#5D6B73", "#6B6455"][index % 3]),
-                            {"type": "MeshCollider", "shape": "Plane", "size": [140, 0, 140]}]),
-            node("Streets", children=streets), node("Buildings", children=buildings)]
+MODEL = "models/city.glb"
+ROADS = (-48.0, 0.0, 48.0)  # road centre lines, on both axes
+ROAD_HALF = 7.0
+EDGE = 84.0  # the outer edge of the outermost blocks
+# Block spans on either axis, between the roads and out to the edge.
+SPANS = ((-EDGE, -55.0), (-41.0, -7.0), (7.0, 41.0), (55.0, EDGE))
+INNER_BUILDINGS = ["Brick3", "Brick5", "Brick7", "Office4", "Office8", "Shop2"]
+OUTER_BUILDINGS = ["Office8", "Office12", "Tower10", "Tower16", "Brick7"]
+WALLS = ["#B56A4E", "#C9B79A", "#8E9AA6", "#D8D2C4", "#7D8C7A", "#A7876B", "#6E7F94", "#C2A27A"]
+CAR_COLOURS = ["#C0392B", "#2E6DB4", "#E0E0DA", "#2B2D31", "#D9A82B", "#3C8D5A", "#8A8F98"]
+CONTAINER_COLOURS = ["#B5432F", "#2F6FB5", "#2E8C5A", "#D08A2A", "#6C6F78"]
+ASPHALT = "#2E3034"
+DOCKS, PLAZA, DUSK, CONVOY, ARENA = 1, 2, 3, 4, 5
+CLEARANCE = 6.0  # nothing is placed this close to a level's spawn point
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+# Pieces too flat or too thin for their shadows to be worth drawing.
+NO_SHADOW = ("Pavement", "Crossings", "LaneDashes", "StreetLamp", "Bollard", "Bench", "RoadBlock", "Quay", "Car", "Van")
+
+
+def piece(name, mesh_name, position, yaw=0.0, colour=None, collider=None):
+    renderer = {"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name}
+    if mesh_name.startswith(NO_SHADOW):
+        renderer["castShadows"] = False
+    if colour:
+        renderer["material"] = {"_Color": colour}
+    components = [renderer]
+    if mesh_name in BUILDINGS:
+        components.append({"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name + GLAZING, "castShadows": False})
+    if collider:
+        size, height = collider
+        components.append({"type": "BoxCollider", "size": r3((size[0], height, size[1])),
+                           "center": r3((0, height / 2, 0))})
+    props = {"position": r3(position)}
+    if yaw:
+        props["rotation"] = [0, yaw, 0]
+    return node(name, components, **props)
+
+
+class Layout:
+    """Collects the pieces of one level, keeping the spawn point clear."""
+
+    def __init__(self, index, spawn):
+        self.rng = random.Random(1000 + index)
+        self.spawn = spawn
+        self.groups = {}
+
+    def clear_of_spawn(self, x, z, radius=0.0):
+        return (x - self.spawn[0]) ** 2 + (z - self.spawn[1]) ** 2 > (CLEARANCE + radius) ** 2
+
+    def add(self, group, mesh_name, position, yaw=0.0, colour=None, collider=None):
+        items = self.groups.setdefault(group, [])
+        items.append(piece(f"{mesh_name}{len(items)}", mesh_name, position, yaw, colour, collider))
+
+    def nodes(self):
+        return [node(group, children=items) for group, items in self.groups.items()]
+
+
+def facing_road(x, z):
+    """The yaw that turns a piece's front (+z) towards the nearest road."""
+    dx = min(ROADS, key=lambda r: abs(r - x)) - x
+    dz = min(ROADS, key=lambda r: abs(r - z)) - z
+    if abs(dx) < abs(dz):
+        return 90.0 if dx > 0 else -90.0
+    return 0.0 if dz > 0 else 180.0
+
+
+def lot_centres(lo, hi):
+    """Building centres along one block span: two lots on an inner block, one on an outer one."""
+    if hi - lo > 30:
+        # Set back from the middle roads, where the levels' spawn points are.
+        sign = 1.0 if lo > 0 else -1.0
+        return sorted([sign * 18.5, sign * 31.5])
+    return [(lo + hi) / 2 + (3.0 if lo > 0 else -3.0)]
+
+
+def is_outer(span):
+    return abs(span[0]) > 50 or abs(span[1]) > 50
+
+
+def pavement_mesh(xs, zs):
+    wx, wz = xs[1] - xs[0], zs[1] - zs[0]
+    if abs(wx - wz) < 1:
+        return ("Pavement34x34" if wx > 30 else "Pavement29x29"), 0.0
+    return "Pavement29x34", (0.0 if wx < wz else 90.0)
+
+
+def reserved(index, xs, zs):
+    """Whether block (xs, zs) belongs to the level's docks or plaza instead of buildings."""
+    if index == DOCKS:
+        return zs[0] > 50 or (xs[0] > 0 and 0 < zs[0] < 50 and xs[0] < 50)
+    if index in (PLAZA, ARENA):
+        return 0 < zs[0] < 50 and abs(xs[0]) < 50
+    return False
+
+
+def blocks(layout, index):
+    for xs in SPANS:
+        for zs in SPANS:
+            if reserved(index, xs, zs):
+                continue
+            name, yaw = pavement_mesh(xs, zs)
+            layout.add("Pavements", name, ((xs[0] + xs[1]) / 2, 0, (zs[0] + zs[1]) / 2), yaw)
+            choices = OUTER_BUILDINGS if is_outer(xs) or is_outer(zs) else INNER_BUILDINGS
+            for x in lot_centres(*xs):
+                for z in lot_centres(*zs):
+                    kind = layout.rng.choice(choices)
+                    _, _, w, d = BUILDINGS[kind]
+                    layout.add("Buildings", kind, (x, 0.15, z), facing_road(x, z), layout.rng.choice(WALLS),
+                               ((w, d), building_height(kind)))
+
+
+def road_segments(index):
+    """(axis, centre line, from, to) of every stretch of road between crossings and edges."""
+    out = []
+    stops = [-EDGE, -55.0, -41.0, -7.0, 7.0, 41.0, 55.0, EDGE]
+    for axis in "xz":
+        for line in ROADS:
+            for a, b in zip(stops[0::2], stops[1::2]):
+                x, z = (line, (a + b) / 2) if axis == "z" else ((a + b) / 2, line)
+                if index == DOCKS and z > 50:
+                    continue
+                if index in (PLAZA, ARENA) and axis == "z" and line == 0 and 0 < z < 50:
+                    continue
+                out.append((axis, line, a, b))
+    return out
+
+
+def streets(layout, index):
+    nodes = []
+    for i, (axis, line, a, b) in enumerate(road_segments(index)):
+        length, mid = b - a, (a + b) / 2
+        pos = (line, 0.03, mid) if axis == "z" else (mid, 0.03, line)
+        size = (ROAD_HALF * 2, 0.05, length) if axis == "z" else (length, 0.05, ROAD_HALF * 2)
+        nodes.append(node(f"Road{i}", [mesh("Box", size, ASPHALT)], position=r3(pos)))
+        yaw = 0.0 if axis == "z" else 90.0
+        layout.add("Markings", "LaneDashes34" if length > 30 else "LaneDashes29", (pos[0], 0, pos[2]), yaw)
+        street_furniture(layout, index, axis, line, a, b)
+    for cx in ROADS:
+        for cz in ROADS:
+            if index == DOCKS and cz > 50:
+                continue
+            nodes.append(node(f"Junction{len(nodes)}", [mesh("Box", (14, 0.05, 14), ASPHALT)], position=[cx, 0.03, cz]))
+            layout.add("Markings", "Crossings", (cx, 0, cz))
+    return node("Streets", children=nodes)
+
+
+def street_furniture(layout, index, axis, line, a, b):
+    """Lamps on both pavements and cars parked along both kerbs of one stretch of road."""
+    def at(along, across):
+        return (line + across, along) if axis == "z" else (along, line + across)
+
+    road_yaw = 0.0 if axis == "z" else 90.0
+    for side in (-1, 1):
+        s = a + (6.0 if side < 0 else 16.0)
+        while s < b - 3.0:
+            x, z = at(s, side * (ROAD_HALF + 1.0))
+            if layout.clear_of_spawn(x, z):
+                yaw = road_yaw + (180.0 if side > 0 else 0.0) + (90.0 if axis == "z" else -90.0)
+                layout.add("Lamps", "StreetLamp", (x, 0.15, z), yaw % 360)
+            s += 20.0
+        s = a + 4.0
+        while s < b - 4.0:
+            x, z = at(s, side * (ROAD_HALF - 1.3))
+            if layout.rng.random() < (0.55 if index == CONVOY else 0.3) and layout.clear_of_spawn(x, z, 3.0):
+                kind = "Van" if layout.rng.random() < 0.3 else "Car"
+                size = (2.0, 5.0) if kind == "Van" else (1.8, 4.3)
+                height = 2.4 if kind == "Van" else 1.6
+                yaw = road_yaw + (180.0 if layout.rng.random() < 0.5 else 0.0)
+                layout.add("Cars", kind, (x, 0, z), yaw % 360, layout.rng.choice(CAR_COLOURS), (size, height))
+            s += 7.0
+
+
+def edge(layout, index):
+    """Barriers closing every road at the map's edge, and walls there."""
+    for line in ROADS:
+        for sign in (-1, 1):
+            for axis in "xz":
+                if index == DOCKS and axis == "z" and sign > 0:
+                    continue
+                pos = (line, 0, sign * (EDGE - 1)) if axis == "z" else (sign * (EDGE - 1), 0, line)
+                layout.add("Barriers", "RoadBlock", pos, 0.0 if axis == "z" else 90.0, None, ((12.0, 0.5), 1.2))
+    walls = []
+    for name, pos, size in (("North", (0, 6, EDGE + 1), (2 * EDGE + 4, 12, 2)), ("South", (0, 6, -EDGE - 1), (2 * EDGE + 4, 12, 2)),
+                            ("East", (EDGE + 1, 6, 0), (2, 12, 2 * EDGE + 4)), ("West", (-EDGE - 1, 6, 0), (2, 12, 2 * EDGE + 4))):
+        if index == DOCKS and name == "North":
+            pos, size = (0, 6, 71.5), (2 * EDGE + 4, 12, 1)
+        walls.append(node(name, [{"type": "BoxCollider", "size": list(size)}], position=list(pos)))
+    return node("EdgeWalls", children=walls)
+
+
+def docks(layout):
+    """Quay apron north of the last road, water beyond it, cranes, and stacks of containers."""
+    nodes = [node("Apron", [mesh("Box", (2 * EDGE + 12, 0.06, 16), "#7C7A74")], position=[0, 0.03, 63]),
+             node("Water", [mesh("Plane", (2 * EDGE + 60, 1, 80), "#2A5566", _Glossiness=0.9)], position=[0, -1.6, 111])]
+    for x in (-45.0, 45.0):
+        layout.add("Quay", "Quay", (x, 0, 70.0))
+    for x in (-30.0, 22.0):
+        layout.add("Cranes", "Crane", (x, 0, 64.0), 0.0, "#D9A82B")
+    for stack_x in (-66.0, -52.0, -8.0, 6.0, 40.0, 60.0, 74.0):
+        for row in range(2):
+            levels = layout.rng.randint(1, 3)
+            for level in range(levels):
+                layout.add("Containers", "Container", (stack_x, level * 2.6, 58.0 + row * 2.6), 90.0,
+                           layout.rng.choice(CONTAINER_COLOURS), ((2.44, 6.06), 2.6))
+    # The container yard where a block would be.
+    nodes.append(node("Yard", [mesh("Box", (34, 0.06, 34), "#7C7A74")], position=[24, 0.03, 24]))
+    for i in range(4):
+        for j in range(3):
+            if layout.rng.random() < 0.75:
+                x, z = 14.0 + i * 7.0, 14.0 + j * 10.0
+                stack = layout.rng.randint(1, 2)
+                for level in range(stack):
+                    layout.add("Containers", "Container", (x, level * 2.6, z), 0.0, layout.rng.choice(CONTAINER_COLOURS),
+                               ((2.44, 6.06), 2.6))
+    return nodes
+
+
+def plaza(layout):
+    """A paved square over the two northern inner blocks: a fountain monument, trees and benches."""
+    nodes = [node("Paving", [mesh("Box", (82, 0.12, 34), "#B9AE9C")], position=[0, 0.06, 24])]
+    layout.add("Monument", "Monument", (0, 0.12, 24), 0.0, None, ((9.0, 9.0), 10.5))
+    for x in (-34.0, -22.0, 22.0, 34.0):
+        for z in (12.0, 36.0):
+            layout.add("Trees", "Tree", (x, 0.12, z), 0.0, None, ((1.8, 1.8), 5.8))
+    for x in (-12.0, 12.0):
+        for z in (17.0, 31.0):
+            layout.add("Benches", "Bench", (x, 0.12, z), 180.0 if z > 24 else 0.0)
+    for x in range(-38, 39, 4):
+        if abs(x) > 8:
+            layout.add("Bollards", "Bollard", (float(x), 0.12, 8.2))
+    return nodes
+
+
+def sun(index):
+    if index == DUSK:
+        return node("Sun", [{"type": "Light", "preset": "Dusk"}], rotation=[9, -70, 0])
+    return node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}],
+                rotation=[50, -35, 0])
+
+
+def verges(index):
+    """(position, size) of the ground strips outside the blocks."""
+    far, width = 400.0, 400.0 - EDGE
+    strips = [((0, 0, -(EDGE + width / 2)), (2 * far, 1, width)),
+              ((-(EDGE + width / 2), 0, 0), (width, 1, 2 * EDGE)), ((EDGE + width / 2, 0, 0), (width, 1, 2 * EDGE))]
+    if index != DOCKS:  # the docks end in water
+        strips.append(((0, 0, EDGE + width / 2), (2 * far, 1, width)))
+    return strips
+
+
+def city_block(index, spawn):
+    """Everything of level `index`'s city; `spawn` (x, z) is kept clear."""
+    layout = Layout(index, spawn)
+    ground_depth, ground_z = (2 * EDGE + 12, 0.0) if index != DOCKS else (EDGE + 6 + 71, (71 - EDGE - 6) / 2)
+    # Roads, pavements and paving cover the whole map, so the ground itself is drawn only round
+    # its edge: under them it would be shaded for nothing (a software renderer pays per pixel).
+    ground = node("Ground", [{"type": "MeshCollider", "shape": "Plane", "size": [2 * EDGE + 12, 0, ground_depth]}],
+                  position=[0, 0, round(ground_z, 3)])
+    ground_edge = node("Verges", children=[node(f"Verge{i}", [mesh("Plane", size, "#4E5A52")], position=list(pos))
+                                           for i, (pos, size) in enumerate(verges(index))])
+    extra = []
+    if index == DOCKS:
+        extra = docks(layout)
+    elif index in (PLAZA, ARENA):
+        extra = plaza(layout)
+    blocks(layout, index)
+    roads = streets(layout, index)
+    walls = edge(layout, index)
+    return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls]

@@ -53,14 +53,25 @@ def button(name, caption, pos, target, call, size=(420, 110), color=BUTTON, anch
                 [label("Label", caption, (0, 0), size, 44)], **props)
 
 
+HUD_PLATE = "#0B1118EB"  # the HUD's backplate: dark enough under every HUD colour over any background
+
+
+def counter(name, value_field, icon, role, pos, width):
+    """A backplate with an icon and, over it, the counter's own text (kept on the node the
+    counter updates)."""
+    plate = node(f"{name}Plate", [rect(pos, (width, 84), (1, 1)), image(HUD_PLATE, raycastTarget=False)],
+                 [node("Icon", [rect((-width / 2 + 42, 0), (56, 56)), image(WHITE, sprite=icon, preserveAspect=True,
+                                                                            raycastTarget=False)])])
+    label = node(name, [rect((pos[0] + 30, pos[1]), (width - 90, 84), (1, 1)), text("0", 44, WHITE, "MiddleRight"),
+                        {"type": "HudColour", "role": role},
+                        {"type": "ZN_CashUpdate", value_field: True, f"{'Cash' if value_field == 'cash' else 'Gems'}Text": "."}])
+    return [plate, label]
+
+
 def counters(path):
-    """Coin and gem counters in the top-right corner; `path` is where they are placed."""
-    return [
-        node("Coins", [rect((-360, -60), (300, 80), (1, 1)), text("0", 44, ACCENT, "MiddleRight"),
-                       {"type": "ZN_CashUpdate", "cash": True, "CashText": "."}]),
-        node("Gems", [rect((-60 - 100, -60), (160, 80), (1, 1)), text("0", 44, "#7FD3FF", "MiddleRight"),
-                      {"type": "ZN_CashUpdate", "gems": True, "GemsText": "."}]),
-    ]
+    """Coin and gem counters with their icons in the top-right corner; `path` is where they are placed."""
+    return [*counter("Coins", "cash", "ui/coin.png", "Coin", (-400, -62), 270),
+            *counter("Gems", "gems", "ui/gem.png", "Gem", (-140, -62), 210)]
 
 
 def loading_screen():

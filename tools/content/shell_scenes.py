@@ -5,7 +5,7 @@ Run by hand after changing it:  python3 tools/content/shell_scenes.py
 The scenes are committed; the content test checks that every one of them loads cleanly.
 """
 from scene_kit import *  # noqa: F401,F403
-from gameplay_city import city_block
+from gameplay_city import city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
 
@@ -38,13 +38,21 @@ LEVELS = [
 
 
 def level_block(index):
+    spawn = (index * 2.0, -10.0)
     return node(f"Level{index}", children=[
-        node("SpawnPoint", position=[index * 2.0, 0, -10], rotation=[0, 15 * index, 0]),
-        *city_block(index),
+        node("SpawnPoint", position=[spawn[0], 0, spawn[1]], rotation=[0, 15 * index, 0]),
+        *city_block(index, spawn),
         *enemies(index),
     ], active=False)
 
 
+
+
+def outcome_banner(name, caption, role):
+    """The large banner at a level's end, on a backplate."""
+    return node(name, [rect((0, 200), (1400, 180)), image(HUD_PLATE, raycastTarget=False)],
+                [node("Text", [rect((0, 0), (1400, 180)), text(caption, 100), {"type": "HudColour", "role": role}])],
+                active=False)
 
 
 def gameplay():
@@ -52,9 +60,11 @@ def gameplay():
     robots = [robot(i) for i in range(len(ROBOTS))]
     hud = node("HUD", [stretch()], [
         node("TimeGroup", [stretch()], [
-            node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image("#00000080")],
+            node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image(HUD_PLATE, raycastTarget=False)],
                  [label("Text", "00:00", (0, 0), (300, 100), 64)])]),
-        node("Star", [rect((0, -180), (400, 60), (0.5, 1)), text("* * * * *", 48, ACCENT)], active=False),
+        node("Star", [rect((0, -180), (400, 70), (0.5, 1)), image(HUD_PLATE, raycastTarget=False)],
+             [node("Text", [rect((0, 0), (400, 70)), text("* * * * *", 48, ACCENT), {"type": "HudColour", "role": "Coin"}])],
+             active=False),
         button("PauseButton", "II", (90, -70), "/GameController#ZN_GameController", "gamePause", (120, 100),
                anchor=(0, 1)),
         *counters("/Canvas/HUD"),
@@ -92,10 +102,12 @@ def gameplay():
     ], active=False)
     ui = canvas([
         hud,
-        node("ObjectivePanel", [rect((0, 140), (1100, 90), (0.5, 0)), image("#00000099")],
+        # The objective shows at the level start, then fades away.
+        node("ObjectivePanel", [rect((0, 140), (1100, 90), (0.5, 0)), image(HUD_PLATE, raycastTarget=False),
+                                {"type": "BannerFade", "holdSeconds": 4, "fadeSeconds": 1.5}],
              [label("Text", "", (0, 0), (1100, 90), 44)], active=False),
-        label("LevelCompleteText", "MISSION ACCOMPLISHED", (0, 200), (1400, 160), 100, ACCENT, active=False),
-        label("LevelFailedText", "MISSION FAILED", (0, 200), (1400, 160), 100, RED, active=False),
+        outcome_banner("LevelCompleteText", "MISSION ACCOMPLISHED", "Success"),
+        outcome_banner("LevelFailedText", "MISSION FAILED", "Warning"),
         pause, complete, failed, fail_panel, loading_screen(),
     ])
     records = [{"LevelObject": f"/Levels/Level{i}", "SpawnPoint": f"/Levels/Level{i}/SpawnPoint",
@@ -123,11 +135,13 @@ def gameplay():
     return {"nodes": [
         fight_services(),
         node("Env", children=[
-            node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.1, "ambient": [0.38, 0.4, 0.46]}], rotation=[50, -35, 0])]),
+            # Each level brings its own sun and the player's rig its camera.
+        ]),
         node("Levels", children=levels),
         node("Robots", children=robots),
         *camera_rig(),
-        node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player")]),
+        # This sun lights the free modes, which play no level.
+        node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player"), city_sun(0)]),
         controller,
         ui,
     ]}

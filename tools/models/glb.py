@@ -12,7 +12,7 @@ def _pad(data, fill):
     return data + fill * ((4 - len(data) % 4) % 4)
 
 
-def write_glb(path, meshes, materials):
+def write_glb(path, meshes, materials, generator="tools/models/make_robots.py"):
     """meshes: list of (name, [(material_name, Mesh), ...]); materials: {name: (rgba, emissive_rgb)}."""
     material_names = sorted(materials)
     material_index = {n: i for i, n in enumerate(material_names)}
@@ -55,7 +55,7 @@ def write_glb(path, meshes, materials):
         gltf_materials.append({"name": n, "pbrMetallicRoughness": {"baseColorFactor": list(rgba),
                                                                    "metallicFactor": 0.6, "roughnessFactor": 0.45},
                                "emissiveFactor": list(emissive)})
-    doc = {"asset": {"version": "2.0", "generator": "tools/models/make_robots.py"},
+    doc = {"asset": {"version": "2.0", "generator": generator},
            "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}], "nodes": nodes, "meshes": gltf_meshes,
            "materials": gltf_materials, "accessors": accessors, "bufferViews": views,
            "buffers": [{"byteLength": len(bin_data)}]}

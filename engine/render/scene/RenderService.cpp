@@ -268,11 +268,13 @@ void RenderService::present(Runtime& runtime) {
     if (target.x > 0 && target.y > 0) Screen::setSize(target.x, target.y);
     describe(runtime, frame_);
     device_->render(frame_);
+    if (overlay_) overlay_->drawOverlay();
     if (window_) window_->swap();
 }
 
 bool RenderService::saveScreenshot(const std::string& path, std::string& error) {
     device_->render(frame_);  // the last frame again, so its pixels are in the back buffer
+    if (overlay_) overlay_->drawOverlay();
     Image pixels;
     if (!device_->readPixels(pixels)) {
         error = "this renderer has no pixels to save (headless runs use the null renderer)";

@@ -24,6 +24,14 @@ namespace engine::render {
 class Camera;
 class Window;
 
+/// Drawn over every presented frame, after the scene and its UI and before the swap (debug
+/// overlays such as the live inspector).
+class FrameOverlay {
+public:
+    virtual ~FrameOverlay() = default;
+    virtual void drawOverlay() = 0;
+};
+
 class RenderService final : public Service, public ScreenshotSource {
 public:
     /// `window` may be null (offscreen or headless); it is not owned.
@@ -35,6 +43,9 @@ public:
 
     void present(Runtime& runtime) override;
     bool saveScreenshot(const std::string& path, std::string& error) override;
+
+    /// Draws `overlay` over every later frame (null for none); it is not owned.
+    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
 
     /// Applies a quality preset (0..5) to the device; false for an index out of range.
     bool setQuality(int index);
@@ -61,6 +72,7 @@ private:
 
     std::unique_ptr<RenderDevice> device_;
     Window* window_;
+    FrameOverlay* overlay_ = nullptr;
     FrameDescription frame_;
     std::map<MeshShape, MeshHandle> meshes_;
     ModelLibrary models_{*device_};
