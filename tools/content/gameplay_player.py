@@ -73,7 +73,7 @@ def touch_controls():
     stick = plate("MoveStick", "MOVE", stick_at, (2 * r * aspect, 2 * r), 36)
     aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.62, 0.62], "anchorMax": [0.62, 0.62],
                                  "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [520, 60]},
-                                {"type": "Image", "color": "#0B111866", "raycastTarget": False}],
+                                {"type": "Image", "color": "#0B1118D9", "raycastTarget": False}],
                     [node("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                      "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
                                     text("drag here to aim", 32, ACCENT)])])

@@ -88,7 +88,9 @@ def combat_hud():
     fields = {"HUDTargetBoxes": {"trackers": [radar], "targetSelectors": [selector]},
               "HUDRadar": {"trackers": [radar], "targetSelectors": [selector]},
               "TargetHologramController": {"targetSelector": selector},
-              "HUDMechDamage": {"targetSelector": selector}}
+              "HUDMechDamage": {"targetSelector": selector},
+              # Below the shell's canvas, so its banners and panels cover the combat read-outs.
+              "Canvas": {"sortingOrder": -1}}
 
     def wire(n):
         for c in n.get("components", []):
