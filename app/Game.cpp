@@ -87,6 +87,9 @@ bool Game::start() {
         return false;
     }
     runtime_ = std::make_unique<engine::Runtime>();
+    // Headless runs are repeatable frame by frame, so a background load may not depend on how
+    // fast this machine builds: it completes in the frame it starts, as a blocking load does.
+    if (options_.headless) runtime_->setSceneLoadBudget(1e9);
     addServices();
     if (needsPixels() && !openDisplay()) {
         exitCode_ = 1;

@@ -36,6 +36,9 @@ Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeD
     previousContent_ = ContentLibrary::current();
     ContentLibrary::setCurrent(content_.get());
     runtime_ = std::make_unique<Runtime>();
+    // Frames are repeatable: a background load completes in the frame it starts unless a test
+    // sets a budget (and a clock) of its own.
+    runtime_->setSceneLoadBudget(1e9);
     input_ = runtime_->addService(std::make_unique<input::InputService>());
     runtime_->addService(std::make_unique<ui::UiService>());
     runtime_->addService(std::make_unique<PhysicsService>(PhysicsSettings::worldSettingsOf(*content_)));
