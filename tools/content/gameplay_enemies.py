@@ -16,7 +16,7 @@ ARMOUR = {"scout": (260, 180), "brawler": (420, 300), "heavy": (650, 500), "skir
 # first level holds one weakened scout close to the spawn; later ones grow in number and armour.
 FORCES = [
     # Destroy the enemy mech before time runs out
-    [("scout", 0.5, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
+    [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
     # Hunt down the raider in the docks (20 s: the raider waits close by)
     [("skirmisher", 0.6, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
     # Clear the plaza
