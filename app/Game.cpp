@@ -22,6 +22,7 @@
 #include "engine/render/scene/RenderService.h"
 #include "engine/store/InstanceLock.h"
 #include "engine/ui/UiService.h"
+#include "mechs/control/GeneralInput.h"
 #include "shell/ZN_SaveData.h"
 
 #include <SDL.h>
@@ -70,6 +71,7 @@ bool Game::openStore() {
 
 bool Game::start() {
     engine::log::setLevel(options_.logLevel);
+    autopilot_ = options_.autopilot;
     if (!options_.script.empty()) {
         std::string error;
         script_ = QaScript::load(options_.script, error);
@@ -292,6 +294,7 @@ void Game::reportSceneChange() {
     if (runtime_->activeSceneName() == lastScene_) return;
     lastScene_ = runtime_->activeSceneName();
     playerScene_ = runtime_->findFirst<Halden::Skirmish::PlayerVehicleLink>(true) != nullptr;
+    autopilotApplied_ = false;
     engine::log::info("Active scene: {}", lastScene_);
     safePoint();
 }
@@ -301,7 +304,30 @@ void Game::safePoint() {
     store_->checkpoint();
 }
 
+void Game::setAutopilot(bool on) {
+    if (autopilot_ != on) autopilotApplied_ = false;
+    autopilot_ = on;
+}
+
+void Game::applyAutopilot() {
+    if (autopilotApplied_ || !playerScene_) return;
+    // The player's controls keep their vehicle link (the camera and HUD follow it); only their
+    // inputs stop, and the robot's AI controls take over.
+    auto* link = runtime_->findFirst<Halden::Skirmish::PlayerVehicleLink>();
+    if (!link) return;
+    engine::Node* controls = link->node();
+    engine::Node* ai = controls->parent() ? controls->parent()->find("AIControls") : nullptr;
+    if (!ai) return;
+    for (const auto& c : controls->components()) {
+        if (dynamic_cast<Halden::Skirmish::GeneralInput*>(c.get())) c->setEnabled(!autopilot_);
+    }
+    ai->setActive(autopilot_);
+    autopilotApplied_ = true;
+    engine::log::info("Autopilot {}", autopilot_ ? "on" : "off");
+}
+
 bool Game::frame(float seconds) {
+    applyAutopilot();
     runtime_->frame(seconds);
     reportSceneChange();
     updateCursorRelease();

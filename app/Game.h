@@ -41,6 +41,7 @@ public:
     bool setKey(const std::string& code, bool down, std::string& error) override;
     bool setAxis(const std::string& name, float value, std::string& error) override;
     bool screenshot(const std::string& path, std::string& error) override;
+    void setAutopilot(bool on) override;
 
 private:
     bool start();
@@ -66,6 +67,9 @@ private:
     /// Runs one frame; returns false when the game should stop.
     bool frame(float seconds);
     void reportSceneChange();
+    /// Hands the fielded robot to its AI controls (autopilot on) or to the player's inputs, once
+    /// the robot is in play.
+    void applyAutopilot();
     /// Saves pending balances and checkpoints the store: at scene changes, where a short pause
     /// does not show.
     void safePoint();
@@ -82,6 +86,8 @@ private:
     bool quitRequested_ = false;
     bool minimised_ = false;
     bool playerScene_ = false;
+    bool autopilot_ = false;
+    bool autopilotApplied_ = false;  ///< the fielded robot has the driver autopilot_ asks for
     std::optional<FramePacer> pacer_;
     std::optional<QaScript> script_;
     std::string lastScene_;

@@ -62,6 +62,7 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("ironstride ") + kVersion);
     cli.add_flag("--headless", o.headless,
                  "Run without a window (null renderer and audio, fixed frame time)");
+    cli.add_flag("--autopilot", o.autopilot, "The AI drives the player's robot at the level's enemies");
     for (NumberFlag* f : {&frames, &seconds, &frameTime, &width, &height, &maxFps})
         f->option = cli.add_option(f->name, f->text, f->help);
     cli.add_option("--data-dir", o.dataDir, "Directory of the player's stored data");

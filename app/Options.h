@@ -22,7 +22,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    double maxFps = 0.0;  ///< windowed frame cap when vsync is unavailable; 0: the display's rate
+    bool autopilot = false;  ///< the AI drives the player's robot
+    double maxFps = 0.0;     ///< windowed frame cap when vsync is unavailable; 0: the display's rate
 };
 
 /// Parses argv. Returns the options, or an exit code (0 after --help/--version, 2 for bad usage)

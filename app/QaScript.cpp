@@ -28,6 +28,7 @@ enum class Arg {
     AxisValue,     ///< -1000 to 1000
     Int,           ///< a 32-bit whole number
     KeyState,      ///< down or up
+    OnOff,         ///< on or off
     PngFile,       ///< a file name ending in .png
 };
 
@@ -62,6 +63,8 @@ std::string_view argName(Arg a) {
             return "a value";
         case Arg::KeyState:
             return "down or up";
+        case Arg::OnOff:
+            return "on or off";
         case Arg::PngFile:
             return "a .png file name";
         default:
@@ -97,6 +100,7 @@ const QaScript::Spec* QaScript::findSpec(std::string_view name) {
         {"expect-int", {A::Word, A::Int}, 2, &QaScript::runExpectInt},
         {"expect-string", {A::Word, A::Rest}, 2, &QaScript::runExpectString},
         {"screenshot", {A::PngFile}, 1, &QaScript::runScreenshot},
+        {"autopilot", {A::OnOff}, 1, &QaScript::runAutopilot},
         {"quit", {}, 0, &QaScript::runQuit},
     };
     for (const Spec& s : specs) {
@@ -149,6 +153,11 @@ bool QaScript::parseLine(std::string_view line, Command& c, std::string& error) 
                 c.down = word == "down";
                 if (word != "down" && word != "up")
                     why = fmt::format("expected down or up, got \"{}\"", printable(word, 40));
+                break;
+            case Arg::OnOff:
+                c.down = word == "on";
+                if (word != "on" && word != "off")
+                    why = fmt::format("expected on or off, got \"{}\"", printable(word, 40));
                 break;
         }
         if (!why.empty()) {
@@ -268,6 +277,11 @@ bool QaScript::runClick(const Command& c, QaHost& host) {
 bool QaScript::runKey(const Command& c, QaHost& host) {
     std::string error;
     return host.setKey(c.words[0], c.down, error) || fail(c, error);
+}
+
+bool QaScript::runAutopilot(const Command& c, QaHost& host) {
+    host.setAutopilot(c.down);
+    return true;
 }
 
 bool QaScript::runAxis(const Command& c, QaHost& host) {

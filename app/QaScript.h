@@ -10,6 +10,7 @@
 //   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT (the node must be active)
 //   set-int KEY V | expect-int KEY V   V a 32-bit whole number
 //   set-string KEY V | expect-string KEY V | screenshot FILE | quit
+//   autopilot on|off  the AI drives the player's robot (or hands it back)
 //
 // Blank lines and lines starting with '#' are ignored. Every argument is checked when the script
 // is read, so a bad one rejects the script before the game starts. A failed expectation stops
@@ -38,6 +39,8 @@ public:
     virtual bool setKey(const std::string& code, bool down, std::string& error) = 0;
     virtual bool setAxis(const std::string& name, float value, std::string& error) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
+    /// On: the AI drives the player's robot at the level's enemies; off: the player does.
+    virtual void setAutopilot(bool on) = 0;
 };
 
 class QaScript {
@@ -82,6 +85,7 @@ private:
     bool runClick(const Command& c, QaHost& host);
     bool runKey(const Command& c, QaHost& host);
     bool runAxis(const Command& c, QaHost& host);
+    bool runAutopilot(const Command& c, QaHost& host);
     bool runCall(const Command& c, QaHost& host);
     bool runLoad(const Command& c, QaHost& host);
     bool runExpectScene(const Command& c, QaHost& host);

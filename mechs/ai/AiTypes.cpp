@@ -1,6 +1,7 @@
 #include "mechs/ai/AiTypes.h"
 
 #include "engine/content/Schema.h"
+#include "mechs/ai/AIAssignment.h"
 #include "mechs/ai/AIController.h"
 #include "mechs/ai/CombatZone.h"
 #include "mechs/ai/PatrolRoute.h"
@@ -20,6 +21,7 @@ void registerAiTypes() {
     registry.registerComponent<CombatZone>("CombatZone");
     registry.registerComponent<PatrolRoute>("PatrolRoute");
     registry.registerComponent<Mechs::AIController>("AIController");
+    registry.registerComponent<AIAssignment>("AIAssignment");
 }
 
 }  // namespace Halden::Skirmish

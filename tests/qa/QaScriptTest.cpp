@@ -26,6 +26,8 @@ struct Host : QaHost {
         return true;
     }
     bool screenshot(const std::string&, std::string&) override { return true; }
+    std::vector<bool> autopilot;
+    void setAutopilot(bool on) override { autopilot.push_back(on); }
 };
 
 std::string parseError(const std::string& text) {
@@ -56,6 +58,8 @@ TEST(QaScriptParse, RejectsNumbersThatAreNotFiniteInRangeOrFitting) {
         {"set-int coins 99999999999", "expected a whole number from -2147483648 to 2147483647"},
         {"expect-int coins -2147483649", "expected a whole number from -2147483648 to 2147483647"},
         {"key Space sideways", "expected down or up"},
+        {"autopilot yes", "expected on or off, got \"yes\""},
+        {"autopilot", "needs on or off as argument 1"},
         {"screenshot shot.jpg", "must end in .png"},
     };
     for (const Case& c : cases) {
@@ -111,6 +115,19 @@ TEST(QaScriptRun, StoresParsedValuesAndWaitsExactly) {
     EXPECT_EQ(script->tick(host, 0.03f), QaScript::Status::Running);  // one frame of two
     EXPECT_EQ(script->tick(host, 0.03f), QaScript::Status::Failed);
     EXPECT_EQ(script->failure(), "t.qa:6: expect-int coins 8: the stored value is -7");
+}
+
+TEST(QaScriptRun, AutopilotSwitchesInScriptOrder) {
+    Host host;
+    host.h.runtime().activate(std::make_unique<engine::Scene>("Empty"));
+    std::string error;
+    auto script = QaScript::parse("autopilot on\nframes 1\nautopilot off\n", "t.qa", error);
+    ASSERT_TRUE(script) << error;
+    script->tick(host, 0.0f);
+    EXPECT_EQ(host.autopilot, std::vector<bool>{true});
+    script->tick(host, 0.02f);
+    script->tick(host, 0.02f);
+    EXPECT_EQ(host.autopilot, (std::vector<bool>{true, false}));
 }
 
 /// A canvas with a button, a label, and a panel that can be moved over the button.

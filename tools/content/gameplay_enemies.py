@@ -1,6 +1,73 @@
-"""The enemy force of each gameplay level."""
+"""The enemy force of each gameplay level: robot templates switched to the enemy team and to their
+AI, each with a patrol route along the level's streets and a combat zone around the crossing.
+
+The player spawns near (0, 0, -10) facing up the north-south street (+z); the forces stand up
+that street and along the east-west one, so the first contact comes within a few seconds."""
+from scene_kit import node
+
+ENEMY = "asset:teams/enemy"
+PLAYER = "asset:teams/player"
+
+# Armour (legs, torso) of each robot template, as its generator makes it.
+ARMOUR = {"scout": (260, 180), "brawler": (420, 300), "heavy": (650, 500), "skirmisher": (320, 220),
+          "artillery": (380, 260)}
+
+# Per level: (robot, armour factor, position, facing yaw, patrol waypoints) for each enemy. The
+# first level holds one weakened scout close to the spawn; later ones grow in number and armour.
+FORCES = [
+    # Destroy the enemy mech before time runs out
+    [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
+    # Hunt down the raider in the docks (20 s: the raider waits close by)
+    [("skirmisher", 0.6, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
+    # Clear the plaza
+    [("scout", 1.0, (-20, 0, 2), 90, [(-20, 0, 0), (-36, 0, 0)]),
+     ("brawler", 1.0, (0, 0, 34), 180, [(0, 0, 34), (0, 0, 14)]),
+     ("scout", 1.0, (20, 0, -2), 270, [(20, 0, 0), (36, 0, 0)])],
+    # No objective, 45 s: a pair of brawlers sweeping the streets
+    [("brawler", 1.0, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
+     ("brawler", 1.0, (16, 0, 30), 180, [(30, 0, 0), (-30, 0, 0)])],
+    # Stop the convoy escort: a heavy walks the east-west street with two scouts around it
+    [("heavy", 1.0, (-40, 0, 0), 90, [(-40, 0, 0), (40, 0, 0)]),
+     ("scout", 1.0, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
+     ("scout", 1.0, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
+    # Defeat the champion: a heavily armoured artillery robot and its two wingmen
+    [("artillery", 1.8, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 25)]),
+     ("skirmisher", 1.2, (-12, 0, 36), 180, [(-4, 0, 38), (-4, 0, 10)]),
+     ("skirmisher", 1.2, (12, 0, 36), 180, [(4, 0, 38), (4, 0, 10)])],
+]
+
+# The combat zone: the streets' crossing and the blocks around it.
+ZONE_SIZE = [90, 40, 90]
+
+
+def armour_overrides(robot, factor):
+    if factor == 1.0:
+        return {}
+    legs, torso = (round(hp * factor) for hp in ARMOUR[robot])
+    return {"Structure/Legs#Damageable.healthCapacity": legs, "Structure/Legs#Damageable.startingHealth": legs,
+            "Structure/Torso#Damageable.healthCapacity": torso, "Structure/Torso#Damageable.startingHealth": torso}
+
+
+def enemy_robot(robot, factor, position, yaw):
+    overrides = {"#Trackable.team": ENEMY, "Radar#Tracker.trackableTeams": [PLAYER],
+                 "Radar#TrackerTargetSelector.selectableTeams": [PLAYER], "AIControls.active": True}
+    overrides.update(armour_overrides(robot, factor))
+    return {"template": f"robots/{robot}", "name": "Robot", "position": list(position), "rotation": [0, yaw, 0],
+            "overrides": overrides}
+
+
+def enemy(k, robot, factor, position, yaw, waypoints):
+    """One enemy: its robot, its patrol route and the assignment handing the route and the level's
+    combat zone to the robot's AI."""
+    route = node("Route", [{"type": "PatrolRoute", "waypoints": [f"./Waypoint{i}" for i in range(len(waypoints))]}],
+                 [node(f"Waypoint{i}", position=list(p)) for i, p in enumerate(waypoints)])
+    return node(f"Enemy{k}", [{"type": "AIAssignment", "controller": "./Robot/AIControls#AIController",
+                               "patrolRoute": "./Route#PatrolRoute", "combatZone": "../../CombatZone#CombatZone"}],
+                [route, enemy_robot(robot, factor, position, yaw)])
 
 
 def enemies(index):
-    """Nodes placed in level `index` for its opponents (none yet)."""
-    return []
+    """Nodes placed in level `index` for its opponents."""
+    force = FORCES[index] if index < len(FORCES) else []
+    zone = node("CombatZone", [{"type": "CombatZone", "bounds": {"center": [0, 0, 0], "size": ZONE_SIZE}}])
+    return [zone, node("Enemies", children=[enemy(k, *e) for k, e in enumerate(force)])]

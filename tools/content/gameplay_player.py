@@ -19,7 +19,7 @@ STICK_RADIUS = 0.16  # of the screen height
 
 def robot(index):
     """One of the five playable mechs, with the player's controls switched on."""
-    return {"template": f"robots/{ROBOTS[index]}", "name": f"Robot{index}", "active": False,
+    return {"template": f"robots/{ROBOTS[index]}", "name": f"Robot{index}", "active": False, "tag": "Player",
             "overrides": {"PlayerControls.active": True}}
 
 

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import ai_parts  # noqa: E402
 import combat_kit  # noqa: E402
 import gait  # noqa: E402
 import parts  # noqa: E402
@@ -182,6 +183,7 @@ def template(d):
         player_parts.player_controls(node),
     ])
     combat_kit.equip(d, robot, top, radius * 2)
+    ai_parts.equip(node, robot)
     return robot
 
 
