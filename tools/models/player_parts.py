@@ -92,9 +92,19 @@ def combat_hud():
               # Below the shell's canvas, so its banners and panels cover the combat read-outs.
               "Canvas": {"sortingOrder": -1}}
 
+    # The damage diagram shows the robots' own pools: the torso (its loss destroys the robot) and
+    # the legs (their loss slows it).
+    parts = {"hull": ("Torso", "torso"), "gun": ("Legs", "legs")}
+
     def wire(n):
         for c in n.get("components", []):
             c.update(fields.get(c["type"], {}))
+            if c["type"] == "HUDDisplayedDamageable" and c.get("damageableID") in parts:
+                n["name"], c["damageableID"] = parts[c["damageableID"]]
+        n["children"] = [ch for ch in n.get("children", []) if not any(
+            c["type"] == "HUDDisplayedDamageable" and c.get("damageableID") == "shield" for c in ch.get("components", []))]
+        if not n["children"]:
+            del n["children"]
         for child in n.get("children", []):
             wire(child)
 
