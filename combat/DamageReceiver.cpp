@@ -30,12 +30,7 @@ void DamageReceiver::onStart() {
         if (engine::Rigidbody* body = colliders.front()->attachedRigidbody())
             rootTransform = engine::Ref<engine::Node>(body->node());
     }
-    if (!rootTransform) {
-        engine::Node* top = node();
-        while (top->parent())
-            top = top->parent();
-        rootTransform = engine::Ref<engine::Node>(top);
-    }
+    if (!rootTransform) rootTransform = engine::Ref<engine::Node>(node()->topmost());
     if (damageable) SetDamageable(damageable.get());
 }
 

@@ -14,12 +14,6 @@
 namespace Halden::Skirmish {
 namespace {
 
-engine::Node* topmostAncestor(engine::Node* n) {
-    while (n && n->parent())
-        n = n->parent();
-    return n;
-}
-
 /// The type of the Module on a template's root, read from the template's prototype, so a refused
 /// template is never copied into the scene.
 ModuleType* templateModuleType(const engine::Template& tmpl) {
@@ -146,7 +140,7 @@ void ModuleMount::ClearMountableModules() {
 }
 
 void ModuleMount::reset() {
-    rootTransform = engine::Ref<engine::Node>(topmostAncestor(node()));
+    rootTransform = engine::Ref<engine::Node>(node()->topmost());
 }
 
 void ModuleMount::onStart() {

@@ -2,16 +2,16 @@
 
 #include "combat/HealthModifier.h"
 #include "combat/missiles/VehicleEngines3D.h"
-#include "weapons/Missile.h"
 #include "combat/weapons/GunWeapon.h"
 #include "combat/weapons/ProjectileLauncher.h"
 #include "combat/weapons/Repeater.h"
-#include "combat/weapons/TemplateProbe.h"
 #include "combat/weapons/Triggerable.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "radar/TargetLocker.h"
+#include "weapons/Missile.h"
 
 namespace Halden::Skirmish {
 
@@ -47,30 +47,34 @@ void MissileWeapon::OnMissileLaunched(engine::Node* missileObject) {
 }
 
 float MissileWeapon::GetMissileDamage(const HealthType* healthType) const {
-    if (!projectileLauncher || !projectileLauncher->ProjectileTemplate()) return 0.0f;
-    const TemplateProbe probe(projectileLauncher->ProjectileTemplate());
-    const auto* modifier = probe.find<HealthModifier>();
+    const auto* modifier =
+        projectileLauncher
+            ? engine::templateComponent<HealthModifier>(projectileLauncher->ProjectileTemplate())
+            : nullptr;
     return modifier ? GunWeapon::DamageOf(*modifier, healthType) : 0.0f;
 }
 
 float MissileWeapon::GetMissileRange() const {
-    if (!projectileLauncher || !projectileLauncher->ProjectileTemplate()) return 0.0f;
-    const TemplateProbe probe(projectileLauncher->ProjectileTemplate());
-    const auto* locker = probe.find<Radar::TargetLocker>();
+    const auto* locker =
+        projectileLauncher
+            ? engine::templateComponent<Radar::TargetLocker>(projectileLauncher->ProjectileTemplate())
+            : nullptr;
     return locker ? locker->LockingRange() : 0.0f;
 }
 
 float MissileWeapon::GetMissileSpeed() const {
-    if (!projectileLauncher || !projectileLauncher->ProjectileTemplate()) return 0.0f;
-    const TemplateProbe probe(projectileLauncher->ProjectileTemplate());
-    const auto* engines = probe.find<VehicleEngines3D>();
+    const auto* engines =
+        projectileLauncher
+            ? engine::templateComponent<VehicleEngines3D>(projectileLauncher->ProjectileTemplate())
+            : nullptr;
     return engines ? glm::length(engines->GetDefaultMaxSpeedByAxis(false)) : 0.0f;
 }
 
 float MissileWeapon::GetMissileAgility() const {
-    if (!projectileLauncher || !projectileLauncher->ProjectileTemplate()) return 0.0f;
-    const TemplateProbe probe(projectileLauncher->ProjectileTemplate());
-    const auto* engines = probe.find<VehicleEngines3D>();
+    const auto* engines =
+        projectileLauncher
+            ? engine::templateComponent<VehicleEngines3D>(projectileLauncher->ProjectileTemplate())
+            : nullptr;
     return engines ? glm::length(engines->MaxSteeringForces()) : 0.0f;
 }
 

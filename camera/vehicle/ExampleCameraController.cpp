@@ -1,7 +1,5 @@
 #include "camera/vehicle/ExampleCameraController.h"
 
-#include <algorithm>
-
 #include "camera/CameraEntity.h"
 #include "camera/CameraTarget.h"
 #include "camera/CameraViewTarget.h"
@@ -23,8 +21,6 @@ glm::vec3 ExampleCameraController::DesiredPosition(const glm::vec3& anchorPositi
 
     hits_.clear();
     engine::Physics::SphereCastAll(from, kProbeRadius, offset / distance, distance, hits_);
-    std::sort(hits_.begin(), hits_.end(),
-              [](const auto& a, const auto& b) { return a.distance < b.distance; });
     const engine::Rigidbody* ownBody = target->node()->getComponentInParent<engine::Rigidbody>();
     for (const engine::RaycastHit& hit : hits_) {
         if (!hit.collider || hit.collider->isTrigger()) continue;

@@ -24,12 +24,7 @@ void BeamController::SetRootTransform(engine::Node* root) {
 }
 
 void BeamController::onStart() {
-    if (!rootTransform) {
-        engine::Node* top = node();
-        while (top->parent())
-            top = top->parent();
-        rootTransform = engine::Ref<engine::Node>(top);
-    }
+    if (!rootTransform) rootTransform = engine::Ref<engine::Node>(node()->topmost());
     SetBeamLevel(0.0f);
     setHitEffectActive(false);
 }
@@ -157,8 +152,6 @@ bool BeamController::DoHitScan() {
     const auto triggers = ignoreTriggerColliders ? engine::QueryTriggerInteraction::Ignore
                                                  : engine::QueryTriggerInteraction::Collide;
     engine::Physics::RaycastAll(origin, forward, range, hits_, hitMask, triggers);
-    std::sort(hits_.begin(), hits_.end(),
-              [](const auto& a, const auto& b) { return a.distance < b.distance; });
     for (const engine::RaycastHit& hit : hits_) {
         if (passesOver(hit)) continue;
         UpdateBeamPositions(origin, hit.point);

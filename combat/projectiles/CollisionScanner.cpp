@@ -1,7 +1,5 @@
 #include "combat/projectiles/CollisionScanner.h"
 
-#include <algorithm>
-
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -50,8 +48,6 @@ void CollisionScanner::DoHitScan() {
         const auto triggers = ignoreTriggerColliders ? engine::QueryTriggerInteraction::Ignore
                                                      : engine::QueryTriggerInteraction::Collide;
         engine::Physics::RaycastAll(lastPosition, node()->forward(), distance, hits_, hitMask, triggers);
-        std::sort(hits_.begin(), hits_.end(),
-                  [](const auto& a, const auto& b) { return a.distance < b.distance; });
         for (const engine::RaycastHit& hit : hits_) {
             if (hit.rigidbody && ignoreHierarchyCollision && rootTransform &&
                 hit.rigidbody->node() == rootTransform.get())

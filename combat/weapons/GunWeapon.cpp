@@ -6,7 +6,7 @@
 #include "combat/beams/BeamController.h"
 #include "combat/projectiles/RigidbodyMover.h"
 #include "combat/weapons/ProjectileLauncher.h"
-#include "combat/weapons/TemplateProbe.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 
@@ -24,17 +24,14 @@ float GunWeapon::GetDamage(const HealthType* healthType) const {
     if (const auto* own = node()->getComponentInChildren<HealthModifier>(true))
         return DamageOf(*own, healthType);
     const auto* launcher = node()->getComponentInChildren<ProjectileLauncher>(true);
-    if (!launcher || !launcher->ProjectileTemplate()) return 0.0f;
-    const TemplateProbe probe(launcher->ProjectileTemplate());
-    const auto* modifier = probe.find<HealthModifier>();
+    const auto* modifier =
+        launcher ? engine::templateComponent<HealthModifier>(launcher->ProjectileTemplate()) : nullptr;
     return modifier ? DamageOf(*modifier, healthType) : 0.0f;
 }
 
 float GunWeapon::GetSpeed() const {
     if (const auto* launcher = node()->getComponentInChildren<ProjectileLauncher>(true)) {
-        if (!launcher->ProjectileTemplate()) return 0.0f;
-        const TemplateProbe probe(launcher->ProjectileTemplate());
-        const auto* mover = probe.find<RigidbodyMover>();
+        const auto* mover = engine::templateComponent<RigidbodyMover>(launcher->ProjectileTemplate());
         return mover ? glm::length(mover->Velocity()) : 0.0f;
     }
     if (node()->getComponentInChildren<BeamController>(true)) return std::numeric_limits<float>::max();

@@ -20,11 +20,7 @@ void ProjectileLauncher::reset() {
 }
 
 void ProjectileLauncher::onCreate() {
-    if (rootTransform) return;
-    engine::Node* top = node();
-    while (top->parent())
-        top = top->parent();
-    SetRootTransform(top);
+    if (!rootTransform) SetRootTransform(node()->topmost());
 }
 
 void ProjectileLauncher::onStart() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/content/Template.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 
@@ -29,6 +30,13 @@ Node* instantiate(const Node& original, const glm::vec3& position, const glm::qu
 /// (never live, never modified). nullptr when the template has errors (they are in
 /// `tmpl.prototypeErrors`).
 const Node* templatePrototype(const Template& tmpl);
+/// The first component of type T in a template's prototype (inactive parts included), for
+/// reading its settings; nullptr without a template, with errors, or without such a component.
+template <class T>
+const T* templateComponent(const TemplateRef& tmpl) {
+    const Node* prototype = tmpl ? templatePrototype(*tmpl.tmpl) : nullptr;
+    return prototype ? prototype->getComponentInChildren<T>(true) : nullptr;
+}
 /// Template of the copy a node was made from ("" for nodes not made from one).
 const std::string& templateNameOf(const Node& node);
 

@@ -207,6 +207,13 @@ std::string Node::path() const {
     return p;
 }
 
+Node* Node::topmost() {
+    Node* n = this;
+    while (n->parent_)
+        n = n->parent_;
+    return n;
+}
+
 bool Node::isDescendantOf(const Node& ancestor) const {
     for (const Node* n = parent_; n; n = n->parent_) {
         if (n == &ancestor) return true;

@@ -66,6 +66,8 @@ public:
     /// Path from the scene root: "/Canvas/PauseMenu".
     std::string path() const;
     bool isDescendantOf(const Node& ancestor) const;
+    /// The root of this node's tree (itself when it has no parent).
+    Node* topmost();
 
     // Transform: local pose.
     const glm::vec3& localPosition() const { return localPosition_; }

@@ -32,6 +32,7 @@ public:
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
                         physics::LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseWorldDefault);
+    /// Every collider along the ray, nearest first.
     static std::size_t RaycastAll(
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::vector<RaycastHit>& out,
         physics::LayerMask mask = kDefaultRaycastLayers,
@@ -40,6 +41,7 @@ public:
                            float maxDistance, RaycastHit& hit,
                            physics::LayerMask mask = kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseWorldDefault);
+    /// Every collider the swept sphere meets, nearest first.
     static std::size_t SphereCastAll(
         const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
         std::vector<RaycastHit>& out, physics::LayerMask mask = kDefaultRaycastLayers,
