@@ -86,7 +86,14 @@ void PilotedVehicleSpawner::UpdateAnimation() {
         warpTime > 0.0f ? (static_cast<float>(engine::Time::time()) - warpStartTime) / warpTime : 1.0f;
     if (t >= 1.0f) {
         vehicle->node()->setPosition(end);
-        if (engine::Rigidbody* body = bodyOf(vehicle.get())) body->setIsKinematic(false);
+        if (engine::Rigidbody* body = bodyOf(vehicle.get())) {
+            // Following the warp gave the kinematic body the warp's speed; the vehicle arrives at
+            // rest instead of flying on past the spawn point.
+            body->setIsKinematic(false);
+            body->setPosition(end);
+            body->setVelocity(glm::vec3(0.0f));
+            body->setAngularVelocity(glm::vec3(0.0f));
+        }
         animating = false;
         return;
     }

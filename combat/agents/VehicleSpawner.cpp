@@ -91,6 +91,11 @@ void VehicleSpawner::mountStoredModules(Vehicle& made, int vehicleIndex) {
         }
         return;
     }
+    // The stored loadout is the whole fit: a mount it leaves at -1 stays empty rather than
+    // taking the template's default modules.
+    for (const auto& m : mounts) {
+        if (m) m->createDefaultModulesAtStart = false;
+    }
     for (std::size_t k = 0; k < entries.size() && k < mounts.size(); ++k) {
         const int e = entries[k];
         if (e == -1 || !mounts[k]) continue;
@@ -113,7 +118,10 @@ void VehicleSpawner::addOccupant(Vehicle& made) {
     } else {
         occupant = startingOccupant.get();
     }
-    if (occupant) occupant->EnterVehicle(&made);
+    if (!occupant) return;
+    // A pilot that died with its last vehicle comes back alive in the new one.
+    if (occupant->IsDead()) occupant->Revive();
+    occupant->EnterVehicle(&made);
 }
 
 void VehicleSpawner::describe(engine::Schema<VehicleSpawner>& s) {

@@ -7,9 +7,17 @@
 #include "combat/Vehicle.h"
 #include "combat/agents/GameAgent.h"
 #include "combat/agents/GameAgentManager.h"
+#include "combat/agents/PilotedVehicleSpawner.h"
+#include "combat/agents/PlayerItemManager.h"
+#include "combat/agents/Respawner.h"
 #include "combat/agents/VehicleInputLink.h"
 #include "combat/agents/VehicleLoadout.h"
+#include "combat/agents/VehicleSpawner.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/scene/Rigidbody.h"
+#include "weapons/AgentTypes.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
@@ -166,6 +174,206 @@ TEST_F(AgentTest, ASecondManagerRemovesItsOwnObject) {
     frame();
     EXPECT_EQ(GameAgentManager::Instance, first);
     EXPECT_EQ(scene_.find("/B"), nullptr);
+}
+
+/// Spawners on the repository's test vehicle (a weapon mount for guns, a utility mount for
+/// anything, both with default modules) and a pilot template made here.
+class SpawnerTest : public AgentTest {
+protected:
+    SpawnerTest() {
+        registerAgentTypes();
+        pilotTemplate_.name = "test/pilot";
+        pilotTemplate_.root = {{"name", "Pilot"},
+                               {"components", {{{"type", "GameAgent"}, {"isPlayer", false}}}}};
+        spawnerTemplate_.name = "test/spawner";
+        spawnerTemplate_.root = {{"name", "Spawner"},
+                                 {"components",
+                                  {{{"type", "PilotedVehicleSpawner"},
+                                    {"warpIn", false},
+                                    {"vehicleTemplates", {"template:combat/test_vehicle"}}}}}};
+    }
+    engine::TemplateRef content(const char* name) {
+        std::string error;
+        const engine::Template* t = harness_.content().findTemplate(name, error);
+        EXPECT_NE(t, nullptr) << error;
+        return engine::TemplateRef{t};
+    }
+    /// Labels of the modules mounted on the vehicle's mounts, in mount order ("" = empty).
+    static std::vector<std::string> mounted(Vehicle& v) {
+        std::vector<std::string> labels;
+        for (const auto& m : v.ModuleMounts())
+            labels.push_back(m && m->Module() ? m->Module()->Label() : "");
+        return labels;
+    }
+    /// How many candidate modules each mount holds.
+    static std::vector<std::size_t> candidates(Vehicle& v) {
+        std::vector<std::size_t> counts;
+        for (const auto& m : v.ModuleMounts())
+            counts.push_back(m ? m->MountableModules().size() : 0u);
+        return counts;
+    }
+    VehicleSpawner* loadoutSpawner(GameAgent* occupant) {
+        auto* items = root("Items")->addComponent<PlayerItemManager>();
+        items->vehicles = {content("combat/test_vehicle")};
+        items->moduleTemplates = {content("combat/gun_module"), content("combat/shield_module")};
+        engine::Node* n = root("Spawn");
+        n->setPosition({5.0f, 0.0f, 7.0f});
+        n->setActive(false);  // fields first, as a scene load does
+        auto* spawner = n->addComponent<VehicleSpawner>();
+        spawner->itemManager = engine::Ref<PlayerItemManager>(items);
+        spawner->startingOccupant = engine::Ref<GameAgent>(occupant);
+        spawner->onVehicleSpawned.connect([this](Vehicle* v) { spawned_.push_back(v); });
+        n->setActive(true);
+        return spawner;
+    }
+
+    engine::Template pilotTemplate_;
+    engine::Template spawnerTemplate_;
+    std::vector<Vehicle*> spawned_;
+};
+
+TEST_F(SpawnerTest, LoadoutVehicleCarriesExactlyTheStoredModules) {
+    struct Case {
+        const char* stored;
+        std::vector<std::string> mounted;
+        std::vector<std::size_t> candidates;
+    };
+    // Catalogue: 0 = gun, 1 = shield. The weapon mount takes guns only; by default it holds a gun
+    // and the utility mount a shield and a gun.
+    const std::vector<Case> cases{
+        {"0 1", {"Test Gun", "Test Shield"}, {1, 1}},
+        {"-1 0", {"", "Test Gun"}, {0, 1}},              // an empty mount stays empty
+        {"-1 -1", {"Test Gun", "Test Shield"}, {1, 2}},  // nothing chosen: the defaults
+        {"", {"Test Gun", "Test Shield"}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        harness_.store().setInt(loadout::kSelectedVehicleIndexKey, 0);
+        harness_.store().setString(loadout::moduleLoadoutKey(0), c.stored);
+        spawned_.clear();
+        VehicleSpawner* spawner = loadoutSpawner(nullptr);
+        frame();
+        frame();
+        ASSERT_EQ(spawned_.size(), 1u);
+        Vehicle* v = spawned_[0];
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->node()->name(), "PlayerVehicle");
+        EXPECT_EQ(v->node()->position(), glm::vec3(5.0f, 0.0f, 7.0f));
+        EXPECT_EQ(mounted(*v), c.mounted);
+        EXPECT_EQ(candidates(*v), c.candidates);
+        v->node()->destroy();
+        spawner->itemManager->node()->destroy();
+        spawner->node()->destroy();
+        frame();
+    }
+}
+
+TEST_F(SpawnerTest, RespawnedLoadoutVehicleTakesBackItsDeadPilot) {
+    harness_.store().setString(loadout::moduleLoadoutKey(0), "-1 0");
+    SpyInput* input = nullptr;
+    GameAgent* agent = pilot("Pilot", &input);
+    VehicleSpawner* spawner = loadoutSpawner(agent);
+    frame();
+    frame();
+    ASSERT_EQ(spawned_.size(), 1u);
+    Vehicle* first = spawned_[0];
+    EXPECT_EQ(agent->Vehicle(), first);
+    first->Destroy();
+    ASSERT_TRUE(agent->IsDead());
+
+    Vehicle* second = spawner->Spawn();
+    frame();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(agent->Vehicle(), second);
+    EXPECT_FALSE(agent->IsDead());
+    EXPECT_EQ(input->bound, second);
+    EXPECT_TRUE(first->Occupants().empty());
+    ASSERT_EQ(second->Occupants().size(), 1u);
+    EXPECT_EQ(mounted(*second), (std::vector<std::string>{"", "Test Gun"}));
+}
+
+TEST_F(SpawnerTest, RespawnerBringsItsSpawnerBackAfterTheDelayAndItSpawnsAPilotedVehicle) {
+    engine::Node* n = root("Respawn");
+    n->setPosition({0.0f, 0.0f, 20.0f});
+    auto* respawner = n->addComponent<Respawner>();
+    respawner->respawnTime = 2.0f;
+    respawner->templateObject = engine::TemplateRef{&spawnerTemplate_};
+    frame();
+    engine::Node* copy = respawner->createdObject.get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), n);
+    EXPECT_EQ(copy->position(), n->position());
+    auto* spawner = copy->getComponent<PilotedVehicleSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->pilotTemplates = {engine::TemplateRef{&pilotTemplate_}};
+    spawner->spawnWhenEnabled = true;
+    int spawns = 0;
+    spawner->onSpawned.connect([&] { ++spawns; });
+
+    copy->setActive(false);
+    frame();  // the wait starts in the first frame the copy is seen switched off
+    const double off = engine::Time::time();
+    while (engine::Time::time() - off < 1.95)
+        frame();
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(spawns, 0);
+    while (engine::Time::time() - off < 2.1)
+        frame();
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_FALSE(respawner->respawning);
+    ASSERT_EQ(spawns, 1);
+    ASSERT_TRUE(spawner->pilot && spawner->vehicle);
+    EXPECT_EQ(spawner->pilot->Vehicle(), spawner->vehicle.get());
+    EXPECT_FALSE(spawner->Destroyed());
+    spawner->vehicle->Destroy();
+    EXPECT_TRUE(spawner->Destroyed());
+}
+
+TEST_F(SpawnerTest, WarpFliesTheVehicleInAndReleasesItsBodyAtTheEnd) {
+    engine::Node* n = root("Warp");
+    n->setPosition({0.0f, 0.0f, 50.0f});
+    auto* spawner = n->addComponent<PilotedVehicleSpawner>();
+    spawner->pilotTemplates = {engine::TemplateRef{&pilotTemplate_}};
+    spawner->vehicleTemplates = {content("combat/test_vehicle")};
+    frame();
+    spawner->Spawn();
+    Vehicle* v = spawner->vehicle.get();
+    ASSERT_NE(v, nullptr);
+    auto* body = v->node()->addComponent<engine::Rigidbody>();  // the test vehicle has none
+    body->setIsKinematic(true);
+    EXPECT_EQ(spawner->pilot->Vehicle(), v);
+    EXPECT_NEAR(v->node()->position().z, 50.0f - 1000.0f, 1e-3f);
+    const double start = spawner->warpStartTime;
+    while (engine::Time::time() - start < 0.25)
+        frame();
+    EXPECT_TRUE(spawner->animating);
+    EXPECT_GT(v->node()->position().z, -950.0f);
+    EXPECT_LT(v->node()->position().z, 50.0f);
+    while (engine::Time::time() - start < 0.52)
+        frame();
+    EXPECT_FALSE(spawner->animating);
+    const glm::vec3 arrived = v->node()->position();
+    EXPECT_NEAR(glm::distance(arrived, n->position()), 0.0f, 0.05f);  // only gravity's pull since
+    EXPECT_FALSE(body->isKinematic());
+    // It arrives at rest: the warp's speed does not carry it on past the spawn point.
+    frame();
+    frame();
+    EXPECT_NEAR(v->node()->position().z, 50.0f, 0.01f);
+    EXPECT_NEAR(glm::length(body->velocity() * glm::vec3(1.0f, 0.0f, 1.0f)), 0.0f, 1e-3f);
+}
+
+TEST_F(SpawnerTest, PilotedSpawnerWithoutTemplatesNamesWhatIsMissing) {
+    auto* spawner = root("Empty")->addComponent<PilotedVehicleSpawner>();
+    frame();
+    try {
+        spawner->Spawn();
+        FAIL() << "spawned without templates";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("needs at least one pilot template and one vehicle template"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(VehicleLoadoutTest, StoredLoadoutsParseAndBadEntriesReadAsEmpty) {
