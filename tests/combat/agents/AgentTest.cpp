@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CombatFixture.h"
+#include "combat/Team.h"
 #include "combat/Vehicle.h"
 #include "combat/agents/GameAgent.h"
 #include "combat/agents/GameAgentManager.h"
@@ -17,7 +18,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
+#include "radar/TargetSelector.h"
+#include "radar/Trackable.h"
 #include "weapons/AgentTypes.h"
+#include "weapons/GameAgentVehicleSetupManager.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
@@ -174,6 +178,49 @@ TEST_F(AgentTest, ASecondManagerRemovesItsOwnObject) {
     frame();
     EXPECT_EQ(GameAgentManager::Instance, first);
     EXPECT_EQ(scene_.find("/B"), nullptr);
+}
+
+TEST_F(AgentTest, OccupantsReteamAndRelabelTheVehiclesSignatureAndSelectors) {
+    Team red, blue, neutral;
+    red.SetHostileTeams({&blue});
+    Vehicle* mech = vehicle("Mech");
+    engine::Node* n = mech->node();
+    n->setActive(false);
+    auto* signature = n->addComponent<Radar::Trackable>();
+    signature->SetTeam(&neutral);
+    Radar::LinkableVariable label;
+    label.key = "Label";
+    label.variableType = Radar::LinkableVariableType::String;
+    label.stringValue = "Mech";
+    signature->variables = {label};
+    auto* turret = n->createChild("Turret")->addComponent<Radar::Trackable>();
+    auto* selector = n->createChild("Radar")->addComponent<Radar::TargetSelector>();
+    auto* setup = n->addComponent<GameAgentVehicleSetupManager>();
+    n->setActive(true);
+    std::vector<std::string> seen;
+    setup->onPlayerEnteredVehicle.connect([&](GameAgent* a) { seen.push_back("player:" + a->Label()); });
+    setup->onAIEnteredVehicle.connect([&](GameAgent* a) { seen.push_back("ai:" + a->Label()); });
+    setup->onVehicleExited.connect([&] { seen.push_back("exited"); });
+    GameAgent* agent = pilot("Pilot");
+    agent->team = &red;
+    agent->label = "Ace";
+    frame();
+    EXPECT_EQ(setup->originalTeam, &neutral);
+
+    agent->EnterVehicle(mech);
+    EXPECT_EQ(signature->Team(), &red);
+    EXPECT_EQ(turret->Team(), &red);
+    EXPECT_EQ(signature->variablesDictionary.at("Label")->stringValue, "Ace");
+    EXPECT_EQ(&selector->SelectableTeams(), &red.HostileTeams());  // shared, not copied
+    agent->ExitAllVehicles();
+    EXPECT_EQ(signature->Team(), &red);  // as the last occupant left it
+
+    agent->isPlayer = false;
+    agent->label = "Drone";
+    signature->variablesDictionary.at("Label")->isLinkedVariable = true;  // a linked label is kept
+    agent->EnterVehicle(mech);
+    EXPECT_EQ(signature->variablesDictionary.at("Label")->stringValue, "Ace");
+    EXPECT_EQ(seen, (std::vector<std::string>{"player:Ace", "exited", "ai:Drone"}));
 }
 
 /// Spawners on the repository's test vehicle (a weapon mount for guns, a utility mount for
