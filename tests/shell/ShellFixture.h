@@ -29,9 +29,16 @@ protected:
     engine::Node* services = h.runtime().persistentScene().createRoot("StubServices");
 
     /// Loads the gameplay scene for `level` and runs its first frame.
-    ZN_GameController& playLevel(int level) {
+    /// Plays a level of the gameplay scene. `withEnemies` false switches its enemy force off, for
+    /// tests of the shell's clock that combat must not decide first.
+    ZN_GameController& playLevel(int level, bool withEnemies = true) {
         data.CurrentLevel = level;
         EXPECT_TRUE(h.load("ZN_Gameplay"));
+        if (!withEnemies) {
+            engine::Node* enemies = h.find("/Levels/Level" + std::to_string(level) + "/Enemies");
+            EXPECT_NE(enemies, nullptr);
+            if (enemies) enemies->setActive(false);
+        }
         h.step();
         EXPECT_NE(ZN_GameController::instance, nullptr);
         return *ZN_GameController::instance;

@@ -48,7 +48,11 @@ def piece(name, mesh_name, position, yaw=0.0, colour=None, collider=None):
     components = [renderer]
     if mesh_name in BUILDINGS:
         components.append({"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name + GLAZING, "castShadows": False})
-    if collider:
+    # A collider is a footprint and a height, or a list of boxes (size, centre) for shapes a
+    # single box would overfill.
+    if isinstance(collider, list):
+        components += [{"type": "BoxCollider", "size": r3(size), "center": r3(centre)} for size, centre in collider]
+    elif collider:
         size, height = collider
         components.append({"type": "BoxCollider", "size": r3((size[0], height, size[1])),
                            "center": r3((0, height / 2, 0))})
@@ -240,7 +244,9 @@ def docks(layout):
 def plaza(layout):
     """A paved square over the two northern inner blocks: a fountain monument, trees and benches."""
     nodes = [node("Paving", [mesh("Box", (82, 0.12, 34), "#B9AE9C")], position=[0, 0.06, 24])]
-    layout.add("Monument", "Monument", (0, 0.12, 24), 0.0, None, ((9.0, 9.0), 10.5))
+    # The basin stops a walking robot; only the obelisk rises high enough to hide one.
+    layout.add("Monument", "Monument", (0, 0.12, 24), 0.0, None,
+               [((9.0, 0.4, 9.0), (0, 0.2, 0)), ((7.4, 1.3, 7.4), (0, 0.65, 0)), ((1.6, 10.5, 1.6), (0, 5.25, 0))])
     for x in (-34.0, -22.0, 22.0, 34.0):
         for z in (12.0, 36.0):
             layout.add("Trees", "Tree", (x, 0.12, z), 0.0, None, ((1.8, 1.8), 5.8))

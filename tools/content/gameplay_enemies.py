@@ -3,6 +3,7 @@ AI, each with a patrol route along the level's streets and a combat zone around 
 
 The player spawns near (0, 0, -10) facing up the north-south street (+z); the forces stand up
 that street and along the east-west one, so the first contact comes within a few seconds."""
+from gameplay_player import ROBOTS
 from scene_kit import node
 
 ENEMY = "asset:teams/enemy"
@@ -21,7 +22,7 @@ FORCES = [
     [("skirmisher", 0.6, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
     # Clear the plaza
     [("scout", 1.0, (-20, 0, 2), 90, [(-20, 0, 0), (-36, 0, 0)]),
-     ("brawler", 1.0, (0, 0, 34), 180, [(0, 0, 34), (0, 0, 14)]),
+     ("brawler", 1.0, (-9, 0, 34), 180, [(-9, 0, 34), (-9, 0, 12)]),
      ("scout", 1.0, (20, 0, -2), 270, [(20, 0, 0), (36, 0, 0)])],
     # No objective, 45 s: a pair of brawlers sweeping the streets
     [("brawler", 1.0, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
@@ -31,10 +32,17 @@ FORCES = [
      ("scout", 1.0, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
      ("scout", 1.0, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
     # Defeat the champion: a heavily armoured artillery robot and its two wingmen
-    [("artillery", 1.8, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 25)]),
-     ("skirmisher", 1.2, (-12, 0, 36), 180, [(-4, 0, 38), (-4, 0, 10)]),
-     ("skirmisher", 1.2, (12, 0, 36), 180, [(4, 0, 38), (4, 0, 10)])],
+    [("artillery", 1.8, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 34)]),
+     ("skirmisher", 1.2, (-12, 0, 36), 180, [(-8, 0, 38), (-8, 0, 10)]),
+     ("skirmisher", 1.2, (12, 0, 36), 180, [(8, 0, 38), (8, 0, 10)])],
 ]
+
+# The autopilot's route where the way to the enemies' starting points is blocked: the plaza's
+# fountain stands between the spawn and the enemies, so it walks round the fountain's west side.
+AUTOPILOT_ROUTES = {
+    2: [(-9, 0, 10), (-9, 0, 34), (-20, 0, 2), (20, 0, -2)],
+    5: [(-9, 0, 10), (-9, 0, 40), (0, 0, 45)],
+}
 
 # The combat zone: the streets' crossing and the blocks around it.
 ZONE_SIZE = [90, 40, 90]
@@ -59,15 +67,30 @@ def enemy_robot(robot, factor, position, yaw):
 def enemy(k, robot, factor, position, yaw, waypoints):
     """One enemy: its robot, its patrol route and the assignment handing the route and the level's
     combat zone to the robot's AI."""
-    route = node("Route", [{"type": "PatrolRoute", "waypoints": [f"./Waypoint{i}" for i in range(len(waypoints))]}],
-                 [node(f"Waypoint{i}", position=list(p)) for i, p in enumerate(waypoints)])
+    route = patrol_route("Route", waypoints)
     return node(f"Enemy{k}", [{"type": "AIAssignment", "controller": "./Robot/AIControls#AIController",
                                "patrolRoute": "./Route#PatrolRoute", "combatZone": "../../CombatZone#CombatZone"}],
                 [route, enemy_robot(robot, factor, position, yaw)])
+
+
+def patrol_route(name, waypoints):
+    return node(name, [{"type": "PatrolRoute", "waypoints": [f"./Waypoint{i}" for i in range(len(waypoints))]}],
+                [node(f"Waypoint{i}", position=list(p)) for i, p in enumerate(waypoints)])
+
+
+def autopilot(index, force):
+    """The route the player's robot walks when the AI drives it (the autopilot): through the
+    enemies' starting points and back, so it meets them even out of radar sight. Each robot the
+    player may field gets it with the level's combat zone; it only counts while the AI drives."""
+    waypoints = AUTOPILOT_ROUTES.get(index, [e[2] for e in force] + [(0, 0, 0)])
+    assignments = [{"type": "AIAssignment", "controller": f"/Robots/Robot{i}/AIControls#AIController",
+                    "patrolRoute": "./Route#PatrolRoute", "combatZone": "../CombatZone#CombatZone"}
+                   for i in range(len(ROBOTS))]
+    return node("Autopilot", assignments, [patrol_route("Route", waypoints)])
 
 
 def enemies(index):
     """Nodes placed in level `index` for its opponents."""
     force = FORCES[index] if index < len(FORCES) else []
     zone = node("CombatZone", [{"type": "CombatZone", "bounds": {"center": [0, 0, 0], "size": ZONE_SIZE}}])
-    return [zone, node("Enemies", children=[enemy(k, *e) for k, e in enumerate(force)])]
+    return [zone, node("Enemies", children=[enemy(k, *e) for k, e in enumerate(force)]), autopilot(index, force)]

@@ -27,8 +27,10 @@ def _mounts(tree):
     return [(path, c) for path, n in _walk(tree) for c in n.get("components", []) if c["type"] == "ModuleMount"]
 
 
-def equip(design, tree, height, width):
-    """Adds the combat kit to a robot template tree (the root node dict), in place."""
+def equip(design, tree, height, width, torso_y, torso_height):
+    """Adds the combat kit to a robot template tree (the root node dict), in place. The radar
+    signature's bounds frame the torso: their centre is the point every shooter aims at, and the
+    torso's armour is the pool that destroys the robot."""
     loadout = LOADOUTS[design["name"]]
     mount_paths = []
     for path, mount in _mounts(tree):
@@ -41,7 +43,8 @@ def equip(design, tree, height, width):
         {"type": "Weapons", "weaponsTargetSelector": "/Radar#TrackerTargetSelector", "aimAssistEnabled": True,
          "gimbaledWeaponsTargetingType": "NoTargeting"},
         {"type": "Trackable", "trackableType": "Ship", "team": "asset:teams/player",
-         "trackingBounds": {"center": [0, round(height / 2, 3), 0], "size": [round(width, 3), round(height, 3), round(width, 3)]},
+         "trackingBounds": {"center": [0, round(torso_y, 3), 0],
+                            "size": [round(width, 3), round(torso_height * 1.6, 3), round(width, 3)]},
          "rootTransform": "/",
          "variables": [
              {"key": "Velocity", "variableType": "Vector3", "isLinkedVariable": True,

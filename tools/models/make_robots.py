@@ -182,7 +182,7 @@ def template(d):
         ]),
         player_parts.player_controls(node),
     ])
-    combat_kit.equip(d, robot, top, radius * 2)
+    combat_kit.equip(d, robot, top, radius * 2, hip_y + torso_y + th / 2, th)
     ai_parts.equip(node, robot)
     return robot
 
