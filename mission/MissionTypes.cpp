@@ -5,18 +5,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/RadarHudTypes.h"
 #include "mission/AmmoContainer.h"
 #include "mission/ButtonController.h"
 #include "mission/CooldownTimer.h"
 #include "mission/HUDDisplayedDamageable.h"
 #include "mission/HUDMechDamage.h"
+#include "mission/HUDModuleTargetingLinker.h"
 #include "mission/HUDWeaponDisplay.h"
 #include "mission/HUDWeaponItem.h"
 #include "mission/JetpackFuel.h"
 #include "mission/MapPosition.h"
 #include "mission/MechJetExhaustVisualEffectsController.h"
 #include "mission/UIFillBarController.h"
-#include "hud/RadarHudTypes.h"
 
 void registerMissionTypes() {
     static bool done = false;
@@ -32,6 +33,7 @@ void registerMissionTypes() {
     registry.registerComponent<MapPosition>("MapPosition");
     registry.registerComponent<HUDDisplayedDamageable>("HUDDisplayedDamageable");
     registry.registerComponent<HUDMechDamage>("HUDMechDamage");
+    registry.registerComponent<HUDModuleTargetingLinker>("HUDModuleTargetingLinker");
     registry.registerComponent<HUDWeaponItem>("HUDWeaponItem");
     registry.registerComponent<HUDWeaponDisplay>("HUDWeaponDisplay");
     registry.registerComponent<Halden::Skirmish::JetExhaustVisualEffectsController>(

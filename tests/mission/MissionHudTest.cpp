@@ -6,6 +6,7 @@
 #include "combat/Damageable.h"
 #include "combat/Health.h"
 #include "combat/Module.h"
+#include "combat/ModuleMount.h"
 #include "combat/ModuleType.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -13,10 +14,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/HUDRadar.h"
+#include "hud/HUDTargetBoxes.h"
 #include "mission/AmmoContainer.h"
 #include "mission/CooldownTimer.h"
 #include "mission/HUDDisplayedDamageable.h"
 #include "mission/HUDMechDamage.h"
+#include "mission/HUDModuleTargetingLinker.h"
 #include "mission/HUDWeaponDisplay.h"
 #include "mission/HUDWeaponItem.h"
 #include "mission/IJetpackMotor.h"
@@ -24,6 +28,8 @@
 #include "mission/MapPosition.h"
 #include "mission/MissionTypes.h"
 #include "mission/UIFillBarController.h"
+#include "radar/TargetLeader.h"
+#include "radar/TargetLocker.h"
 #include "radar/Trackable.h"
 
 namespace {
@@ -31,8 +37,13 @@ namespace {
 using Halden::Skirmish::Damageable;
 using Halden::Skirmish::Health;
 using Halden::Skirmish::Module;
+using Halden::Skirmish::ModuleMount;
 using Halden::Skirmish::ModuleType;
 using Halden::Skirmish::UIFillBarController;
+using Halden::Skirmish::Radar::HUDRadar;
+using Halden::Skirmish::Radar::HUDTargetBoxes;
+using Halden::Skirmish::Radar::TargetLeader;
+using Halden::Skirmish::Radar::TargetLocker;
 using Halden::Skirmish::Radar::Trackable;
 using Halden::Skirmish::Radar::TrackableType;
 
@@ -291,3 +302,39 @@ TEST(Ammo, NeverBelowZero) {
 }
 
 }  // namespace
+
+TEST_F(MissionHud, MountedWeaponsShowTheirLeadsAndLocksOnTheHudWhileMounted) {
+    engine::Node* mech = scene->createRoot("Mech");
+    auto* mount = mech->createChild("Mount")->addComponent<ModuleMount>();
+    // A gun with its leader on the module, a pod with its locker deeper down.
+    auto* gun = mech->createChild("Gun")->addComponent<Module>();
+    auto* leader = gun->node()->addComponent<TargetLeader>();
+    auto* pod = mech->createChild("Pod")->addComponent<Module>();
+    auto* locker = pod->node()->createChild("Seeker")->addComponent<TargetLocker>();
+    mount->AddMountableModule(gun, {}, true);
+    mount->AddMountableModule(pod, {}, false);
+
+    engine::Node* hud = scene->createRoot("HUD");
+    auto* boxes = hud->addComponent<HUDTargetBoxes>();
+    auto* radar = hud->addComponent<HUDRadar>();
+    auto* linker = hud->addComponent<HUDModuleTargetingLinker>();
+    linker->moduleMounts = {engine::Ref<ModuleMount>(mount)};
+    linker->hudTargetBoxes = boxes;
+    linker->hudRadar = radar;
+    h.step();
+    // The gun was mounted before the linker started: its leader is on the boxes all the same.
+    ASSERT_EQ(boxes->targetLeaders.size(), 1u);
+    EXPECT_EQ(boxes->targetLeaders[0].get(), leader);
+    EXPECT_TRUE(boxes->targetLockers.empty());
+
+    mount->MountModule(1);
+    EXPECT_TRUE(boxes->targetLeaders.empty());
+    ASSERT_EQ(boxes->targetLockers.size(), 1u);
+    EXPECT_EQ(boxes->targetLockers[0].get(), locker);
+    ASSERT_EQ(radar->targetLockers.size(), 1u);
+    EXPECT_EQ(radar->targetLockers[0].get(), locker);
+
+    mount->MountModule(-1);
+    EXPECT_TRUE(boxes->targetLockers.empty());
+    EXPECT_TRUE(radar->targetLockers.empty());
+}

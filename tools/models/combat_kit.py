@@ -27,6 +27,10 @@ def _mounts(tree):
     return [(path, c) for path, n in _walk(tree) for c in n.get("components", []) if c["type"] == "ModuleMount"]
 
 
+# Where the player controls hold the combat HUD in every robot.
+HUD = "/PlayerControls/CombatHUD"
+
+
 def equip(design, tree, height, width, torso_y, torso_height):
     """Adds the combat kit to a robot template tree (the root node dict), in place. The radar
     signature's bounds frame the torso: their centre is the point every shooter aims at, and the
@@ -57,4 +61,8 @@ def equip(design, tree, height, width, torso_y, torso_height):
         {"type": "TrackerTargetSelector", "tracker": ".", "selectableTeams": ["asset:teams/enemy"],
          "selectableTypes": ["Ship", "Turret"]},
         {"type": "TargetSelectorModuleLinker", "targetSelector": ".", "moduleMounts": [f"{p}#ModuleMount" for p in mount_paths]},
+        # The player's combat HUD (inside the robot's player controls) draws the guns' lead points
+        # and the missile locks of whatever the mounts carry.
+        {"type": "HUDModuleTargetingLinker", "moduleMounts": [f"{p}#ModuleMount" for p in mount_paths],
+         "hudTargetBoxes": f"{HUD}/Canvas/TargetBoxes#HUDTargetBoxes", "hudRadar": f"{HUD}/Canvas/Radar#HUDRadar"},
     ]})
