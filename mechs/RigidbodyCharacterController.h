@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Layers.h"
 #include "mechs/GroundProbe.h"
+#include "mechs/IJetpackMotor.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -24,7 +25,7 @@ using OnCharacterLandedEventHandler = engine::Event<glm::vec3>;
 /// body; on ground it drives the body's velocity along the slope and keeps the body on the ground
 /// with gravity off, in the air it adds extra gravity and optional jetpack thrust. Both turn the
 /// body by the rotation inputs. Other components drive it only through its input operations.
-class RigidbodyCharacterController : public engine::Component {
+class RigidbodyCharacterController : public engine::Component, public IJetpackMotor {
 public:
     engine::Ref<engine::CapsuleCollider> capsuleCollider;
     engine::Ref<engine::Rigidbody> m_Rigidbody;
@@ -66,10 +67,10 @@ public:
     bool Reversing() const { return reversing; }
     const glm::vec3& RotationInputs() const { return rotationInputs; }
     bool Jumping() const { return jumping; }
-    bool Jetpacking() const { return jetpacking; }
+    bool Jetpacking() const override { return jetpacking; }
     bool Grounded() const { return grounded; }
     bool JetpackingEnabled() const { return jetpackingEnabled; }
-    void SetJetpackingEnabled(bool enabled) { jetpackingEnabled = enabled; }
+    void SetJetpackingEnabled(bool enabled) override { jetpackingEnabled = enabled; }
 
     /// Finds the body and capsule on the node and takes the probe length in use.
     void onCreate() override;

@@ -5,7 +5,7 @@
 #include "camera/effects/RumbleManager.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Time.h"
-#include "mission/IJetpackMotor.h"
+#include "mechs/IJetpackMotor.h"
 #include "mission/UIFillBarController.h"
 
 namespace {

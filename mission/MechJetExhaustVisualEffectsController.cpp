@@ -4,7 +4,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Time.h"
-#include "mission/IJetpackMotor.h"
+#include "mechs/IJetpackMotor.h"
 
 IJetpackMotor* MechJetExhaustVisualEffectsController::Motor() const {
     return dynamic_cast<IJetpackMotor*>(characterController.get());

@@ -23,7 +23,7 @@
 #include "mission/HUDModuleTargetingLinker.h"
 #include "mission/HUDWeaponDisplay.h"
 #include "mission/HUDWeaponItem.h"
-#include "mission/IJetpackMotor.h"
+#include "mechs/IJetpackMotor.h"
 #include "mission/JetpackFuel.h"
 #include "mission/MapPosition.h"
 #include "mission/MissionTypes.h"
