@@ -33,6 +33,15 @@ void DamageReceiverScanner::reset() {
     scannerTriggerCollider = engine::Ref<engine::SphereCollider>(findSphereOnNode());
 }
 
+void DamageReceiverScanner::onDisable() {
+    // Taken out first: a listener may switch the scanner on again.
+    std::vector<engine::Ref<DamageReceiver>> leaving;
+    leaving.swap(damageReceiversInRange);
+    for (const auto& r : leaving) {
+        if (DamageReceiver* receiver = r.get()) onDamageReceiverUndetected.invoke(receiver);
+    }
+}
+
 void DamageReceiverScanner::onTriggerEnter(engine::Collider& collider) {
     colliderEntered(collider);
 }

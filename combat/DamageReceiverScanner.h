@@ -24,7 +24,8 @@ using OnDamageReceiverUndetectedEventHandler = engine::Event<DamageReceiver*>;
 /// Keeps the list of damage receivers inside a sphere trigger volume, for area damage and
 /// proximity fuses. Receivers join when one of their colliders enters and their closest point is
 /// within the radius, and leave when a collider leaves and their closest point is beyond it;
-/// they are never removed for being destroyed.
+/// they are never removed for being destroyed. Switching the scanner off empties the list: its
+/// sphere leaves the physics world, and a pooled copy senses its next place afresh.
 class DamageReceiverScanner : public engine::Component {
 public:
     /// The sphere trigger collider scanned. Default: the sphere collider on the same object.
@@ -45,6 +46,8 @@ public:
 
     /// scannerTriggerCollider := the sphere collider on the same object, if any yet.
     void reset() override;
+    /// Every listed receiver leaves (with onDamageReceiverUndetected).
+    void onDisable() override;
     /// Trigger hooks of the scanned sphere.
     void onTriggerEnter(engine::Collider& collider) override;
     void onTriggerExit(engine::Collider& collider) override;

@@ -8,6 +8,7 @@
 #include "combat/HealthType.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/RaycastHit.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace Halden::Skirmish::testing {
@@ -223,6 +224,51 @@ TEST_F(AreaDamageTest, ScannerListFollowsCollidersEnteringAndLeaving) {
     scanner_->colliderEntered(*second);
     scanner_->colliderEntered(*sphere(root("Rock"), 0.5f));  // no receiver
     EXPECT_TRUE(scanner_->DamageReceiversInRange().empty());
+}
+
+}  // namespace
+}  // namespace Halden::Skirmish::testing
+
+namespace Halden::Skirmish::testing {
+namespace {
+
+// A pooled blast lives again elsewhere: through the physics world's trigger events it gathers the
+// receivers of its new place only, never the ones of its earlier life.
+TEST_F(AreaDamageTest, APooledBlastSensesOnlyTheReceiversOfItsNewPlace) {
+    Received atFirst, atSecond;
+    DamageReceiver* first = target("First", {3, 0, 0}, &armor_, atFirst);
+    DamageReceiver* second = target("Second", {100, 0, 3}, &armor_, atSecond);
+    for (DamageReceiver* r : {first, second}) {
+        r->node()->getComponent<engine::SphereCollider>()->setIsTrigger(true);
+        auto* body = r->node()->addComponent<engine::Rigidbody>();
+        body->setUseGravity(false);
+    }
+    engine::Node* blast = scanner_->node();
+    frame();
+    frame();
+    ASSERT_EQ(scanner_->DamageReceiversInRange().size(), 1u);
+    EXPECT_EQ(scanner_->DamageReceiversInRange()[0].get(), first);
+
+    blast->setActive(false);
+    frame();
+    blast->setPosition({100, 0, 0});
+    blast->setActive(true);
+    frame();
+    frame();
+    ASSERT_EQ(scanner_->DamageReceiversInRange().size(), 1u);
+    EXPECT_EQ(scanner_->DamageReceiversInRange()[0].get(), second);
+
+    // A third life back at the first place finds the first receiver again.
+    std::vector<DamageReceiver*> left;
+    scanner_->onDamageReceiverUndetected.connect([&](DamageReceiver* r) { left.push_back(r); });
+    blast->setActive(false);
+    EXPECT_EQ(left, (std::vector<DamageReceiver*>{second}));
+    EXPECT_TRUE(scanner_->DamageReceiversInRange().empty());
+    blast->setPosition({0, 0, 0});
+    blast->setActive(true);
+    frame();
+    ASSERT_EQ(scanner_->DamageReceiversInRange().size(), 1u);
+    EXPECT_EQ(scanner_->DamageReceiversInRange()[0].get(), first);
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ def muzzle_flash(name, size, colour):
     ])
 
 
+# Trigger volumes that gather receivers (blasts, proximity fuses) sit on the layer rays pass
+# through: a shot or missile meeting one would burst in mid-air, and a salvo would set itself off.
+IGNORE_RAYCAST = 2
+
+
 def explosion(name, radius, damage, size):
     """A blast: fireball, sparks, smoke, a sound and a rumble; area damage once its sphere has
     gathered the receivers inside it."""
@@ -68,7 +73,7 @@ def explosion(name, radius, damage, size):
         node("Smoke", [particles(duration=0.6, startLifetime=2.0, startSpeed=size * 0.8, startSize=size * 1.4,
                                  startColor="#3A38348C", endColor="#6060600A", gravityModifier=-0.06, rateOverTime=20,
                                  shape="Sphere", radius=size * 0.3, maxParticles=24, additive=False)]),
-    ])
+    ], layer=IGNORE_RAYCAST)
 
 
 # --- projectiles ----------------------------------------------------------------------------
@@ -127,7 +132,7 @@ def missile():
             {"type": "DamageReceiverScanner"},
             {"type": "TargetProximityTrigger", "scanner": "/Fuse#DamageReceiverScanner", "m_rigidbody": "/#Rigidbody",
              "onTriggered": [bind("/#Detonator", "Detonate")]},
-        ]),
+        ], layer=IGNORE_RAYCAST),
         node("Body", [{"type": "MeshRenderer", "mesh": "Capsule", "size": [0.24, 1.1, 0.24], "castShadows": False,
                        "material": {"_Color": "#D8D8D0"}}], rotation=[90, 0, 0]),
         node("Smoke", [{"type": "TrailRenderer", "time": 0.9, "startWidth": 0.35, "endWidth": 1.2,
