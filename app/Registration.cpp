@@ -1,21 +1,22 @@
 #include "app/Registration.h"
 
+#include "aiming/AimingTypes.h"
 #include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
-#include "weapons/AgentTypes.h"
-#include "weapons/TargetingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioService.h"
 #include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
-#include "mechs/control/ControlTypes.h"
-#include "mission/MissionTypes.h"
-#include "radar/RadarTypes.h"
 #include "mechs/MechTypes.h"
 #include "mechs/ai/AiTypes.h"
+#include "mechs/control/ControlTypes.h"
+#include "mission/MissionTypes.h"
 #include "mission/destruction/DestructionTypes.h"
+#include "radar/RadarTypes.h"
 #include "shell/ShellTypes.h"
+#include "weapons/AgentTypes.h"
+#include "weapons/TargetingTypes.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ void registerAllTypes() {
     Halden::Skirmish::Radar::registerRadarTypes();
     Halden::Skirmish::registerTargetingTypes();
     Halden::Skirmish::registerControlTypes();
+    Halden::Skirmish::registerAimingTypes();
     registerMissionTypes();
     Halden::Skirmish::registerAgentTypes();
     Halden::Skirmish::registerAiTypes();

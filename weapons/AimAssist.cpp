@@ -42,6 +42,17 @@ void AimAssist::UpdateAimAssist() {
     }
 }
 
+bool AimAssist::TargetInsideAngle() const {
+    Radar::Trackable* led = targetLeader ? targetLeader->Target() : nullptr;
+    const engine::Node* aimed = targetLeader ? (led ? led->node() : nullptr) : target.get();
+    const engine::Node* barrel = aimTransform.get();
+    const engine::Node* reference =
+        angleReferenceTransform ? angleReferenceTransform.get() : (barrel ? barrel->parent() : nullptr);
+    if (!aimed || !reference) return false;
+    const glm::vec3 aimPoint = targetLeader ? targetLeader->LeadTargetPosition() : aimed->position();
+    return Maneuvring::Angle(reference->forward(), aimPoint - reference->position()) < aimAssistAngle;
+}
+
 void AimAssist::update() {
     if (independentUpdate) UpdateAimAssist();
 }

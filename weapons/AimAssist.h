@@ -37,6 +37,8 @@ public:
     /// The barrel looks at `point`, with its parent's up axis as up.
     void Aim(const glm::vec3& point);
     void ClearAim();
+    /// Whether the target's lead point (or the fixed target) lies inside the assist cone.
+    bool TargetInsideAngle() const;
     void update() override;
 
     static void describe(engine::Schema<AimAssist>& s);

@@ -151,6 +151,19 @@ def barrel(length, radius, colour="#2E3238"):
                 position=[0, 0, length / 2], rotation=[90, 0, 0])
 
 
+def aim_node(length, muzzle, barrel_colour="#2E3238", radius=0.08):
+    """The part the aim assist turns: the barrel and the muzzle at its end."""
+    return node("Aim", children=[barrel(length, radius, barrel_colour), muzzle])
+
+
+def aim_assist():
+    """Points the barrel where the crosshair is, or onto the target's lead point when that lies
+    within a few degrees of where the module points. AI pilots have no crosshair: for them it
+    follows the lead point by itself."""
+    return {"type": "AimAssist", "independentUpdate": True, "angleReferenceTransform": "/", "aimTransform": "/Aim",
+            "targetLeader": "/#TargetLeader", "aimAssistAngle": 8}
+
+
 def fire_control(repeater, shoot, trigger=0):
     """Triggerable → repeater → the module's shot actions."""
     rep = {"type": "Repeater", "OnAction": shoot}
@@ -165,23 +178,23 @@ def fire_control(repeater, shoot, trigger=0):
 
 
 def gun_module(name, label, description, repeater, projectile, speed, flash, sound, length, radius, trigger=0):
-    shoot = [bind("/Muzzle#ProjectileLauncher", "LaunchProjectile"),
-             bind("/Muzzle#ObjectInstantiator", "InstantiateAll"),
+    shoot = [bind("/Aim/Muzzle#ProjectileLauncher", "LaunchProjectile"),
+             bind("/Aim/Muzzle#ObjectInstantiator", "InstantiateAll"),
              bind("/#AudioSource", "PlayOneShot", SFX + sound)]
     return node(name, [
         {"type": "Module", "label": label, "description": description, "moduleType": "asset:module_types/gun"},
         *fire_control(repeater, shoot, trigger),
         {"type": "GunWeapon"},
         {"type": "TargetLeader", "interceptSpeed": speed, "targetVelocityKey": "Velocity"},
+        aim_assist(),
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 8, "maxDistance": 300,
          "volume": 0.7},
     ], [
-        barrel(length, radius),
-        node("Muzzle", [
+        aim_node(length, node("Muzzle", [
             {"type": "ProjectileLauncher", "projectileTemplate": f"template:projectiles/{projectile}",
              "usePoolManager": True},
             {"type": "ObjectInstantiator", "objectsToInstantiate": [f"template:effects/{flash}"], "usePoolManager": True},
-        ], position=[0, 0, length]),
+        ], position=[0, 0, length]), radius=radius),
     ])
 
 
@@ -190,16 +203,18 @@ def laser():
         {"type": "Module", "label": "Laser", "description": "A cutting beam that burns while it rests on a target.",
          "moduleType": "asset:module_types/gun"},
         {"type": "Triggerable", "defaultTrigger": 0,
-         "onStartTriggering": [bind("/Muzzle#BeamController", "StartTriggering")],
-         "onStopTriggering": [bind("/Muzzle#BeamController", "StopTriggering")],
-         "onTriggerOnce": [bind("/Muzzle#BeamController", "TriggerOnce")]},
+         "onStartTriggering": [bind("/Aim/Muzzle#BeamController", "StartTriggering")],
+         "onStopTriggering": [bind("/Aim/Muzzle#BeamController", "StopTriggering")],
+         "onTriggerOnce": [bind("/Aim/Muzzle#BeamController", "TriggerOnce")]},
         {"type": "GunWeapon"},
+        # A beam arrives at once: its lead point is the target's aim point.
+        {"type": "TargetLeader", "interceptSpeed": 100000},
+        aim_assist(),
         {"type": "HealthModifier", "defaultDamageValue": 38, "timeBased": True,
          "healthModifierType": "asset:health_modifier_types/beam", "maxEffectDistance": 400,
          "damageFalloffCurve": [[0, 1], [1, 0.5]]},
     ], [
-        barrel(1.1, 0.14, "#3A4048"),
-        node("Muzzle", [
+        aim_node(1.1, node("Muzzle", [
             {"type": "BeamController", "beamLineRenderer": "./Beam#LineRenderer", "beamSpawn": ".",
              "beamHitEffectController": "/HitGlow#ExampleBeamHitEffectController", "range": 400,
              "beamFadeInTime": 0.15, "beamFadeOutTime": 0.25,
@@ -209,7 +224,7 @@ def laser():
         ], [
             node("Beam", [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.18,
                            "endWidth": 0.1, "startColor": "#FF5A4C00", "endColor": "#FF9A5000"}]),
-        ], position=[0, 0, 1.1]),
+        ], position=[0, 0, 1.1]), "#3A4048", 0.14),
         node("HitGlow", [
             {"type": "ExampleBeamHitEffectController", "maxGlowSize": 1.4, "maxSparkSize": 0.12,
              "glowParticleSystem": "./Glow#ParticleSystem", "sparkParticleSystem": "./Sparks#ParticleSystem"},

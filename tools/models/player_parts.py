@@ -59,6 +59,7 @@ def player_controls(node):
          "nearestTargetInput": key_input("Nearest", "E"), "frontTargetInput": key_input("Front", "M")},
         {"type": "ZN_PlayerLookSettings", "mechInput": ".#MechInputSimple"},
         {"type": "PlayerVehicleLink", "vehicle": vehicle},
+        *aiming(vehicle),
         {"type": "LandingRumble", "characterController": "/#MechControllerAnimated", "minLandingSpeed": 9,
          "maxLandingSpeed": 28, "maxRumbleLevel": 0.9},
     ], [
@@ -66,6 +67,44 @@ def player_controls(node):
                             "attackTime": 0.02, "sustainTime": 0.08, "decayTime": 0.35}]),
         combat_hud(),
     ], active=False)
+
+
+# Every layer but the ray-ignoring one, where the robots' walking capsules and the shots are: the
+# crosshair ray meets the armour's hit boxes.
+AIM_MASK = 0xFFFFFFFF & ~(1 << 2)
+
+
+def aiming(vehicle):
+    """The crosshair ray from the following camera that points the guns, the torso auto-aim on
+    the selected target, and its toggle (key T)."""
+    return [
+        {"type": "RaycastAim", "weapons": "/#Weapons", "cameraTarget": "/#CameraTarget", "aimMask": AIM_MASK,
+         "useCameraForRaycast": True},
+        {"type": "GimballedVehicleAutoAim", "mechController": "/#MechControllerAnimated",
+         "targetSelector": "/Radar#TrackerTargetSelector"},
+        {"type": "AutoAimControls", "startingVehicle": vehicle},
+    ]
+
+
+def reticule():
+    """The crosshair on the aim point: a dot inside four short ticks."""
+    def tick(name, anchor, size):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": [0, 0],
+             "sizeDelta": size},
+            {"type": "Image", "color": [1, 0.85, 0.35, 0.95], "raycastTarget": False}]}
+
+    return {"name": "AimReticule", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+         "sizeDelta": [26, 26]},
+        {"type": "ReticuleController", "raycastAim": "/PlayerControls#RaycastAim",
+         "reticule": "/PlayerControls/CombatHUD/Canvas/AimReticule#RectTransform",
+         "canvas": "/PlayerControls/CombatHUD/Canvas#RectTransform"},
+    ], "children": [
+        tick("Dot", [0.5, 0.5], [4, 4]),
+        tick("Top", [0.5, 1], [2, 8]), tick("Bottom", [0.5, 0], [2, 8]),
+        tick("Left", [0, 0.5], [8, 2]), tick("Right", [1, 0.5], [8, 2]),
+    ]}
 
 
 def combat_hud():
@@ -109,6 +148,8 @@ def combat_hud():
             wire(child)
 
     wire(hud)
+    canvas = next(n for n in hud["children"] if n["name"] == "Canvas")
+    canvas["children"].append(reticule())
     return hud
 
 

@@ -1,0 +1,127 @@
+// The player's robot in the real gameplay scene: the crosshair ray starts at the following
+// camera and points the guns, the reticule sits on the aim point, and the torso locks onto a
+// selected target until key T hands it back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "aiming/GimballedVehicleAutoAim.h"
+#include "aiming/RaycastAim.h"
+#include "aiming/ReticuleController.h"
+#include "app/Registration.h"
+#include "engine/core/Node.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/RectTransform.h"
+#include "mechs/GimbalController.h"
+#include "mechs/MechController.h"
+#include "radar/TargetSelector.h"
+#include "radar/Trackable.h"
+#include "shell/ShellServices.h"
+#include "weapons/AimAssist.h"
+#include "weapons/Weapons.h"
+
+namespace Halden::Skirmish {
+namespace {
+
+using engine::input::KeyCode;
+
+class PlayerAim : public ::testing::Test {
+protected:
+    PlayerAim() {
+        app::registerAllTypes();
+        ShellServices::clear();
+        EXPECT_TRUE(h.load("ZN_Gameplay"));
+        for (int i = 0; i < 6; ++i) {
+            if (engine::Node* enemies = h.find("/Levels/Level" + std::to_string(i) + "/Enemies"))
+                enemies->setActive(false);
+        }
+        h.advance(1.0f);
+        robot = h.find("/Robots/Robot0");
+        camera = h.find("/PlayerCamera/MainCamera");
+    }
+    ~PlayerAim() override { ShellServices::clear(); }
+
+    engine::Node& torso() const {
+        return *robot->getComponent<MechController>()->lookController->horizontalPivot;
+    }
+    /// Degrees the torso turns left or right to face `point`.
+    float torsoOff(glm::vec3 point) const {
+        const glm::vec3 local = torso().inverseTransformPoint(point);
+        return glm::degrees(std::atan2(local.x, local.z));
+    }
+    void pressT() {
+        h.input().keyDown(KeyCode::T);
+        h.step();
+        h.input().keyUp(KeyCode::T);
+        h.step();
+    }
+
+    engine::testing::Harness h;
+    engine::Node* robot = nullptr;
+    engine::Node* camera = nullptr;
+};
+
+TEST_F(PlayerAim, TheCrosshairRayStartsAtTheCameraAndPointsTheGunsAndTheReticule) {
+    ASSERT_NE(robot, nullptr);
+    ASSERT_NE(camera, nullptr);
+    auto* aim = robot->getComponentInChildren<RaycastAim>();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(aim->aimRaycastOrigin.get(), camera);
+    h.step();
+    const glm::vec3 to = aim->AimPosition() - camera->position();
+    EXPECT_LE(glm::length(to), RaycastAim::kAimRange + 1e-2f);
+    EXPECT_GT(glm::dot(glm::normalize(to), camera->forward()), 0.9999f);
+
+    const auto& assists = robot->getComponent<Weapons>()->AimAssists();
+    ASSERT_FALSE(assists.empty());
+    for (const auto& assist : assists) {
+        EXPECT_FALSE(assist->IndependentUpdate());
+        const engine::Node* barrel = assist->AimTransform();
+        ASSERT_NE(barrel, nullptr);
+        EXPECT_GT(glm::dot(barrel->forward(), glm::normalize(aim->AimPosition() - barrel->position())),
+                  0.999f)
+            << barrel->path();
+    }
+
+    auto* reticule = robot->getComponentInChildren<Mechs::ReticuleController>();
+    ASSERT_NE(reticule, nullptr);
+    EXPECT_NE(reticule->m_Camera.get(), nullptr) << "handed the following camera";
+    EXPECT_LT(glm::length(reticule->reticule->anchoredPosition), 2.0f)
+        << "the ray runs down the view's centre";
+}
+
+TEST_F(PlayerAim, TheTorsoLocksOntoTheSelectedTargetUntilKeyTHandsItBack) {
+    ASSERT_NE(robot, nullptr);
+    auto* selector = robot->find("Radar")->getComponent<Radar::TargetSelector>();
+    ASSERT_NE(selector, nullptr);
+    selector->setEnabled(false);  // the test's own selection stays
+    engine::Node* dummy = h.runtime().activeScene()->createRoot("Dummy");
+    const glm::vec3 aside = glm::angleAxis(glm::radians(50.0f), glm::vec3(0, 1, 0)) * torso().forward();
+    dummy->setPosition(robot->position() + glm::normalize(glm::vec3(aside.x, 0, aside.z)) * 60.0f);
+    auto* target = dummy->addComponent<Radar::Trackable>();
+    target->trackingBounds.center = {0, 4, 0};
+    selector->selectedTarget = engine::Ref<Radar::Trackable>(target);
+
+    h.step(3);
+    EXPECT_LT(std::abs(torsoOff(target->aimPoint())), 6.0f) << "the camera view, just off the torso's axis";
+
+    pressT();  // off: the player's drag turns the torso away
+    for (int i = 0; i < 30; ++i) {
+        h.input().moveMouse(glm::vec2(-12.0f, 0.0f));
+        h.step();
+    }
+    h.advance(0.5f);
+    EXPECT_GT(std::abs(torsoOff(target->aimPoint())), 20.0f);
+
+    pressT();  // on again
+    h.step(2);
+    EXPECT_LT(std::abs(torsoOff(target->aimPoint())), 6.0f);
+    EXPECT_TRUE(robot->getComponentInChildren<Mechs::GimballedVehicleAutoAim>()->AutoAimEnabled());
+}
+
+}  // namespace
+}  // namespace Halden::Skirmish
