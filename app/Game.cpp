@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "aiming/GimballedVehicleAutoAim.h"
 #include "app/Registration.h"
 #include "camera/vehicle/PlayerVehicleLink.h"
 #include "engine/audio/AudioOutput.h"
@@ -311,15 +312,18 @@ void Game::setAutopilot(bool on) {
 
 void Game::applyAutopilot() {
     if (autopilotApplied_ || !playerScene_) return;
-    // The player's controls keep their vehicle link (the camera and HUD follow it); only their
-    // inputs stop, and the robot's AI controls take over.
+    // The player's controls keep their vehicle link (the camera and HUD follow it); their inputs
+    // and the torso auto-aim stop, and the robot's AI controls take over.
     auto* link = runtime_->findFirst<Halden::Skirmish::PlayerVehicleLink>();
     if (!link) return;
     engine::Node* controls = link->node();
     engine::Node* ai = controls->parent() ? controls->parent()->find("AIControls") : nullptr;
     if (!ai) return;
     for (const auto& c : controls->components()) {
-        if (dynamic_cast<Halden::Skirmish::GeneralInput*>(c.get())) c->setEnabled(!autopilot_);
+        if (dynamic_cast<Halden::Skirmish::GeneralInput*>(c.get()) ||
+            dynamic_cast<Halden::Skirmish::Mechs::GimballedVehicleAutoAim*>(c.get())) {
+            c->setEnabled(!autopilot_);
+        }
     }
     ai->setActive(autopilot_);
     autopilotApplied_ = true;

@@ -94,6 +94,7 @@ const QaScript::Spec* QaScript::findSpec(std::string_view name) {
         {"expect-scene", {A::Word}, 1, &QaScript::runExpectScene},
         {"expect-active", {A::Word}, 1, &QaScript::runExpectActive},
         {"expect-inactive", {A::Word}, 1, &QaScript::runExpectInactive},
+        {"set-active", {A::Word, A::OnOff}, 2, &QaScript::runSetActive},
         {"expect-text", {A::Word, A::Rest}, 2, &QaScript::runExpectText},
         {"set-int", {A::Word, A::Int}, 2, &QaScript::runSetInt},
         {"set-string", {A::Word, A::Rest}, 2, &QaScript::runSetString},
@@ -315,6 +316,13 @@ bool QaScript::runExpectInactive(const Command& c, QaHost& host) {
     engine::Node* node = host.runtime().find(c.words[0]);
     if (!node) return fail(c, "no node at that path");
     return !node->activeInHierarchy() || fail(c, "the node is active");
+}
+
+bool QaScript::runSetActive(const Command& c, QaHost& host) {
+    engine::Node* node = host.runtime().find(c.words[0]);
+    if (!node) return fail(c, "no node at that path");
+    node->setActive(c.down);
+    return true;
 }
 
 bool QaScript::runExpectText(const Command& c, QaHost& host) {

@@ -8,6 +8,7 @@
 //   axis NAME VALUE   VALUE from -1000 to 1000
 //   call PATH#Type.operation [ARG] | load SCENE | expect-scene NAME
 //   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT (the node must be active)
+//   set-active PATH on|off   switches a node on or off (a level's enemies, for a test of the clock)
 //   set-int KEY V | expect-int KEY V   V a 32-bit whole number
 //   set-string KEY V | expect-string KEY V | screenshot FILE | quit
 //   autopilot on|off  the AI drives the player's robot (or hands it back)
@@ -91,6 +92,7 @@ private:
     bool runExpectScene(const Command& c, QaHost& host);
     bool runExpectActive(const Command& c, QaHost& host);
     bool runExpectInactive(const Command& c, QaHost& host);
+    bool runSetActive(const Command& c, QaHost& host);
     bool runExpectText(const Command& c, QaHost& host);
     bool runSetInt(const Command& c, QaHost& host);
     bool runSetString(const Command& c, QaHost& host);

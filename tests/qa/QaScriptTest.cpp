@@ -60,6 +60,7 @@ TEST(QaScriptParse, RejectsNumbersThatAreNotFiniteInRangeOrFitting) {
         {"key Space sideways", "expected down or up"},
         {"autopilot yes", "expected on or off, got \"yes\""},
         {"autopilot", "needs on or off as argument 1"},
+        {"set-active /Levels/Level0 maybe", "expected on or off, got \"maybe\""},
         {"screenshot shot.jpg", "must end in .png"},
     };
     for (const Case& c : cases) {

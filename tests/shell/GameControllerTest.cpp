@@ -11,7 +11,7 @@ using engine::Time;
 using GameController = ShellFixture;
 
 TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {
-    playLevel(0, false);              // 1 min 0 s
+    playLevel(0);                     // 1 min 0 s
     EXPECT_EQ(timerText(), "00:59");  // the first tick runs at once
     auto* label = h.find("/Canvas/HUD/TimeGroup/Timer/Text")->getComponent<engine::ui::Text>();
     h.advance(43.0f);

@@ -79,7 +79,7 @@ TEST(HudPalettes, ColourBlindPaletteKeepsTeamsAndStatesApartUnderEveryDeficiency
 TEST_F(Hud, CountdownWarningTakesThePaletteTheSettingChooses) {
     for (int colourBlind : {0, 1}) {
         h.store().setInt(keys::kColorBlindPalette, colourBlind);
-        playLevel(0, false);
+        playLevel(0);
         auto* label = h.find("/Canvas/HUD/TimeGroup/Timer/Text")->getComponent<engine::ui::Text>();
         h.advance(43.0f);
         EXPECT_EQ(label->color, glm::vec4(1.0f));

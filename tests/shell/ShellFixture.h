@@ -29,9 +29,9 @@ protected:
     engine::Node* services = h.runtime().persistentScene().createRoot("StubServices");
 
     /// Loads the gameplay scene for `level` and runs its first frame.
-    /// Plays a level of the gameplay scene. `withEnemies` false switches its enemy force off, for
-    /// tests of the shell's clock that combat must not decide first.
-    ZN_GameController& playLevel(int level, bool withEnemies = true) {
+    /// Plays a level of the gameplay scene. Its enemy force is switched off unless `withEnemies`:
+    /// the shell's clock and outcomes are tested here, and a fight must not decide them first.
+    ZN_GameController& playLevel(int level, bool withEnemies = false) {
         data.CurrentLevel = level;
         EXPECT_TRUE(h.load("ZN_Gameplay"));
         if (!withEnemies) {
