@@ -24,6 +24,8 @@
 #include "mechs/GimbalController.h"
 #include "mechs/MechController.h"
 #include "mechs/control/MechInputSimple.h"
+#include "mission/JetpackFuel.h"
+#include "mission/UIFillBarController.h"
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
 
@@ -205,6 +207,26 @@ TEST(GameplayPlayerSettings, TheStoredLookSensitivityAndInvertedLookReachTheRobo
         EXPECT_EQ(input->InvertMouseVertical(), c.inverted) << c.sensitivity;
         ShellServices::clear();
     }
+}
+
+TEST_F(GameplayPlayer, TheJetpackBurnsTheFuelTheGaugeShowsAndItComesBackOnTheGround) {
+    auto* fuel = robot->find("PlayerControls")->getComponent<JetpackFuel>();
+    ASSERT_NE(fuel, nullptr);
+    ASSERT_NE(fuel->Motor(), nullptr);
+    ASSERT_TRUE(fuel->fuelGauge);
+    EXPECT_FLOAT_EQ(fuel->fuelGauge->FillAmount(), 1.0f);
+    h.input().keyDown(KeyCode::Space);  // jump...
+    h.advance(0.1f);
+    h.input().keyUp(KeyCode::Space);
+    h.advance(0.2f);
+    h.input().keyDown(KeyCode::Space);  // ...and press again in the air: the jetpack thrusts
+    h.advance(1.5f);
+    const float inFlight = fuel->fuelGauge->FillAmount();
+    EXPECT_LT(inFlight, 0.9f);
+    EXPECT_FLOAT_EQ(inFlight, fuel->currentFuel / fuel->maxFuel);
+    h.input().keyUp(KeyCode::Space);
+    h.advance(6.0f);
+    EXPECT_GT(fuel->fuelGauge->FillAmount(), inFlight);
 }
 
 }  // namespace

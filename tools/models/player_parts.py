@@ -62,6 +62,11 @@ def player_controls(node):
         *aiming(vehicle),
         {"type": "LandingRumble", "characterController": "/#MechControllerAnimated", "minLandingSpeed": 9,
          "maxLandingSpeed": 28, "maxRumbleLevel": 0.9},
+        # The jetpack burns fuel while it thrusts and may thrust only while some is left; the
+        # combat HUD's gauge shows the tank.
+        {"type": "JetpackFuel", "characterController": "/#MechControllerAnimated", "maxFuel": 100,
+         "usageRate": 25, "rechargeRate": 15,
+         "fuelGauge": "/PlayerControls/CombatHUD/Canvas/FuelGauge/Bar#UIFillBarController"},
     ], [
         node("HitRumble", [{"type": "AddRumble", "runOnEnable": False, "maxRumbleLevel": 0.6,
                             "attackTime": 0.02, "sustainTime": 0.08, "decayTime": 0.35}]),
