@@ -119,6 +119,7 @@ void ZN_GameController::setUpLevel() {
         if (levels.empty()) return;
     }
     Level_Data& level = *currentLevel();
+    levelStartTime_ = engine::Time::time();
     int robot = data.finalPlayer();
     if (robot < 0 || robot >= static_cast<int>(players.size())) {
         // A stored index outside the scene's robots would leave the level with no robot at all.
@@ -173,6 +174,9 @@ void ZN_GameController::SetPlayerPosition(Node& player, const Node& position) {
 bool ZN_GameController::decideOutcome(Outcome outcome) {
     if (outcome_ != Outcome::Playing) return false;
     outcome_ = outcome;
+    engine::log::info("Level {} {} after {:.1f} s", ZN_SaveData::Instance().CurrentLevel + 1,
+                      outcome == Outcome::Completed ? "completed" : "failed",
+                      engine::Time::time() - levelStartTime_);
     return true;
 }
 

@@ -119,4 +119,5 @@ private:
     engine::Sequence completionSequence();
 
     Outcome outcome_ = Outcome::Playing;
+    double levelStartTime_ = 0.0;  ///< game time the level was set up, for the outcome's log line
 };

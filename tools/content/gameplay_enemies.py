@@ -3,15 +3,21 @@ AI, each with a patrol route along the level's streets and a combat zone around 
 
 The player spawns near (0, 0, -10) facing up the north-south street (+z); the forces stand up
 that street and along the east-west one, so the first contact comes within a few seconds."""
+import sys
+from pathlib import Path
+
 from gameplay_player import ROBOTS
+
 from scene_kit import node
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "models"))
+from designs import DESIGNS  # noqa: E402
 
 ENEMY = "asset:teams/enemy"
 PLAYER = "asset:teams/player"
 
-# Armour (legs, torso) of each robot template, as its generator makes it.
-ARMOUR = {"scout": (260, 180), "brawler": (420, 300), "heavy": (650, 500), "skirmisher": (320, 220),
-          "artillery": (380, 260)}
+# Armour (legs, torso) of each robot template, from the designs its generator makes it from.
+ARMOUR = {d["name"]: d["health"] for d in DESIGNS}
 
 # Per level: (robot, armour factor, position, facing yaw, patrol waypoints) for each enemy. The
 # first level holds one weakened scout close to the spawn; later ones grow in number and armour.
@@ -19,7 +25,7 @@ FORCES = [
     # Destroy the enemy mech before time runs out
     [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
     # Hunt down the raider in the docks (20 s: the raider waits close by)
-    [("skirmisher", 0.6, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
+    [("skirmisher", 0.4, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
     # Clear the plaza
     [("scout", 1.0, (-20, 0, 2), 90, [(-20, 0, 0), (-36, 0, 0)]),
      ("brawler", 1.0, (-9, 0, 34), 180, [(-9, 0, 34), (-9, 0, 12)]),

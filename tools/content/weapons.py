@@ -210,7 +210,7 @@ def laser():
         # A beam arrives at once: its lead point is the target's aim point.
         {"type": "TargetLeader", "interceptSpeed": 100000},
         aim_assist(),
-        {"type": "HealthModifier", "defaultDamageValue": 38, "timeBased": True,
+        {"type": "HealthModifier", "defaultDamageValue": 15, "timeBased": True,
          "healthModifierType": "asset:health_modifier_types/beam", "maxEffectDistance": 400,
          "damageFalloffCurve": [[0, 1], [1, 0.5]]},
     ], [
@@ -271,11 +271,11 @@ def files():
     return {
         "effects/muzzle_flash": muzzle_flash("MuzzleFlash", 0.5, yellow),
         "effects/cannon_flash": muzzle_flash("CannonFlash", 1.2, orange),
-        "effects/explosion": explosion("Explosion", 4.0, 60, 1.6),
-        "effects/shell_blast": explosion("ShellBlast", 2.5, 25, 1.0),
-        "projectiles/bullet": shot("Bullet", 220, 6, (0.06, yellow), ("impact_sparks", "impact_smoke")),
-        "projectiles/rifle_round": shot("RifleRound", 260, 11, (0.05, white), ("impact_sparks", "impact_smoke")),
-        "projectiles/cannon_shell": shot("CannonShell", 150, 42, (0.16, orange), ("shell_blast", "impact_smoke"),
+        "effects/explosion": explosion("Explosion", 4.0, 25, 1.6),
+        "effects/shell_blast": explosion("ShellBlast", 2.5, 10, 1.0),
+        "projectiles/bullet": shot("Bullet", 220, 2.5, (0.06, yellow), ("impact_sparks", "impact_smoke")),
+        "projectiles/rifle_round": shot("RifleRound", 260, 4.5, (0.05, white), ("impact_sparks", "impact_smoke")),
+        "projectiles/cannon_shell": shot("CannonShell", 150, 17, (0.16, orange), ("shell_blast", "impact_smoke"),
                                          life=3.0, falloff=0.6),
         "projectiles/missile": missile(),
         "weapons/machine_gun": gun_module("MachineGun", "Machine Gun", "Automatic fire that chews through armour.",

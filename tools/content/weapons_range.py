@@ -17,7 +17,7 @@ def target(index, x, z, moving):
         {"type": "Rigidbody", "isKinematic": True, "mass": 500},
         {"type": "BoxCollider", "size": [2.4, 3.2, 2.4], "center": [0, 1.6, 0]},
         {"type": "Damageable", "damageableID": "hull", "healthType": "asset:health_types/armor",
-         "healthCapacity": 160, "startingHealth": 160,
+         "healthCapacity": 64, "startingHealth": 64,
          "onDestroyed": [bind(f"{path}/Body", "setActive", False), bind(f"{path}#Timer", "StartTimer"),
                          bind(f"{path}#Trackable", "SetActivation", False)],
          "onRestored": [bind(f"{path}/Body", "setActive", True), bind(f"{path}#Trackable", "SetActivation", True)]},

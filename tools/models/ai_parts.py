@@ -22,7 +22,7 @@ def destruction_manager():
 def ai_controls(node):
     """The AI pilot bound to the robot's own vehicle. Inactive in the template."""
     return node("AIControls", [
-        {"type": "AIController", "startingVehicle": "/#Vehicle", "attackTime": 3.0, "evadeTime": 1.5},
+        {"type": "AIController", "startingVehicle": "/#Vehicle", "attackTime": 1.5, "evadeTime": 2.5},
     ], active=False)
 
 

@@ -202,7 +202,7 @@ TEST(GunWeapon, StatsComeFromTheProjectileTemplate) {
     auto* weapon = module->addComponent<GunWeapon>();
     auto* launcher = module->createChild("Muzzle")->addComponent<ProjectileLauncher>();
     launcher->projectileTemplate = r.tmpl("projectiles/bullet");
-    EXPECT_FLOAT_EQ(weapon->GetDamage(nullptr), 6.0f);
+    EXPECT_FLOAT_EQ(weapon->GetDamage(nullptr), 2.5f);
     EXPECT_FLOAT_EQ(weapon->GetSpeed(), 220.0f);
 }
 
