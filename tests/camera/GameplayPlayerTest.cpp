@@ -229,5 +229,20 @@ TEST_F(GameplayPlayer, TheJetpackBurnsTheFuelTheGaugeShowsAndItComesBackOnTheGro
     EXPECT_GT(fuel->fuelGauge->FillAmount(), inFlight);
 }
 
+TEST_F(GameplayPlayer, ADestroyedRobotIsCircledWithALevelHorizon) {
+    engine::Node* rig = h.find("/PlayerCamera");
+    robot->find("Structure/Torso")->getComponent<Damageable>()->Destroy();
+    h.advance(2.0f);  // the wreck topples
+    const glm::vec3 wreck = robot->position();
+    EXPECT_NEAR(camera->right().y, 0.0f, 0.02f)
+        << "the horizon stays level: the view does not roll with the wreck";
+    EXPECT_GT(glm::dot(camera->forward(), glm::normalize(wreck - camera->position())), 0.95f);
+    const glm::vec3 before = rig->position();
+    h.advance(1.0f);
+    EXPECT_GT(glm::distance(rig->position(), before), 1.0f) << "it circles the wreck";
+    EXPECT_NEAR(glm::distance(flat(rig->position()), flat(wreck)), glm::distance(flat(before), flat(wreck)),
+                0.5f);
+}
+
 }  // namespace
 }  // namespace Halden::Skirmish

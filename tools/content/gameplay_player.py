@@ -25,14 +25,18 @@ def robot(index):
 
 def camera_rig():
     """The chase camera: a vehicle camera whose follow controller keeps out of walls, the main
-    camera as its child (tilted by the shaker), the rumble manager listening at the player's
-    robot, and the controller motors."""
+    camera as its child (tilted by the shaker), the death camera, the rumble manager listening at
+    the player's robot, and the controller motors."""
     rig = node("PlayerCamera", [
         {"type": "VehicleCamera", "mainCamera": "./MainCamera#Camera"},
         {"type": "CameraZoomControls", "m_Camera": ".#VehicleCamera", "minFOV": 35, "zoomSpeed": 300},
         # [ and ] switch between the chase and the aiming view; Shift is the run key here, so no
         # free look.
         {"type": "ExampleCameraInput", "cameraEntity": ".#VehicleCamera"},
+        # When the player's robot is destroyed the camera leaves the toppling wreck's view (it
+        # would roll with it) and circles the wreck with a level horizon.
+        {"type": "VehicleDeathCameraController", "m_CameraEntity": ".#VehicleCamera", "orbitOffset": [0, 7, 16],
+         "orbitSpeed": 15},
     ], [
         node("Follow", [{"type": "ExampleCameraController"}]),
         node("MainCamera", [{"type": "Camera", "clearFlags": "Skybox", "fieldOfView": 60, "farClipPlane": 600, "backgroundColor": "#8FB8DE"},
