@@ -123,6 +123,30 @@ TEST_P(HudContrast, EveryHudTextReadsOverTheCity) {
         EXPECT_GE(m.worst, 4.5f) << "level " << level << " at " << width << "x" << height << ": " << m.path;
 }
 
+TEST_P(HudContrast, TheObjectiveBannerCoversNoPhoneControl) {
+    const auto [level, width, height] = GetParam();
+    open(width, height);
+    if (HasFatalFailure()) return;
+    playLevel(level);
+    h.step(2);
+    const auto box = [&](const std::string& path) {
+        const auto quad = h.find(path)->getComponent<engine::ui::RectTransform>()->screenQuad();
+        glm::vec2 lo = quad.corners[0], hi = quad.corners[0];
+        for (const glm::vec2& c : quad.corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        return std::pair{lo, hi};
+    };
+    h.find("/Canvas/ObjectivePanel")->setActive(true);  // a level without an objective hides it
+    const auto [bannerLo, bannerHi] = box("/Canvas/ObjectivePanel");
+    for (const char* control : {"MoveStick", "Jump", "Fire0", "Fire1", "Target", "Run"}) {
+        const auto [lo, hi] = box(std::string("/Canvas/HUD/TouchControls/") + control);
+        const bool overlap = lo.x < bannerHi.x && bannerLo.x < hi.x && lo.y < bannerHi.y && bannerLo.y < hi.y;
+        EXPECT_FALSE(overlap) << control << " at " << width << "x" << height;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LevelsAndScreens, HudContrast,
                          ::testing::Values(std::tuple{0, 1280, 720}, std::tuple{1, 1280, 720},
                                            std::tuple{1, 2400, 1080}, std::tuple{3, 1280, 720}));

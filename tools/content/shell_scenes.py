@@ -102,10 +102,11 @@ def gameplay():
     ], active=False)
     ui = canvas([
         hud,
-        # The objective shows at the level start, then fades away.
-        node("ObjectivePanel", [rect((0, 140), (1100, 90), (0.5, 0)), image(HUD_PLATE, raycastTarget=False),
+        # The objective shows at the level start, then fades away; it sits above the phone
+        # controls' plates and below the view's centre.
+        node("ObjectivePanel", [rect((0, 432), (900, 84), (0.5, 0)), image(HUD_PLATE, raycastTarget=False),
                                 {"type": "BannerFade", "holdSeconds": 4, "fadeSeconds": 1.5}],
-             [label("Text", "", (0, 0), (1100, 90), 44)], active=False),
+             [label("Text", "", (0, 0), (900, 84), 38)], active=False),
         outcome_banner("LevelCompleteText", "MISSION ACCOMPLISHED", "Success"),
         outcome_banner("LevelFailedText", "MISSION FAILED", "Warning"),
         pause, complete, failed, fail_panel, loading_screen(),
