@@ -133,9 +133,9 @@ void Runtime::frame(float unscaledDelta) {
     if (phases) lap(phases->physics);
 
     startPending();
-    runHook("update", [](Component& c) { c.update(); });
+    runHook("update", StepHook::Update, [](Component& c) { c.update(); });
     scheduler_.tick(t);
-    runHook("afterUpdate", [](Component& c) { c.afterUpdate(); });
+    runHook("afterUpdate", StepHook::AfterUpdate, [](Component& c) { c.afterUpdate(); });
     advanceLoading();
     if (phases) lap(phases->update);
     for (std::size_t i = 0; i < services_.size(); ++i) {
@@ -154,17 +154,21 @@ void Runtime::fixedStep() {
     startPending();
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    runHook("physicsStep", [](Component& c) { c.physicsStep(); });
+    runHook("physicsStep", StepHook::PhysicsStep, [](Component& c) { c.physicsStep(); });
     for (const auto& s : services_)
         s->fixedStep(*this, t.fixedDeltaTime);
     t.inFixedStep = false;
 }
 
 template <class Hook>
-void Runtime::runHook(const char* what, Hook hook) {
+void Runtime::runHook(const char* what, StepHook kind, Hook hook) {
     // Components that join during the phase run from the next phase on. The guard sits outside
     // the loop so the common path costs nothing; after a failure the walk resumes at the next.
     settleLive();
+    if (hookTimes_) {
+        runHookTimed(what, kind, hook);
+        return;
+    }
     const std::size_t n = live_.size();
     std::size_t i = 0;
     while (i < n) {
@@ -179,6 +183,28 @@ void Runtime::runHook(const char* what, Hook hook) {
             hook::reportFailure(what, live_[i], "an unknown exception");
             ++i;
         }
+    }
+}
+
+template <class Hook>
+void Runtime::runHookTimed(const char* what, StepHook kind, Hook hook) {
+    using Clock = std::chrono::steady_clock;
+    const std::size_t n = live_.size();
+    Clock::time_point mark = Clock::now();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c) continue;
+        const std::type_info& type = typeid(*c);
+        try {
+            hook(*c);
+        } catch (const std::exception& e) {
+            hook::reportFailure(what, c, e.what());
+        } catch (...) {
+            hook::reportFailure(what, c, "an unknown exception");
+        }
+        const Clock::time_point now = Clock::now();
+        hookTimes_->add(type, kind, std::chrono::duration<double>(now - mark).count());
+        mark = now;
     }
 }
 
