@@ -13,6 +13,12 @@ std::string_view partName(Part part) {
 }
 
 Part partOfFolder(std::string_view at) {
+    // Registration sites are the compiler's file names: absolute, or relative to the build
+    // folder ("../../combat/ShotTypes.cpp:81").
+    constexpr std::string_view root = IRONSTRIDE_SOURCE_DIR "/";
+    if (at.starts_with(root)) at.remove_prefix(root.size());
+    while (at.starts_with("../") || at.starts_with("./"))
+        at.remove_prefix(at.starts_with("./") ? 2 : 3);
     const auto under = [at](std::string_view folder) { return at.starts_with(folder); };
     if (under("engine/physics/")) return Part::Physics;
     if (under("mechs/ai/") || under("mechs/control/")) return Part::Ai;
