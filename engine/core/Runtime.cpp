@@ -210,9 +210,12 @@ void Runtime::runHookTimed(const char* what, StepHook kind, Hook hook) {
 
 void Runtime::settleLive() {
     if (!liveHasHoles_ && joining_.empty()) return;
-    std::size_t kept = 0;
-    for (Component* c : live_) {
-        if (c) live_[kept++] = c;
+    // Everything before the first hole and before the first joined component keeps its place and
+    // its index: only the tail is compacted, merged and renumbered.
+    const std::size_t firstHole = liveHasHoles_ ? firstHole_ : live_.size();
+    std::size_t kept = firstHole;
+    for (std::size_t k = firstHole; k < live_.size(); ++k) {
+        if (live_[k]) live_[kept++] = live_[k];
     }
     std::size_t joined = 0;
     for (Component* c : joining_) {
@@ -235,7 +238,7 @@ void Runtime::settleLive() {
             --j;
         }
     }
-    for (std::size_t k = 0; k < live_.size(); ++k) {
+    for (std::size_t k = std::min(firstHole, w); k < live_.size(); ++k) {
         live_[k]->listing_ = Component::Listing::Listed;
         live_[k]->listIndex_ = static_cast<int>(k);
     }
@@ -303,10 +306,13 @@ void Runtime::componentDisabled(Component& c) {
     switch (c.listing_) {
         case Component::Listing::None:
             return;
-        case Component::Listing::Listed:
-            live_[c.listIndex_] = nullptr;
+        case Component::Listing::Listed: {
+            const auto index = static_cast<std::size_t>(c.listIndex_);
+            live_[index] = nullptr;
+            firstHole_ = liveHasHoles_ ? std::min(firstHole_, index) : index;
             liveHasHoles_ = true;
             break;
+        }
         case Component::Listing::Joining:
             joining_[c.listIndex_] = nullptr;
             break;

@@ -249,6 +249,7 @@ private:
     std::vector<Component*> joining_;  ///< started since the step list was last settled
     std::size_t liveCount_ = 0;
     bool liveHasHoles_ = false;
+    std::size_t firstHole_ = 0;  ///< lowest hole of live_ while liveHasHoles_
     std::uint64_t enableCount_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> starting_;
