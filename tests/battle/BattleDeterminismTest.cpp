@@ -27,6 +27,9 @@ TEST(BattleDeterminism, SameSeedSameFightDifferentSeedDifferentFight) {
     constexpr int kMechs = 6;
     constexpr int kFrames = 600;  // 10 s of game time at 1/60 s
     const Outcome first = fight(11, kMechs, kFrames);
+    // A bigger fight in between leaves the heap, the object ids and every cache in another state:
+    // nothing of the next run may depend on them.
+    fight(3, 2 * kMechs, kFrames / 2);
     const Outcome second = fight(11, kMechs, kFrames);
 
     EXPECT_GT(first.shots, 0u);
