@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 600;
+constexpr int kWarmUpFrames = 1800;  // until the pools of shots and effects have grown to the fight's needs
 constexpr int kMeasuredFrames = 3000;
 constexpr int kProfiledFrames = 600;
 
