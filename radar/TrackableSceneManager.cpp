@@ -63,7 +63,11 @@ Trackable* TrackableSceneManager::GetTrackableByID(int id) const {
 }
 
 void TrackableSceneManager::AddTracker(Tracker* tracker) {
-    if (tracker) trackers_.emplace_back(tracker);
+    if (!tracker) return;
+    // The pairs' re-check phases come from the order trackers join this scene, so a fight
+    // repeats whatever ran earlier in the process (object ids do not).
+    tracker->sightCache().setSeed(++trackersAdded_ * 0x9E3779B9u);
+    trackers_.emplace_back(tracker);
 }
 
 namespace {

@@ -109,6 +109,7 @@ private:
     std::vector<engine::Ref<Trackable>> trackables_;
     std::vector<engine::Ref<Trackable>> byID_;  ///< index = trackable ID
     std::vector<engine::Ref<Tracker>> trackers_;
+    std::uint32_t trackersAdded_ = 0;  ///< seeds each joining tracker's sight re-check phases
 
     // Per-frame state, indexed like trackables_.
     std::vector<Snapshot> snapshot_;

@@ -61,7 +61,6 @@ void Tracker::onCreate() {
         OnTrackableRegistered(t.get());
     manager->onTrackableRegistered.add(this, &Tracker::OnTrackableRegistered);
     manager->onTrackableUnregistered.add(this, &Tracker::OnTrackableUnregistered);
-    sight_.setSeed(id().index * 0x9E3779B9u);
     manager->AddTracker(this);
 }
 

@@ -114,8 +114,14 @@ public:
             };
             auto adjust = adjust_;
             op.call = [fn, adjust](void* o, const void* arg) {
-                D copy = *static_cast<const D*>(arg);
-                (static_cast<C*>(adjust(o))->*fn)(copy);
+                const D& bound = *static_cast<const D*>(arg);
+                C* target = static_cast<C*>(adjust(o));
+                if constexpr (std::is_same_v<A, const D&>) {
+                    (target->*fn)(bound);  // cannot change the bound value: no copy (a clip name, say)
+                } else {
+                    D copy = bound;  // the operation may change its argument; the binding's stays
+                    (target->*fn)(copy);
+                }
             };
         } else {
             // No content form for the argument (a hit record, say): only an event can supply it.

@@ -133,9 +133,9 @@ void Runtime::frame(float unscaledDelta) {
     if (phases) lap(phases->physics);
 
     startPending();
-    runHook("update", [](Component& c) { c.update(); });
+    runHook("update", StepHook::Update, [](Component& c) { c.update(); });
     scheduler_.tick(t);
-    runHook("afterUpdate", [](Component& c) { c.afterUpdate(); });
+    runHook("afterUpdate", StepHook::AfterUpdate, [](Component& c) { c.afterUpdate(); });
     advanceLoading();
     if (phases) lap(phases->update);
     for (std::size_t i = 0; i < services_.size(); ++i) {
@@ -154,17 +154,21 @@ void Runtime::fixedStep() {
     startPending();
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    runHook("physicsStep", [](Component& c) { c.physicsStep(); });
+    runHook("physicsStep", StepHook::PhysicsStep, [](Component& c) { c.physicsStep(); });
     for (const auto& s : services_)
         s->fixedStep(*this, t.fixedDeltaTime);
     t.inFixedStep = false;
 }
 
 template <class Hook>
-void Runtime::runHook(const char* what, Hook hook) {
+void Runtime::runHook(const char* what, StepHook kind, Hook hook) {
     // Components that join during the phase run from the next phase on. The guard sits outside
     // the loop so the common path costs nothing; after a failure the walk resumes at the next.
     settleLive();
+    if (hookTimes_) {
+        runHookTimed(what, kind, hook);
+        return;
+    }
     const std::size_t n = live_.size();
     std::size_t i = 0;
     while (i < n) {
@@ -182,11 +186,36 @@ void Runtime::runHook(const char* what, Hook hook) {
     }
 }
 
+template <class Hook>
+void Runtime::runHookTimed(const char* what, StepHook kind, Hook hook) {
+    using Clock = std::chrono::steady_clock;
+    const std::size_t n = live_.size();
+    Clock::time_point mark = Clock::now();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c) continue;
+        const std::type_info& type = typeid(*c);
+        try {
+            hook(*c);
+        } catch (const std::exception& e) {
+            hook::reportFailure(what, c, e.what());
+        } catch (...) {
+            hook::reportFailure(what, c, "an unknown exception");
+        }
+        const Clock::time_point now = Clock::now();
+        hookTimes_->add(type, kind, std::chrono::duration<double>(now - mark).count());
+        mark = now;
+    }
+}
+
 void Runtime::settleLive() {
     if (!liveHasHoles_ && joining_.empty()) return;
-    std::size_t kept = 0;
-    for (Component* c : live_) {
-        if (c) live_[kept++] = c;
+    // Everything before the first hole and before the first joined component keeps its place and
+    // its index: only the tail is compacted, merged and renumbered.
+    const std::size_t firstHole = liveHasHoles_ ? firstHole_ : live_.size();
+    std::size_t kept = firstHole;
+    for (std::size_t k = firstHole; k < live_.size(); ++k) {
+        if (live_[k]) live_[kept++] = live_[k];
     }
     std::size_t joined = 0;
     for (Component* c : joining_) {
@@ -209,7 +238,7 @@ void Runtime::settleLive() {
             --j;
         }
     }
-    for (std::size_t k = 0; k < live_.size(); ++k) {
+    for (std::size_t k = std::min(firstHole, w); k < live_.size(); ++k) {
         live_[k]->listing_ = Component::Listing::Listed;
         live_[k]->listIndex_ = static_cast<int>(k);
     }
@@ -277,10 +306,13 @@ void Runtime::componentDisabled(Component& c) {
     switch (c.listing_) {
         case Component::Listing::None:
             return;
-        case Component::Listing::Listed:
-            live_[c.listIndex_] = nullptr;
+        case Component::Listing::Listed: {
+            const auto index = static_cast<std::size_t>(c.listIndex_);
+            live_[index] = nullptr;
+            firstHole_ = liveHasHoles_ ? std::min(firstHole_, index) : index;
             liveHasHoles_ = true;
             break;
+        }
         case Component::Listing::Joining:
             joining_[c.listIndex_] = nullptr;
             break;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/HookTimes.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneBuild.h"
 #include "engine/core/Scheduler.h"
@@ -95,6 +96,8 @@ public:
     bool inFrame() const { return inFrame_; }
     /// Every later frame writes its phase times into `out` (null stops measuring).
     void measurePhases(FramePhaseTimes* out) { phaseTimes_ = out; }
+    /// Every later step hook adds its time to `into`, per component type (null stops measuring).
+    void measureHooks(HookTimes* into) { hookTimes_ = into; }
 
     // Scenes.
     /// Registers a scene. With a piecewise builder, background loads build it over several
@@ -195,7 +198,10 @@ private:
     void startNow(Component& c);
     void list(Component& c);
     template <class Hook>
-    void runHook(const char* what, Hook hook);
+    void runHook(const char* what, StepHook kind, Hook hook);
+    /// runHook while hook times are measured: one clock read per call.
+    template <class Hook>
+    void runHookTimed(const char* what, StepHook kind, Hook hook);
     /// Drops the holes of the step list and merges the components that joined it, in order.
     void settleLive();
     /// Step-list and start order: execution order, then first enabling.
@@ -243,6 +249,7 @@ private:
     std::vector<Component*> joining_;  ///< started since the step list was last settled
     std::size_t liveCount_ = 0;
     bool liveHasHoles_ = false;
+    std::size_t firstHole_ = 0;  ///< lowest hole of live_ while liveHasHoles_
     std::uint64_t enableCount_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> starting_;
@@ -252,6 +259,7 @@ private:
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Service>> services_;
     FramePhaseTimes* phaseTimes_ = nullptr;
+    HookTimes* hookTimes_ = nullptr;
     struct CachedService {
         void* service = nullptr;  ///< the T* of the type the slot is for
         bool known = false;

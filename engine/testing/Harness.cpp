@@ -41,7 +41,9 @@ Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeD
     runtime_->setSceneLoadBudget(1e9);
     input_ = runtime_->addService(std::make_unique<input::InputService>());
     runtime_->addService(std::make_unique<ui::UiService>());
-    runtime_->addService(std::make_unique<PhysicsService>(PhysicsSettings::worldSettingsOf(*content_)));
+    physics::WorldSettings world = PhysicsSettings::worldSettingsOf(*content_);
+    if (options_.physicsThreads > 0) world.threadCount = options_.physicsThreads;
+    runtime_->addService(std::make_unique<PhysicsService>(world));
     auto audio = std::make_unique<audio::NullAudioDevice>();
     audio_ = audio.get();
     runtime_->addService(std::make_unique<audio::AudioService>(std::move(audio)));

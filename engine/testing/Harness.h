@@ -34,6 +34,8 @@ public:
         std::filesystem::path contentRoot;
         /// Registers the content scenes with the runtime.
         bool registerScenes = true;
+        /// Threads of the physics world's batched queries; 0 = the content's physics settings.
+        int physicsThreads = 0;
     };
 
     Harness();

@@ -166,3 +166,37 @@ TEST_F(TrackerTest, GridAgreesWithAPlainWalkOverEveryTrackable) {
 
 }  // namespace
 }  // namespace Halden::Skirmish::Radar::testing
+
+namespace Halden::Skirmish::Radar::testing {
+namespace {
+
+// The pairs' line-of-sight re-check phases follow the order trackers join the scene, never the
+// process-wide object ids, which depend on everything created before: otherwise a fight would
+// play out differently after another one in the same process.
+TEST(TrackerSightPhases, FollowJoinOrderNotObjectIds) {
+    registerRadarTypes();
+    const auto phasesOf = [](int objectsBefore) {
+        engine::Runtime runtime;
+        engine::Scene& scene = runtime.activate(std::make_unique<engine::Scene>("Radar"));
+        for (int i = 0; i < objectsBefore; ++i)
+            scene.createRoot("Filler");
+        scene.createRoot("Radar")->addComponent<TrackableSceneManager>();
+        Tracker* trackers[] = {scene.createRoot("A")->addComponent<Tracker>(),
+                               scene.createRoot("B")->addComponent<Tracker>()};
+        runtime.frame(1.0f / 60.0f);
+        std::vector<double> phases;
+        for (const Tracker* t : trackers) {
+            for (std::size_t id = 0; id < 8; ++id)
+                phases.push_back(t->sightCache().phase(id));
+        }
+        return phases;
+    };
+    const std::vector<double> plain = phasesOf(0);
+    EXPECT_EQ(plain, phasesOf(37));
+    // Each tracker spreads its pairs differently.
+    EXPECT_NE(std::vector<double>(plain.begin(), plain.begin() + 8),
+              std::vector<double>(plain.begin() + 8, plain.end()));
+}
+
+}  // namespace
+}  // namespace Halden::Skirmish::Radar::testing

@@ -14,7 +14,12 @@
 
 namespace engine::physics::detail {
 
-using TreeStack = std::vector<const btDbvtNode*>;
+/// A node waiting to be walked, with the segment's entry parameter into it (0 for box walks).
+struct TreeEntry {
+    const btDbvtNode* node;
+    float t;
+};
+using TreeStack = std::vector<TreeEntry>;
 
 inline const btCollisionObject& objectOf(const btDbvtNode& leaf) {
     return *static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf.data)->m_clientObject);
@@ -28,32 +33,32 @@ void walkBox(const btDbvtBroadphase& broadphase, const glm::vec3& lo, const glm:
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
         stack.clear();
-        stack.push_back(tree.m_root);
+        stack.push_back({tree.m_root, 0.0f});
         while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
+            const btDbvtNode* node = stack.back().node;
             stack.pop_back();
             if (!Intersect(node->volume, box)) continue;
             if (node->isleaf()) {
                 visit(objectOf(*node));
             } else {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
+                stack.push_back({node->childs[0], 0.0f});
+                stack.push_back({node->childs[1], 0.0f});
             }
         }
     }
 }
 
-/// Entry parameter of the segment origin + dir * [0, limit] into a box grown by `radius`; false when
+/// Entry parameter of the segment origin + dir * [0, limit] into a box grown by `radius`, or -1 when
 /// it misses. `inverse` holds 1 / dir per axis (infinite for a zero component).
-inline bool segmentHitsBox(const btDbvtVolume& v, const glm::vec3& origin, const glm::vec3& inverse,
-                           float limit, float radius) {
+inline float segmentEntry(const btDbvtVolume& v, const glm::vec3& origin, const glm::vec3& inverse,
+                          float limit, float radius) {
     float tMin = 0.0f;
     float tMax = limit;
     for (int i = 0; i < 3; ++i) {
         const float lo = v.Mins()[i] - radius;
         const float hi = v.Maxs()[i] + radius;
         if (std::isinf(inverse[i])) {
-            if (origin[i] < lo || origin[i] > hi) return false;
+            if (origin[i] < lo || origin[i] > hi) return -1.0f;
             continue;
         }
         float t0 = (lo - origin[i]) * inverse[i];
@@ -61,13 +66,14 @@ inline bool segmentHitsBox(const btDbvtVolume& v, const glm::vec3& origin, const
         if (t0 > t1) std::swap(t0, t1);
         tMin = std::max(tMin, t0);
         tMax = std::min(tMax, t1);
-        if (tMin > tMax) return false;
+        if (tMin > tMax) return -1.0f;
     }
-    return true;
+    return tMin;
 }
 
 /// Visits every object whose bounds, grown by `radius`, the segment origin + dir * [0, limit] crosses.
-/// `limit` is read again at every node, so a nearest-hit visitor that shortens it prunes the walk.
+/// Nearer children are walked first and `limit` is read again at every node, so a nearest-hit
+/// visitor that shortens it skips whatever lies beyond its hit.
 template <class Visit>
 void walkSegment(const btDbvtBroadphase& broadphase, const glm::vec3& origin, const glm::vec3& dir,
                  const float& limit, float radius, TreeStack& stack, Visit&& visit) {
@@ -76,18 +82,29 @@ void walkSegment(const btDbvtBroadphase& broadphase, const glm::vec3& origin, co
         inverse[i] = dir[i] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / dir[i];
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
+        const float rootEntry = segmentEntry(tree.m_root->volume, origin, inverse, limit, radius);
+        if (rootEntry < 0.0f) continue;
         stack.clear();
-        stack.push_back(tree.m_root);
+        stack.push_back({tree.m_root, rootEntry});
         while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
+            const TreeEntry e = stack.back();
             stack.pop_back();
-            if (!segmentHitsBox(node->volume, origin, inverse, limit, radius)) continue;
-            if (node->isleaf()) {
-                visit(objectOf(*node));
-            } else {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
+            if (e.t > limit) continue;  // the walk found something nearer since
+            if (e.node->isleaf()) {
+                visit(objectOf(*e.node));
+                continue;
             }
+            const btDbvtNode* a = e.node->childs[0];
+            const btDbvtNode* b = e.node->childs[1];
+            float ta = segmentEntry(a->volume, origin, inverse, limit, radius);
+            float tb = segmentEntry(b->volume, origin, inverse, limit, radius);
+            if (ta >= 0.0f && tb >= 0.0f && tb < ta) {
+                std::swap(a, b);
+                std::swap(ta, tb);
+            }
+            // The farther goes first on the stack, so the nearer comes off first.
+            if (tb >= 0.0f) stack.push_back({b, tb});
+            if (ta >= 0.0f) stack.push_back({a, ta});
         }
     }
 }

@@ -68,8 +68,15 @@ void PhysicsService::pushColliders() {
 
 void PhysicsService::sortBodiesByDepth() {
     // Parents write their pose before their children, so a child body's own pose is the last word.
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    // A stable insertion sort: the list is sorted but for the few bodies added since, and unlike
+    // std::stable_sort it needs no buffer (bodies come and go with pooled shots every frame).
+    for (std::size_t i = 1; i < bodies_.size(); ++i) {
+        Rigidbody* const moving = bodies_[i];
+        std::size_t j = i;
+        for (; j > 0 && bodies_[j - 1]->depth_ > moving->depth_; --j)
+            bodies_[j] = bodies_[j - 1];
+        bodies_[j] = moving;
+    }
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i]->index_ = static_cast<int>(i);
     bodyOrderDirty_ = false;

@@ -1,0 +1,75 @@
+// The whole game fighting headless: N robots of the real templates (10, 50, 100) on two teams
+// in the gameplay city, every one driven by its AI, 3000 frames of 1/60 s on one core after a
+// warm-up. Reports milliseconds per frame, frames per second and heap allocations per steady
+// frame; then a further profiled stretch splits the frame into physics, AI, weapons, radar,
+// animation, the mechs' motors and the rest of the engine (ms per frame, with the profiler's own
+// cost of one clock read per hook call spread over the parts).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/battle/FrameBreakdown.h"
+#include "bench/common/AllocationCounter.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Log.h"
+#include "tests/battle/support/BattleArena.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 1800;  // until the pools of shots and effects have grown to the fight's needs
+constexpr int kMeasuredFrames = 3000;
+constexpr int kProfiledFrames = 600;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_Battle(benchmark::State& state) {
+    engine::log::setLevel(engine::log::Level::Error);
+    const int mechs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle::BattleArena arena({.mechs = mechs, .seed = 5, .physicsThreads = 1});
+        arena.step(kWarmUpFrames);
+        state.ResumeTiming();
+
+        std::uint64_t allocations = 0;
+        const Clock::time_point start = Clock::now();
+        for (int f = 0; f < kMeasuredFrames; ++f) {
+            arena.harness().audio().clearRecords();  // the null device's journal of plays, a test aid
+            const std::uint64_t before = bench::allocationCount();
+            arena.step(1);
+            allocations += bench::allocationCount() - before;
+        }
+        const double seconds = secondsSince(start);
+
+        state.PauseTiming();
+        battle::FrameBreakdown breakdown(arena.runtime());
+        for (int f = 0; f < kProfiledFrames; ++f) {
+            arena.harness().audio().clearRecords();
+            const Clock::time_point frameStart = Clock::now();
+            arena.step(1);
+            breakdown.addFrame(secondsSince(frameStart));
+        }
+        const auto parts = breakdown.seconds();
+        for (std::size_t p = 0; p < battle::kPartCount; ++p) {
+            state.counters[std::string(battle::partName(static_cast<battle::Part>(p))) + "_ms"] =
+                parts[p] * 1e3 / kProfiledFrames;
+        }
+        state.counters["ms_per_frame"] = seconds * 1e3 / kMeasuredFrames;
+        state.counters["fps"] = kMeasuredFrames / seconds;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasuredFrames;
+        state.counters["shots"] = static_cast<double>(arena.shotsFired());
+        state.counters["damage"] = arena.damageTaken();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
