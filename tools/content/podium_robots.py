@@ -92,16 +92,19 @@ def fins(d):
 
 
 def decals(d):
-    """The markings, in the torso's frame, just proud of its front and sides."""
+    """The markings, in the torso's frame, just proud of its top, front and sides."""
     w, h, l = d["torso"]
     front = l * 0.5 + 0.06
     side = w * 0.62 + 0.07
     places = [(x, h * y) for x in (-side, side) for y in (0.42, 0.62)]
     chevrons = [node(f"Chevron{i}", [mesh("Box", r3((0.04, h * 0.14, l * 0.42)), "#111111")],
                      position=r3((x, y, 0)), rotation=[28, 0, 0]) for i, (x, y) in enumerate(places)]
+    # Heavy hulls carry an armour plate on top.
+    top = h * 1.05 if d["torsoStyle"] in ("heavy", "artillery") else h
+    stripes = [node(f"Stripe{i}", [mesh("Box", r3((w * 0.14, 0.05, l * 0.8)), "#F2F2F2")], position=r3((x, top + 0.01, 0)))
+               for i, x in enumerate((-w * 0.2, w * 0.2))]
     return [
-        node("Stripe", [mesh("Box", r3((w * 0.8, h * 0.1, 0.04)), "#F2F2F2")], position=r3((0, h * 0.82, front)),
-             active=False),
+        node("Stripe", children=stripes, active=False),
         node("Emblem", [mesh("Cylinder", r3((h * 0.3, 0.04, h * 0.3)), ACCENT)],
              position=r3((-w * 0.32, h * 0.6, front)), rotation=[90, 0, 0], active=False),
         node("Chevrons", children=chevrons, active=False),

@@ -450,9 +450,11 @@ def podium_env():
         node("Floor", [mesh("Plane", (60, 1, 60), "#1E2933")]),
         node("Poses", children=[
             pose("Default", *cam_default),
-            pose("Colour", (-3.5, 4.2, -8.5), (0, 1.6, 0)),
-            pose("Feet", (2.5, 1.6, -7.0), (0, -0.6, 0)),
-            pose("Fins", (0, 5.5, 8.5), (0, 2.0, 0))]),
+            # The customisation panel covers the lower half of the screen: its poses look below
+            # the robot so that it stands in the upper half.
+            pose("Colour", (-6.8, 5.6, -17.5), (0, 2.3, 0)),
+            pose("Feet", (3.5, 2.6, -8.5), (0, -0.4, 0)),
+            pose("Fins", (0, 10.5, 16.0), (0, 2.6, 0))]),
     ])
 
 
