@@ -27,17 +27,25 @@ STEEL = "#7D848C"
 PART_GREY = "#3A3F45"
 
 
-def percent(value, full):
-    return max(0, min(100, round(100 * value / full)))
+def _armour(d):
+    return sum(d["health"])
+
+
+def _agility(d):
+    return 0.7 * d["walkSpeed"] + 0.3 * d["jumpForce"] / 225.0
+
+
+# The best robot in a stat fills its bar to this mark; the others in proportion.
+BEST = 95
 
 
 def stats(d):
-    """The selection screen's three bars for a robot, from what it does in the fight: speed by
-    its running speed, armour (the handling bar) by its total armour, acceleration by its walking
-    pace and jump."""
-    legs_hp, torso_hp = d["health"]
-    agility = 0.7 * d["walkSpeed"] / 8.0 + 0.3 * d["jumpForce"] / 1800.0
-    return percent(d["runSpeed"], 14.0), percent(legs_hp + torso_hp, 1200.0), percent(agility, 1.0)
+    """The selection screen's three bars for a robot, from what it does in the fight, relative
+    to the best robot at it: speed by its running speed, armour (the handling bar) by its damage
+    pools together, acceleration by its walking pace and jump."""
+    def share(value_of):
+        return round(BEST * value_of(d) / max(value_of(r) for r in PODIUM))
+    return share(lambda r: r["runSpeed"]), share(_armour), share(_agility)
 
 
 def selection_record(index):
