@@ -176,9 +176,7 @@ void ZN_Customization::paint(int colour) {
     if (!screen || colour < 0 || colour >= static_cast<int>(allColors.size())) return;
     const int robot = screen->current;
     if (robot < 0 || robot >= static_cast<int>(Players.size())) return;
-    for (const auto& renderer : Players[static_cast<std::size_t>(robot)].playerMat) {
-        if (renderer) renderer->material.setColor(allColors[static_cast<std::size_t>(colour)]);
-    }
+    Players[static_cast<std::size_t>(robot)].paint(allColors[static_cast<std::size_t>(colour)]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,8 +303,17 @@ void ZN_Customization::playBtnSound() {
     ZN_SoundManager::click();
 }
 
+void playerStats::paint(const glm::vec4& colour) const {
+    for (const auto& renderer : playerMat) {
+        if (renderer) renderer->material.setColor(colour);
+    }
+    for (const auto& renderer : playerPaint) {
+        if (renderer) renderer->material.setColor(colour);
+    }
+}
+
 void playerStats::describe(engine::Schema<playerStats>& s) {
-    s.field("playerMat", &playerStats::playerMat);
+    s.field("playerMat", &playerStats::playerMat).field("playerPaint", &playerStats::playerPaint);
 }
 
 void ZN_Customization::describe(engine::Schema<ZN_Customization>& s) {

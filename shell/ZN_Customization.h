@@ -11,11 +11,18 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/ModelRenderer.h"
 #include "engine/ui/Image.h"
 
-/// One robot of the selection list: the renderers whose colour is the robot's body colour.
+/// One robot of the selection list: the renderers whose colour is the robot's body colour. A
+/// mesh renderer takes the colour as it is; a model renderer tints its model's "Paint" materials
+/// with it, so the metal, glass and lights of the model keep their own colours.
 struct playerStats {
     std::vector<engine::Ref<engine::render::MeshRenderer>> playerMat;
+    std::vector<engine::Ref<engine::render::ModelRenderer>> playerPaint;
+
+    /// Gives every renderer of the robot the body colour `colour`.
+    void paint(const glm::vec4& colour) const;
 
     static void describe(engine::Schema<playerStats>& s);
 };

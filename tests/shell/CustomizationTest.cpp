@@ -1,4 +1,7 @@
+#include <set>
+
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/ModelRenderer.h"
 #include "shell/PlayerCustomization.h"
 #include "shell/ZN_Customization.h"
 #include "shell/ZN_PlayerSelection.h"
@@ -17,9 +20,11 @@ protected:
         EXPECT_TRUE(panel->isActiveAndEnabled());
         return *panel;
     }
-    glm::vec4 bodyColour() {
-        return h.find("/Robots/Robot0/Body")->getComponent<engine::render::MeshRenderer>()->material.color();
+    static engine::render::ModelRenderer* drawnAt(const engine::Node* n) {
+        return n ? n->getComponent<engine::render::ModelRenderer>() : nullptr;
     }
+    glm::vec4 bodyColour() { return drawnAt(h.find(kTorso))->material.color(); }
+    static constexpr const char* kTorso = "/Robots/Robot0/Hips/Gimbal/Torso";
     void tab(const char* name) {
         ASSERT_TRUE(h.click(std::string("/Canvas/Customization/Bottom/Tabs/") + name));
     }
@@ -31,8 +36,12 @@ protected:
 TEST_F(Customization, AnUnownedColourPreviewsAndBackRestoresTheFittedOne) {
     ZN_Customization& panel = open();
     const glm::vec4 standard = bodyColour();
+    const glm::vec4 hips = drawnAt(h.find("/Robots/Robot0/Hips"))->material.color();
     ASSERT_TRUE(h.click(option("ColourBar", 2)));
-    EXPECT_EQ(bodyColour(), panel.allColors[2]);
+    ASSERT_FALSE(panel.Players[0].playerPaint.empty());
+    for (const auto& renderer : panel.Players[0].playerPaint)
+        EXPECT_EQ(renderer->material.color(), panel.allColors[2]) << renderer->node()->path();
+    EXPECT_EQ(drawnAt(h.find("/Robots/Robot0/Hips"))->material.color(), hips);  // bare metal stays bare
     EXPECT_TRUE(active("/Canvas/Customization/Bottom/BuyColour"));
     EXPECT_FALSE(h.store().has("PlayerColor0playerStats"));
     ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
@@ -79,17 +88,17 @@ TEST_F(Customization, EveryCategoryCostsOneHundredAndOneCoinShortWritesNothing) 
 TEST_F(Customization, FittedPartsShowOnTheRobotAndUnboughtPreviewsVanishOnBack) {
     h.store().setInt("spoilerPurchased01", 2);
     open();
-    const char* fins = "/Robots/Robot0/Body/Fins/";
+    const std::string fins = std::string(kTorso) + "/Fins/";
     // No stored spoiler: none shown.
-    EXPECT_FALSE(active((std::string(fins) + "Jet").c_str()));
+    EXPECT_FALSE(active((fins + "Jet").c_str()));
     tab("Fins");
     ASSERT_TRUE(h.click(option("FinsBar", 1)));  // owned: fitted at once
     EXPECT_EQ(h.store().getInt("PlayerSpoilers0", -1), 1);
     ASSERT_TRUE(h.click(option("FinsBar", 2)));  // not owned: preview only
-    EXPECT_TRUE(active((std::string(fins) + "Wings").c_str()));
+    EXPECT_TRUE(active((fins + "Wings").c_str()));
     ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
-    EXPECT_FALSE(active((std::string(fins) + "Wings").c_str()));
-    EXPECT_TRUE(active((std::string(fins) + "Antennas").c_str()));
+    EXPECT_FALSE(active((fins + "Wings").c_str()));
+    EXPECT_TRUE(active((fins + "Antennas").c_str()));
 
     // Option 0 is free and becomes the fitted one.
     ASSERT_TRUE(h.click("/Canvas/Selection/Customize"));
@@ -98,7 +107,56 @@ TEST_F(Customization, FittedPartsShowOnTheRobotAndUnboughtPreviewsVanishOnBack) 
     EXPECT_FALSE(active("/Canvas/Customization/Bottom/BuyFins"));
     EXPECT_EQ(h.store().getInt("PlayerSpoilers0", -1), 0);
     ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
-    EXPECT_TRUE(active((std::string(fins) + "Jet").c_str()));
+    EXPECT_TRUE(active((fins + "Jet").c_str()));
+}
+
+TEST_F(Customization, EveryRobotWearsItsPartsOnItsModelAndTakesItsColourOnItsPaint) {
+    ASSERT_TRUE(h.load("ZN_PlayerSelection"));
+    const auto& panel = *h.find("/Canvas/Customization")->getComponent<ZN_Customization>();
+    ASSERT_EQ(panel.Players.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        engine::Node* robot = h.find("/Robots/Robot" + std::to_string(i));
+        const auto* custom = robot->getComponent<PlayerCustomization>();
+        // The nearest node above a part that draws a mesh of the robot's model.
+        auto wornOn = [](const engine::Node* part) {
+            const engine::Node* n = part->parent();
+            while (n && !drawnAt(n))
+                n = n->parent();
+            return n ? drawnAt(n)->mesh : std::string("nothing");
+        };
+        // Each option draws something, so fitting it changes the robot.
+        auto drawsSomething = [](const engine::Node* part) {
+            std::vector<engine::render::MeshRenderer*> shapes;
+            part->getComponentsInChildren(shapes, true);
+            return !shapes.empty();
+        };
+        ASSERT_EQ(custom->tyres.size(), 2u);
+        for (const TyresModel& foot : custom->tyres) {
+            ASSERT_EQ(foot.Models.size(), 3u);
+            for (const auto& model : foot.Models) {
+                EXPECT_EQ(wornOn(model.get()), std::string("Foot") + foot.name[0]) << model->path();
+                EXPECT_TRUE(drawsSomething(model.get())) << model->path();
+            }
+        }
+        for (const auto* kind : {&custom->spoilers, &custom->decals}) {
+            ASSERT_EQ(kind->size(), 3u);
+            for (const auto& part : *kind) {
+                EXPECT_EQ(wornOn(part.get()), "Torso") << part->path();
+                EXPECT_TRUE(drawsSomething(part.get())) << part->path();
+            }
+        }
+        // The paint list is exactly the robot's renderers that wear its colour.
+        std::vector<engine::render::ModelRenderer*> renderers;
+        robot->getComponentsInChildren(renderers, true);
+        std::set<const engine::render::ModelRenderer*> painted, listed;
+        for (const auto* r : renderers)
+            if (r->material.color() == custom->defaultColor) painted.insert(r);
+        for (const auto& r : panel.Players[static_cast<std::size_t>(i)].playerPaint)
+            listed.insert(r.get());
+        EXPECT_FALSE(painted.empty());
+        EXPECT_EQ(listed, painted);
+    }
 }
 
 TEST_F(Customization, TabsGlideTheCameraToTheirPoseAndDecalsLeaveItWhereItIs) {

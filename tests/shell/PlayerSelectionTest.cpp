@@ -1,9 +1,56 @@
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "combat/Damageable.h"
+#include "combat/Vehicle.h"
+#include "engine/render/scene/ModelRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"
+#include "mechs/RigidbodyCharacterController.h"
 #include "shell/ZN_PlayerSelection.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
+
+/// One model mesh of a robot: its model file, its paint and where it sits below the robot's
+/// root with every joint unbent (the sum of the local positions up to the root).
+struct PlacedMesh {
+    std::string model;
+    glm::vec4 paint{1.0f};
+    glm::vec3 rest{0.0f};
+};
+
+/// The meshes of the robot's own model (the one its hips are drawn from), by mesh name; models
+/// of the equipment it carries are left out.
+std::map<std::string, PlacedMesh> meshesOf(const engine::Node& robot) {
+    std::map<std::string, PlacedMesh> out;
+    const engine::Node* hips = robot.find("Hips");
+    const auto* body = hips ? hips->getComponent<engine::render::ModelRenderer>() : nullptr;
+    if (!body) {
+        ADD_FAILURE() << robot.path() << " has no model-drawn Hips";
+        return out;
+    }
+    std::vector<engine::render::ModelRenderer*> renderers;
+    robot.getComponentsInChildren(renderers, true);
+    for (const engine::render::ModelRenderer* r : renderers) {
+        if (r->model != body->model) continue;
+        PlacedMesh& m = out[r->mesh];
+        m.model = r->model;
+        m.paint = r->material.color();
+        for (const engine::Node* n = r->node(); n != &robot; n = n->parent())
+            m.rest += n->localPosition();
+    }
+    return out;
+}
+
+/// What a robot of the fight is like, read from the gameplay scene's copy of its template.
+struct FieldedRobot {
+    std::string label;
+    std::map<std::string, PlacedMesh> meshes;
+    float runSpeed = 0.0f;
+    float armour = 0.0f;  ///< all its damage pools together
+};
 
 class PlayerSelection : public ShellFixture {
 protected:
@@ -36,6 +83,60 @@ TEST_F(PlayerSelection, FiveRobotsWithTheFirstOwnedAndTheOthersLocked) {
     EXPECT_FALSE(active("/Robots/Robot0"));
     EXPECT_FALSE(active(kPlay));
     EXPECT_EQ(h.textAt("/Canvas/Selection/Stats/Name"), screen.Players[4].Name);
+}
+
+TEST_F(PlayerSelection, EachPodiumSlotShowsTheRobotTheFightFieldsFromIt) {
+    ZN_PlayerSelection& screen = open();
+    ASSERT_EQ(screen.Players.size(), 5u);
+    std::vector<std::string> names;
+    std::vector<std::map<std::string, PlacedMesh>> shown;
+    std::vector<int> speed, armour;
+    for (const PlayerAttributes& p : screen.Players) {
+        names.push_back(p.Name);
+        shown.push_back(meshesOf(*p.PlayerObject));
+        speed.push_back(p.Speed);
+        armour.push_back(p.Health);
+    }
+
+    ASSERT_TRUE(h.load("ZN_Gameplay"));
+    std::vector<FieldedRobot> fielded;
+    for (int i = 0; i < 5; ++i) {
+        const engine::Node* robot = h.find("/Robots/Robot" + std::to_string(i));
+        ASSERT_NE(robot, nullptr);
+        FieldedRobot f{robot->getComponent<Halden::Skirmish::Vehicle>()->label, meshesOf(*robot)};
+        f.runSpeed = robot->getComponent<Halden::Skirmish::RigidbodyCharacterController>()->runSpeed;
+        std::vector<Halden::Skirmish::Damageable*> pools;
+        robot->find("Structure")->getComponentsInChildren(pools, true);
+        for (const Halden::Skirmish::Damageable* d : pools)
+            f.armour += d->healthCapacity;
+        fielded.push_back(f);
+    }
+
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(fielded[i].label);
+        std::string label = fielded[i].label;
+        std::transform(label.begin(), label.end(), label.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        EXPECT_EQ(names[i], label);
+        ASSERT_EQ(shown[i].size(), fielded[i].meshes.size());
+        for (const auto& [mesh, fight] : fielded[i].meshes) {
+            SCOPED_TRACE(mesh);
+            ASSERT_TRUE(shown[i].count(mesh));
+            const PlacedMesh& podium = shown[i].at(mesh);
+            EXPECT_EQ(podium.model, fight.model);
+            EXPECT_EQ(podium.paint, fight.paint);
+            EXPECT_NEAR(glm::distance(podium.rest, fight.rest), 0.0f, 1e-4f);
+        }
+        // The bars rank the robots as the fight does: faster runs, more armour.
+        for (std::size_t j = 0; j < 5; ++j) {
+            if (fielded[i].runSpeed > fielded[j].runSpeed) {
+                EXPECT_GT(speed[i], speed[j]) << j;
+            }
+            if (fielded[i].armour > fielded[j].armour) {
+                EXPECT_GT(armour[i], armour[j]) << j;
+            }
+        }
+    }
 }
 
 TEST_F(PlayerSelection, BuyingChecksTheBalanceFirstAndWritesNothingWhenShort) {

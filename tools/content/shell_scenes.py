@@ -8,6 +8,7 @@ from scene_kit import *  # noqa: F401,F403
 from gameplay_city import city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
+from podium_robots import DECALS, FEET, FINS, menu_robot, paint_renderers, selection_record
 
 
 def splash():
@@ -317,60 +318,6 @@ def main_menu():
     return {"nodes": [sound_manager(), ui]}
 
 
-# The robot list. `template` names the robot's template once the robots are templates (None: the
-# stand-in model below is placed). Ways: "free", "coins", "gems", "video".
-ROBOTS = [
-    # name, template, playerID, speed, handling (Health), acceleration, way, price, colour
-    ("WARDEN", None, 0, 45, 60, 40, "free", 0, "#D9822B"),
-    ("BULWARK", None, 1, 35, 85, 30, "coins", 500, "#3B8ED9"),
-    ("STRIKER", None, 2, 80, 40, 75, "gems", 20, "#8E44AD"),
-    ("SPECTER", None, 3, 70, 55, 90, "video", 0, "#27AE60"),
-    ("TITAN", None, 4, 30, 100, 25, "coins", 1500, "#B03A2E"),
-]
-
-PART_GREY = "#3A3F45"
-
-
-def feet_options(side_x):
-    """Alternative foot models of one leg, by option: boots, wide pads, claws."""
-    return [
-        node("Boots", [mesh("Box", (0.8, 0.4, 1.1), "#2A2E33")], position=[side_x, 0.2, 0.1]),
-        node("Pads", [mesh("Cylinder", (1.3, 0.3, 1.3), "#6B6F76")], position=[side_x, 0.15, 0.0], active=False),
-        node("Claws", [mesh("Cone", (0.9, 0.7, 0.9), "#C9CDD2")], position=[side_x, 0.35, 0.2], rotation=[90, 0, 0],
-             active=False),
-    ]
-
-
-def menu_robot(index):
-    """A stand-in mech on the podium: legs with fittable feet, body, head, gun, back fins and decals."""
-    name, _tmpl, pid, *_rest, colour = ROBOTS[index]
-    body = node("Body", [mesh("Box", (2.4, 1.6, 1.6), colour)], position=[0, 3.0, 0], children=[
-        node("Head", [mesh("Box", (1.0, 0.6, 1.0), "#E6E6E6")], position=[0, 1.1, 0.1]),
-        node("Gun", [mesh("Cylinder", (0.35, 1.8, 0.35), "#222222")], position=[1.5, 0, 0.6], rotation=[90, 0, 0]),
-        node("Fins", children=[
-            node("Jet", [mesh("Box", (1.6, 1.2, 0.5), PART_GREY)], position=[0, 0.2, -1.0]),
-            node("Antennas", [mesh("Cylinder", (0.12, 2.0, 0.12), "#E8D26A")], position=[0.6, 1.4, -0.6],
-                 active=False),
-            node("Wings", [mesh("Box", (3.6, 0.15, 0.9), PART_GREY)], position=[0, 0.6, -1.0], active=False)]),
-        node("Decals", children=[
-            node("Stripe", [mesh("Box", (2.42, 0.25, 1.62), "#F2F2F2")], position=[0, -0.3, 0], active=False),
-            node("Emblem", [mesh("Cylinder", (0.7, 0.05, 0.7), ACCENT)], position=[-0.6, 0.2, 0.81],
-                 rotation=[90, 0, 0], active=False),
-            node("Chevrons", [mesh("Box", (0.5, 0.5, 1.62), "#111111")], position=[-1.0, 0.55, 0], active=False)]),
-    ])
-    legs = [node("LegL", [mesh("Box", (0.6, 2.2, 0.8), PART_GREY)], position=[-0.7, 1.3, 0]),
-            node("LegR", [mesh("Box", (0.6, 2.2, 0.8), PART_GREY)], position=[0.7, 1.3, 0]),
-            node("FeetL", children=feet_options(-0.7)), node("FeetR", children=feet_options(0.7))]
-    root = f"/Robots/Robot{index}"
-    custom = {"type": "PlayerCustomization", "playerID": pid, "defaultColor": colour,
-              "tyres": [{"name": side, "Models": [f"{root}/Feet{side[0]}/{m}" for m in ("Boots", "Pads", "Claws")]}
-                        for side in ("Left", "Right")],
-              "spoilers": [f"{root}/Body/Fins/{m}" for m in ("Jet", "Antennas", "Wings")],
-              "decals": [f"{root}/Body/Decals/{m}" for m in ("Stripe", "Emblem", "Chevrons")]}
-    return node(f"Robot{index}", [custom, {"type": "Turntable", "degreesPerSecond": 25}], legs + [body],
-                position=[0, 0.6, 0], active=index == 0)
-
-
 def look_rotation(eye, target):
     import math
     dx, dy, dz = (target[i] - eye[i] for i in range(3))
@@ -402,9 +349,7 @@ def option_button(name, caption, x, bindings, swatch=None):
 def customization_panel():
     cust = "/Canvas/Customization#ZN_Customization"
     colours = ["#FFFFFF", "#C0392B", "#F1C40F", "#1ABC9C", "#34495E", "#ECF0F1"]
-    feet = ["Boots", "Pads", "Claws"]
-    fins = ["Jet", "Antennas", "Wings"]
-    decals = ["Stripe", "Emblem", "Chevrons"]
+    feet, fins, decals = FEET, FINS, DECALS
     base = "/Canvas/Customization"
 
     def options(kind, op, names, swatches=None):
@@ -443,7 +388,7 @@ def customization_panel():
         buy("BuyColour", "buyColor"), buy("BuyFeet", "buyTyres"), buy("BuyFins", "buySpoiler"),
         buy("BuyDecals", "buyDecals"),
     ])
-    players = [{"playerMat": [f"/Robots/Robot{i}/Body#MeshRenderer"]} for i in range(len(ROBOTS))]
+    players = [{"playerPaint": paint_renderers(i)} for i in range(len(ROBOTS))]
     comp = {"type": "ZN_Customization", "defaultColor": f"{base}/Bottom/ColourBar/0#Image", "allColors": colours,
             "UI_ColorsObj": [f"{base}/Bottom/ColourBar/{i}" for i in range(len(colours))],
             "UI_TyresObj": [f"{base}/Bottom/FeetBar/{i}" for i in range(len(feet))],
@@ -470,7 +415,7 @@ def selection_panel():
     base = "/Canvas/Selection"
     stats = panel("Stats", (330, 0), (600, 500), [
         label("Name", "", (0, 190), (560, 90), 60, ACCENT),
-        stat_row("Speed", "Speed", 90), stat_row("Handling", "Handling", -20),
+        stat_row("Speed", "Speed", 90), stat_row("Handling", "Armour", -20),
         stat_row("Acceleration", "Acceleration", -130),
     ], anchor=(0, 0.5))
     price = panel("Price", (0, 200), (420, 90), [
@@ -495,7 +440,7 @@ def selection_panel():
 
 
 def podium_env():
-    cam_default = ((0, 3.6, -11), (0, 2.8, 0))
+    cam_default = ((0, 5.0, -16.5), (0, 3.9, 0))
     return node("Env", children=[
         node("MainCamera", [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200, "backgroundColor": "#16202B"},
                             {"type": "AudioListener"}], tag="MainCamera", position=list(cam_default[0]),
@@ -506,20 +451,17 @@ def podium_env():
         node("Floor", [mesh("Plane", (60, 1, 60), "#1E2933")]),
         node("Poses", children=[
             pose("Default", *cam_default),
-            pose("Colour", (-3.5, 4.2, -8.5), (0, 1.6, 0)),
-            pose("Feet", (2.5, 1.6, -7.0), (0, -0.6, 0)),
-            pose("Fins", (0, 5.5, 8.5), (0, 2.0, 0))]),
+            # The customisation panel covers the lower half of the screen: its poses look below
+            # the robot so that it stands in the upper half.
+            pose("Colour", (-6.8, 5.6, -17.5), (0, 2.3, 0)),
+            pose("Feet", (3.5, 2.6, -8.5), (0, -0.4, 0)),
+            pose("Fins", (0, 10.5, 16.0), (0, 2.6, 0))]),
     ])
 
 
 def player_selection():
     sel_ui = "/Canvas/Selection"
-    players = []
-    for i, (name, _tmpl, pid, speed, handling, accel, way, price, _c) in enumerate(ROBOTS):
-        players.append({"playerID": pid, "Name": name, "PlayerObject": f"/Robots/Robot{i}", "Speed": speed,
-                        "Health": handling, "Acceleration": accel, "Locked": way != "free",
-                        "UnlockThroughCoins": way == "coins", "UnlockThroughGems": way == "gems",
-                        "UnlockThroughWatchVideo": way == "video", "CoinsPrice": price})
+    players = [selection_record(i) for i in range(len(ROBOTS))]
     elements = {"LoadingScreen": "/Canvas/LoadingScreen",
                 "Speed_Bar": f"{sel_ui}/Stats/Speed/Back/Fill#Image",
                 "Handling_Bar": f"{sel_ui}/Stats/Handling/Back/Fill#Image",

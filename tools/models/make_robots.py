@@ -23,6 +23,7 @@ import combat_kit  # noqa: E402
 import gait  # noqa: E402
 import parts  # noqa: E402
 import player_parts  # noqa: E402
+import robot_layout  # noqa: E402
 from designs import DESIGNS  # noqa: E402
 from glb import write_glb  # noqa: E402
 
@@ -51,8 +52,7 @@ def node(name, components=None, children=None, **props):
     return n
 
 
-def r5(v):
-    return [round(x, 5) for x in v]
+r5 = robot_layout.r5
 
 
 def template(d):
@@ -63,9 +63,9 @@ def template(d):
     hip_y = gait.hip_height(d)
     leg = d["thigh"] + d["shin"]
     torso_y = 0.35 + d["torsoBase"]
-    arm_y = d["armY"]
     top = hip_y + torso_y + th + 0.5
     radius = round(min(max(d["hipWidth"] + d["legWidth"] * 0.5, tw * 0.45), 1.6), 3)
+    at = robot_layout.joints(d)
 
     def draw(mesh, paint=True):
         c = {"type": "ModelRenderer", "model": model, "mesh": mesh}
@@ -77,25 +77,26 @@ def template(d):
         return [{"type": "BoxCollider", "isTrigger": True, "size": r5(size), "center": r5(center)},
                 {"type": "DamageReceiver", "damageable": f"/Structure/{pool}#Damageable"}]
 
+    def drawn(joint):
+        return [draw(mesh, at[joint].painted) for mesh in at[joint].meshes]
+
     def leg_chain(side):
-        sx = -1 if side == "L" else 1
-        foot = node(f"Foot{side}", [draw(f"Foot{side}")], position=[0, -d["shin"], 0])
-        shin = node(f"Shin{side}", [draw(f"Shin{side}"), *hitbox((d["legWidth"], d["shin"], d["legDepth"]), (0, -d["shin"] / 2, 0), "Legs")],
-                    [foot], position=[0, -d["thigh"], 0])
-        return node(f"Leg{side}", [draw(f"Thigh{side}"), *hitbox((d["legWidth"] * 1.1, d["thigh"], d["legDepth"]), (0, -d["thigh"] / 2, 0), "Legs")],
-                    [shin], position=[round(sx * d["hipWidth"], 4), 0, 0])
+        foot = node(f"Foot{side}", drawn(f"Foot{side}"), **at[f"Foot{side}"].place())
+        shin = node(f"Shin{side}", [*drawn(f"Shin{side}"), *hitbox((d["legWidth"], d["shin"], d["legDepth"]), (0, -d["shin"] / 2, 0), "Legs")],
+                    [foot], **at[f"Shin{side}"].place())
+        return node(f"Leg{side}", [*drawn(f"Leg{side}"), *hitbox((d["legWidth"] * 1.1, d["thigh"], d["legDepth"]), (0, -d["thigh"] / 2, 0), "Legs")],
+                    [shin], **at[f"Leg{side}"].place())
 
     def mount(mount_id, index):
         return {"type": "ModuleMount", "label": f"{mount_id.title()} Mount", "m_ID": mount_id, "sortingIndex": index,
                 "rootTransform": "/"}
 
-    sx = d["shoulderX"]
-    arms = [node("ArmL", [draw("ArmL")], [node("Muzzle", [mount("left arm", 1)], position=r5((-0.15 * d["armScale"], -0.9 * d["armScale"], 2.8 * d["armScale"])))],
-                 position=[-sx, 0, 0]),
-            node("ArmR", [draw("ArmR")], [node("Muzzle", [mount("right arm", 0)], position=r5((0.15 * d["armScale"], -0.9 * d["armScale"], 2.8 * d["armScale"])))],
-                 position=[sx, 0, 0])]
+    arms = [node("ArmL", drawn("ArmL"), [node("Muzzle", [mount("left arm", 1)], position=r5((-0.15 * d["armScale"], -0.9 * d["armScale"], 2.8 * d["armScale"])))],
+                 **at["ArmL"].place()),
+            node("ArmR", drawn("ArmR"), [node("Muzzle", [mount("right arm", 0)], position=r5((0.15 * d["armScale"], -0.9 * d["armScale"], 2.8 * d["armScale"])))],
+                 **at["ArmR"].place())]
     if d.get("pod"):
-        arms.append(node("Pod", [draw("Pod"), mount("shoulder", 2)], position=r5((sx * 0.55, th * 0.55, -tl * 0.1))))
+        arms.append(node("Pod", [*drawn("Pod"), mount("shoulder", 2)], **at["Pod"].place()))
     nozzles = []
     for i, (x, y) in enumerate(d["nozzles"]):
         nozzles.append(node(f"Exhaust{i}", [
@@ -103,15 +104,15 @@ def template(d):
              "startSize": 0.55, "startColor": "#FFB25AE6", "endColor": "#5A5A6400", "rateOverTime": 70, "angle": 12,
              "radius": 0.15, "maxParticles": 80, "additive": True, "seed": 11 + i},
         ], position=r5((x, y - 0.35, -tl * 0.5 - 0.45)), rotation=[90, 0, 0]))
-    torso = node("Torso", [draw("Torso"), draw("Jetpack"), *hitbox((tw, th, tl), (0, th / 2, 0), "Torso")], [
-        node("Cockpit", [draw("Cockpit"), {"type": "CurveAnimationsController", "curveAnimations": [
+    torso = node("Torso", [*drawn("Torso"), *hitbox((tw, th, tl), (0, th / 2, 0), "Torso")], [
+        node("Cockpit", [*drawn("Cockpit"), {"type": "CurveAnimationsController", "curveAnimations": [
             {"animatedTransform": ".", "type": "Position", "frequency": round(d["walkSpeed"] / gait.stride(d, "walk"), 4),
              "relativeToCurrent": True, "startPosition": [0, 0, 0], "endPosition": [0, -0.07, -0.03],
              "curve": [[0, 0], [0.5, 1], [1, 0]]},
             {"animatedTransform": ".", "type": "Rotation", "frequency": round(d["walkSpeed"] / gait.stride(d, "walk") / 2, 4),
              "relativeToCurrent": True, "startRotation": [0, 0, -1.2], "endRotation": [0, 0, 1.2],
-             "curve": [[0, 0], [0.5, 1], [1, 0]]}]}], position=r5(d["cockpitPos"])),
-        node("Arms", children=arms, position=[0, arm_y, 0]),
+             "curve": [[0, 0], [0.5, 1], [1, 0]]}]}], **at["Cockpit"].place()),
+        node("Arms", children=arms, **at["Arms"].place()),
         node("Nozzles", [{"type": "JetpackExhaust", "characterController": "/#MechControllerAnimated"}], nozzles),
         *player_parts.torso_anchors(node, d, top, hip_y + torso_y),
     ])
@@ -123,8 +124,8 @@ def template(d):
              "endPosition": [0, round(-leg * 0.08, 4), 0], "curve": [[0, 0], [0.12, 1], [1, 0]]},
             {"animatedTransform": ".", "type": "Rotation", "relativeToCurrent": True, "startRotation": [0, 0, 0],
              "endRotation": [6, 0, 0], "curve": [[0, 0], [0.15, 1], [1, 0]]}]},
-    ], [torso], position=[0, round(torso_y, 4), 0])
-    hips = node("Hips", [draw("Hips", paint=False)], [leg_chain("L"), leg_chain("R"), gimbal], position=[0, round(hip_y, 4), 0])
+    ], [torso], **at["Gimbal"].place())
+    hips = node("Hips", drawn("Hips"), [leg_chain("L"), leg_chain("R"), gimbal], **at["Hips"].place())
 
     legs_hp, torso_hp = d["health"]
 
