@@ -103,9 +103,9 @@ def gameplay():
     ], active=False)
     ui = canvas([
         hud,
-        # The objective shows at the level start, then fades away; it sits above the phone
-        # controls' plates and below the view's centre.
-        node("ObjectivePanel", [rect((0, 432), (900, 84), (0.5, 0)), image(HUD_PLATE, raycastTarget=False),
+        # The objective shows at the level start, then fades away; it hangs below the timer,
+        # over the sky and the rooftops, clear of the phone controls and of the robot ahead.
+        node("ObjectivePanel", [rect((0, -175), (900, 84), (0.5, 1)), image(HUD_PLATE, raycastTarget=False),
                                 {"type": "BannerFade", "holdSeconds": 4, "fadeSeconds": 1.5}],
              [label("Text", "", (0, 0), (900, 84), 38)], active=False),
         outcome_banner("LevelCompleteText", "MISSION ACCOMPLISHED", "Success"),
