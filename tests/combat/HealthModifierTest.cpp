@@ -260,7 +260,8 @@ TEST_F(AreaDamageTest, APooledBlastSensesOnlyTheReceiversOfItsNewPlace) {
 
     // A third life back at the first place finds the first receiver again.
     std::vector<DamageReceiver*> left;
-    scanner_->onDamageReceiverUndetected.connect([&](DamageReceiver* r) { left.push_back(r); });
+    const engine::ScopedConnection listening =
+        scanner_->onDamageReceiverUndetected.connect([&](DamageReceiver* r) { left.push_back(r); });
     blast->setActive(false);
     EXPECT_EQ(left, (std::vector<DamageReceiver*>{second}));
     EXPECT_TRUE(scanner_->DamageReceiversInRange().empty());
