@@ -3,6 +3,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ModelRenderer.h"
 #include "shell/PlayerCustomization.h"
+#include "shell/StoredKeys.h"
 #include "shell/ZN_Customization.h"
 #include "shell/ZN_PlayerSelection.h"
 #include "tests/shell/ShellFixture.h"
@@ -172,6 +173,33 @@ TEST_F(Customization, TabsGlideTheCameraToTheirPoseAndDecalsLeaveItWhereItIs) {
     ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
     h.step(30);  // closing sends the camera back to the selection view
     EXPECT_NEAR(glm::distance(camera->position(), h.find("/Env/Poses/Default")->position()), 0.0f, 1e-3f);
+}
+
+TEST_F(Customization, TheFieldedRobotWearsWhatWasFittedOnThePodium) {
+    // Bulldog (robot 1) with claws, wings and the emblem fitted; the enemy scout wears none.
+    h.store().setInt(keys::playerTyres(1), 2);
+    h.store().setInt(keys::playerSpoilers(1), 2);
+    h.store().setInt(keys::playerDecals(1), 1);
+    data.setfinalPlayer(1);
+    playLevel(0, true);
+    h.step(2);
+    const auto shown = [&](const std::string& path) {
+        const engine::Node* n = h.find(path);
+        EXPECT_NE(n, nullptr) << path;
+        return n && n->activeInHierarchy();
+    };
+    const std::string robot = "/Robots/Robot1/Hips";
+    for (const char* foot : {"/LegL/ShinL/FootL/", "/LegR/ShinR/FootR/"}) {
+        EXPECT_TRUE(shown(robot + foot + "Claws"));
+        EXPECT_FALSE(shown(robot + foot + "Boots"));
+    }
+    EXPECT_TRUE(shown(robot + "/Gimbal/Torso/Fins/Wings"));
+    EXPECT_FALSE(shown(robot + "/Gimbal/Torso/Fins/Jet"));
+    EXPECT_TRUE(shown(robot + "/Gimbal/Torso/Decals/Emblem"));
+    const std::string enemy = "/Levels/Level0/Enemies/Enemy0/Robot/Hips";
+    EXPECT_TRUE(shown(enemy + "/LegL/ShinL/FootL/Boots"));
+    EXPECT_FALSE(shown(enemy + "/Gimbal/Torso/Fins/Wings"));
+    EXPECT_FALSE(shown(enemy + "/Gimbal/Torso/Decals/Emblem"));
 }
 
 }  // namespace

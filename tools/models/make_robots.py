@@ -20,6 +20,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import ai_parts  # noqa: E402
 import combat_kit  # noqa: E402
+import fittings  # noqa: E402
 import gait  # noqa: E402
 import parts  # noqa: E402
 import player_parts  # noqa: E402
@@ -81,7 +82,7 @@ def template(d):
         return [draw(mesh, at[joint].painted) for mesh in at[joint].meshes]
 
     def leg_chain(side):
-        foot = node(f"Foot{side}", drawn(f"Foot{side}"), **at[f"Foot{side}"].place())
+        foot = node(f"Foot{side}", drawn(f"Foot{side}"), fittings.feet_options(d, node), **at[f"Foot{side}"].place())
         shin = node(f"Shin{side}", [*drawn(f"Shin{side}"), *hitbox((d["legWidth"], d["shin"], d["legDepth"]), (0, -d["shin"] / 2, 0), "Legs")],
                     [foot], **at[f"Shin{side}"].place())
         return node(f"Leg{side}", [*drawn(f"Leg{side}"), *hitbox((d["legWidth"] * 1.1, d["thigh"], d["legDepth"]), (0, -d["thigh"] / 2, 0), "Legs")],
@@ -115,6 +116,8 @@ def template(d):
         node("Arms", children=arms, **at["Arms"].place()),
         node("Nozzles", [{"type": "JetpackExhaust", "characterController": "/#MechControllerAnimated"}], nozzles),
         *player_parts.torso_anchors(node, d, top, hip_y + torso_y),
+        node("Fins", children=fittings.fins(d, node)),
+        node("Decals", children=fittings.decals(d, node)),
     ])
     gimbal = node("Gimbal", [
         {"type": "GimbalController", "horizontalPivot": "./Torso", "verticalPivot": "./Torso/Arms",
@@ -181,7 +184,7 @@ def template(d):
             sound("Jetpack", fx + "jetpack_loop.wav", loop=True, playOnAwake=True, volume=0),
             sound("Servo", fx + "torso_servo_loop.wav", loop=True, playOnAwake=True, volume=0),
         ]),
-        player_parts.player_controls(node),
+        player_parts.player_controls(node, player_parts.customization(d, DESIGNS.index(d))),
     ])
     combat_kit.equip(d, robot, top, radius * 2, hip_y + torso_y + th / 2, th)
     ai_parts.equip(node, robot)
