@@ -2,6 +2,7 @@
 
 #include "engine/content/Schema.h"
 #include "shell/BannerFade.h"
+#include "shell/FittedPaint.h"
 #include "shell/HudPalette.h"
 #include "shell/LoadScene.h"
 #include "shell/MenuNavigation.h"
@@ -11,12 +12,12 @@
 #include "shell/Turntable.h"
 #include "shell/ZN_CashUpdate.h"
 #include "shell/ZN_ControlSettings.h"
-#include "shell/ZN_PlayerLookSettings.h"
 #include "shell/ZN_Customization.h"
 #include "shell/ZN_GameController.h"
 #include "shell/ZN_GraphicSetting.h"
 #include "shell/ZN_LevelSelection.h"
 #include "shell/ZN_MainMenu.h"
+#include "shell/ZN_PlayerLookSettings.h"
 #include "shell/ZN_PlayerSelection.h"
 #include "shell/ZN_SoundManager.h"
 
@@ -34,10 +35,14 @@ void registerShellTypes() {
     r.registerComponent<SplashPanel>("SplashPanel");
     r.registerComponent<ZN_SoundManager>("ZN_SoundManager");
     r.registerComponent<ZN_CashUpdate>("ZN_CashUpdate");
-    r.registerEnum<HudRole>("HudRole", {{"Text", HudRole::Text}, {"Warning", HudRole::Warning},
-                                        {"Success", HudRole::Success}, {"Coin", HudRole::Coin},
-                                        {"Gem", HudRole::Gem}, {"Friendly", HudRole::Friendly},
-                                        {"Enemy", HudRole::Enemy}, {"Neutral", HudRole::Neutral}});
+    r.registerEnum<HudRole>("HudRole", {{"Text", HudRole::Text},
+                                        {"Warning", HudRole::Warning},
+                                        {"Success", HudRole::Success},
+                                        {"Coin", HudRole::Coin},
+                                        {"Gem", HudRole::Gem},
+                                        {"Friendly", HudRole::Friendly},
+                                        {"Enemy", HudRole::Enemy},
+                                        {"Neutral", HudRole::Neutral}});
     r.registerComponent<HudColour>("HudColour");
     r.registerComponent<BannerFade>("BannerFade");
     r.registerComponent<ZN_GameController>("ZN_GameController");
@@ -53,6 +58,7 @@ void registerShellTypes() {
     r.registerComponent<ZN_LevelSelection>("ZN_LevelSelection");
     r.registerComponent<ZN_Customization>("ZN_Customization");
     r.registerComponent<PlayerCustomization>("PlayerCustomization");
+    r.registerComponent<FittedPaint>("FittedPaint");
     r.registerComponent<MenuNavigation>("MenuNavigation");
     r.registerComponent<Turntable>("Turntable");
     r.registerComponent<RewardVideoButton>("RewardVideoButton");

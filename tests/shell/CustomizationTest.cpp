@@ -2,6 +2,7 @@
 
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ModelRenderer.h"
+#include "shell/FittedPaint.h"
 #include "shell/PlayerCustomization.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_Customization.h"
@@ -180,6 +181,7 @@ TEST_F(Customization, TheFieldedRobotWearsWhatWasFittedOnThePodium) {
     h.store().setInt(keys::playerTyres(1), 2);
     h.store().setInt(keys::playerSpoilers(1), 2);
     h.store().setInt(keys::playerDecals(1), 1);
+    h.store().setInt(keys::playerColor(1), 1);  // the second colour on offer
     data.setfinalPlayer(1);
     playLevel(0, true);
     h.step(2);
@@ -200,6 +202,13 @@ TEST_F(Customization, TheFieldedRobotWearsWhatWasFittedOnThePodium) {
     EXPECT_TRUE(shown(enemy + "/LegL/ShinL/FootL/Boots"));
     EXPECT_FALSE(shown(enemy + "/Gimbal/Torso/Fins/Wings"));
     EXPECT_FALSE(shown(enemy + "/Gimbal/Torso/Decals/Emblem"));
+    // The painted parts take the fitted colour; the enemy keeps its standard one.
+    const auto colour = [&](const std::string& path) {
+        return h.find(path)->getComponent<engine::render::ModelRenderer>()->material.color();
+    };
+    const glm::vec4 fitted = h.find("/Robots/Robot1/PlayerControls")->getComponent<FittedPaint>()->colors[1];
+    EXPECT_EQ(colour(robot + "/Gimbal/Torso"), fitted);
+    EXPECT_NE(colour(enemy + "/Gimbal/Torso"), fitted);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "models"))
 
 from designs import DESIGNS  # noqa: E402
 from display_robot import display_tree, joint_paths, painted_renderers  # noqa: E402
-from fittings import DECALS, FEET, FINS, decals, feet_options, fins  # noqa: E402
+from fittings import BODY_COLOURS, DECALS, FEET, FINS, decals, feet_options, fins  # noqa: E402,F401
 from gameplay_player import ROBOTS as FIELDED  # noqa: E402
 from scene_kit import node  # noqa: E402
 

@@ -8,7 +8,7 @@ from scene_kit import *  # noqa: F401,F403
 from gameplay_city import city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
-from podium_robots import DECALS, FEET, FINS, menu_robot, paint_renderers, selection_record
+from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, menu_robot, paint_renderers, selection_record
 
 
 def splash():
@@ -348,7 +348,7 @@ def option_button(name, caption, x, bindings, swatch=None):
 
 def customization_panel():
     cust = "/Canvas/Customization#ZN_Customization"
-    colours = ["#FFFFFF", "#C0392B", "#F1C40F", "#1ABC9C", "#34495E", "#ECF0F1"]
+    colours = BODY_COLOURS
     feet, fins, decals = FEET, FINS, DECALS
     base = "/Canvas/Customization"
 

@@ -7,6 +7,10 @@ FEET = ["Boots", "Pads", "Claws"]
 FINS = ["Jet", "Antennas", "Wings"]
 DECALS = ["Stripe", "Emblem", "Chevrons"]
 
+# The body colours on offer; option 0 is each robot's own standard colour (the first entry only
+# fills its place).
+BODY_COLOURS = ["#FFFFFF", "#C0392B", "#F1C40F", "#1ABC9C", "#34495E", "#ECF0F1"]
+
 STEEL = "#7D848C"
 PART_GREY = "#3A3F45"
 ACCENT = "#F2A531"  # the game's accent colour

@@ -4,7 +4,7 @@ them on for the robots the player may field)."""
 import json
 import pathlib
 
-from fittings import DECALS, FEET, FINS
+from fittings import BODY_COLOURS, DECALS, FEET, FINS
 
 CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
 
@@ -48,20 +48,23 @@ def key_input(action, key):
 
 
 def customization(d, player_id):
-    """The fittings the player bought for this robot, shown when the player fields it: the same
-    component as on the selection podium, over the template's fittings (robot id `player_id`, the
-    robot's place in the designs, which is its place on the podium and in the gameplay scene)."""
+    """What the player bought for this robot, shown when the player fields it: the fittings (the
+    same component as on the selection podium, over the template's fittings) and the body colour.
+    `player_id` is the robot's place in the designs, which is its place on the podium and in the
+    gameplay scene."""
     torso = "/Hips/Gimbal/Torso"
-    return {"type": "PlayerCustomization", "playerID": player_id, "defaultColor": d["colour"],
-            "tyres": [{"name": side, "Models": [f"/Hips/Leg{side[0]}/Shin{side[0]}/Foot{side[0]}/{m}" for m in FEET]}
-                      for side in ("Left", "Right")],
-            "spoilers": [f"{torso}/Fins/{m}" for m in FINS],
-            "decals": [f"{torso}/Decals/{m}" for m in DECALS]}
+    return [{"type": "PlayerCustomization", "playerID": player_id, "defaultColor": d["colour"],
+             "tyres": [{"name": side, "Models": [f"/Hips/Leg{side[0]}/Shin{side[0]}/Foot{side[0]}/{m}" for m in FEET]}
+                       for side in ("Left", "Right")],
+             "spoilers": [f"{torso}/Fins/{m}" for m in FINS],
+             "decals": [f"{torso}/Decals/{m}" for m in DECALS]},
+            {"type": "FittedPaint", "playerID": player_id, "defaultColor": d["colour"], "colors": BODY_COLOURS,
+             "body": "/Hips"}]
 
 
-def player_controls(node, customization):
+def player_controls(node, bought):
     """The player's inputs, bound to the robot's own vehicle; the robot's hits and hard
-    landings rumble; the bought fittings show (`customization`). Inactive in the template."""
+    landings rumble; what the player bought shows (`bought`). Inactive in the template."""
     vehicle = "/#Vehicle"
     return node("PlayerControls", [
         {"type": "MechInputSimple", "startingVehicle": vehicle, "lerpSpeed": 8, "lookRotationSpeed": 60,
@@ -73,7 +76,7 @@ def player_controls(node, customization):
          "nearestTargetInput": key_input("Nearest", "E"), "frontTargetInput": key_input("Front", "M")},
         {"type": "ZN_PlayerLookSettings", "mechInput": ".#MechInputSimple"},
         {"type": "PlayerVehicleLink", "vehicle": vehicle},
-        customization,
+        *bought,
         *aiming(vehicle),
         {"type": "LandingRumble", "characterController": "/#MechControllerAnimated", "minLandingSpeed": 9,
          "maxLandingSpeed": 28, "maxRumbleLevel": 0.9},
