@@ -17,6 +17,7 @@
 #include "mission/JetpackFuel.h"
 #include "mission/MapPosition.h"
 #include "mission/MechJetExhaustVisualEffectsController.h"
+#include "mission/Repaint.h"
 #include "mission/UIFillBarController.h"
 
 void registerMissionTypes() {
@@ -31,6 +32,7 @@ void registerMissionTypes() {
     registry.registerComponent<AmmoContainer>("AmmoContainer");
     registry.registerComponent<JetpackFuel>("JetpackFuel");
     registry.registerComponent<MapPosition>("MapPosition");
+    registry.registerComponent<Repaint>("Repaint");
     registry.registerComponent<HUDDisplayedDamageable>("HUDDisplayedDamageable");
     registry.registerComponent<HUDMechDamage>("HUDMechDamage");
     registry.registerComponent<HUDModuleTargetingLinker>("HUDModuleTargetingLinker");

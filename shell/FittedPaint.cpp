@@ -10,11 +10,7 @@ void FittedPaint::onEnable() {
     const int option = storedData().getInt(keys::playerColor(playerID), 0);
     if (option <= 0 || option >= static_cast<int>(colors.size()) || !body) return;
     const glm::vec4 colour = colors[static_cast<std::size_t>(option)];
-    std::vector<engine::render::ModelRenderer*> renderers;
-    body->getComponentsInChildren(renderers, true);
-    for (engine::render::ModelRenderer* r : renderers) {
-        if (r->material.color() == defaultColor) r->material.setColor(colour);
-    }
+    engine::render::repaintModels(*body, defaultColor, colour);
     // Later enables find the new colour, not the standard one.
     defaultColor = colour;
 }

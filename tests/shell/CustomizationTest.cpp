@@ -2,6 +2,7 @@
 
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ModelRenderer.h"
+#include "mission/Repaint.h"
 #include "shell/FittedPaint.h"
 #include "shell/PlayerCustomization.h"
 #include "shell/StoredKeys.h"
@@ -208,7 +209,11 @@ TEST_F(Customization, TheFieldedRobotWearsWhatWasFittedOnThePodium) {
     };
     const glm::vec4 fitted = h.find("/Robots/Robot1/PlayerControls")->getComponent<FittedPaint>()->colors[1];
     EXPECT_EQ(colour(robot + "/Gimbal/Torso"), fitted);
-    EXPECT_NE(colour(enemy + "/Gimbal/Torso"), fitted);
+    // The enemy scout wears the enemy's paint instead of the scout's own colour.
+    const auto* enemyPaint =
+        h.find("/Levels/Level0/Enemies/Enemy0/Robot/EnemyPaint")->getComponent<Repaint>();
+    EXPECT_EQ(colour(enemy + "/Gimbal/Torso"), enemyPaint->to);
+    EXPECT_NE(enemyPaint->to, enemyPaint->from);
 }
 
 }  // namespace

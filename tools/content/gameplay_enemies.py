@@ -64,7 +64,8 @@ def armour_overrides(robot, factor):
 
 def enemy_robot(robot, factor, position, yaw):
     overrides = {"#Trackable.team": ENEMY, "Radar#Tracker.trackableTeams": [PLAYER],
-                 "Radar#TrackerTargetSelector.selectableTeams": [PLAYER], "AIControls.active": True}
+                 "Radar#TrackerTargetSelector.selectableTeams": [PLAYER], "AIControls.active": True,
+                 "EnemyPaint.active": True}
     overrides.update(armour_overrides(robot, factor))
     return {"template": f"robots/{robot}", "name": "Robot", "position": list(position), "rotation": [0, yaw, 0],
             "overrides": overrides}

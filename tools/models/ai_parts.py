@@ -6,6 +6,10 @@ enemies, and the autopilot for the player's robot)."""
 # Share of the walking speed lost while the legs' armour is destroyed.
 LEGS_MOVEMENT_MODIFIER = 0.5
 
+# The paint of robots fighting for the enemy: a dark red that reads apart from every colour the
+# player's robots wear.
+ENEMY_PAINT = "#7E2A26"
+
 
 def destruction_manager():
     """The manager on the robot's root. Its body colliders are every collider of the robot (filled
@@ -26,7 +30,15 @@ def ai_controls(node):
     ], active=False)
 
 
-def equip(node, tree):
-    """Adds the destruction manager and the AI controls to a robot template tree, in place."""
+def enemy_paint(node, colour):
+    """Off in the template; the gameplay scene switches it on for enemies, whose painted parts
+    then wear the enemy's colour."""
+    return node("EnemyPaint", [{"type": "Repaint", "body": "/Hips", "from": colour, "to": ENEMY_PAINT}], active=False)
+
+
+def equip(node, tree, colour):
+    """Adds the destruction manager, the AI controls and the enemy paint to a robot template tree
+    (painted `colour`), in place."""
     tree["components"].append(destruction_manager())
     tree["children"].append(ai_controls(node))
+    tree["children"].append(enemy_paint(node, colour))

@@ -187,7 +187,7 @@ def template(d):
         player_parts.player_controls(node, player_parts.customization(d, DESIGNS.index(d))),
     ])
     combat_kit.equip(d, robot, top, radius * 2, hip_y + torso_y + th / 2, th)
-    ai_parts.equip(node, robot)
+    ai_parts.equip(node, robot, colour)
     return robot
 
 

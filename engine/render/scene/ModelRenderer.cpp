@@ -14,6 +14,14 @@
 
 namespace engine::render {
 
+void repaintModels(Node& root, const glm::vec4& from, const glm::vec4& to) {
+    std::vector<ModelRenderer*> renderers;
+    root.getComponentsInChildren(renderers, true);
+    for (ModelRenderer* r : renderers) {
+        if (r->material.color() == from) r->material.setColor(to);
+    }
+}
+
 void ModelRenderer::describe(Schema<ModelRenderer>& s) {
     s.field("model", &ModelRenderer::model)
         .field("mesh", &ModelRenderer::mesh)
@@ -67,8 +75,9 @@ void describeModels(const Runtime& runtime, ModelLibrary& library, FrameDescript
         if (!parts) return;
         const MaterialSettings& m = r.material;
         const glm::vec4 tint = m.GetColor(property::color());
-        const glm::vec3 emission =
-            m.HasColor(property::emissionColor()) ? glm::vec3(m.GetColor(property::emissionColor())) : glm::vec3(0.0f);
+        const glm::vec3 emission = m.HasColor(property::emissionColor())
+                                       ? glm::vec3(m.GetColor(property::emissionColor()))
+                                       : glm::vec3(0.0f);
         const float specular = m.GetFloat(property::glossiness(), 0.35f);
         for (const ModelLibrary::Part& part : *parts) {
             DrawItem& item = frame.items.emplace_back();

@@ -43,6 +43,10 @@ private:
     LiveEntry<ModelRenderer> live_;
 };
 
+/// Every model renderer below `root` (inactive ones too) whose colour is `from` takes `to`: a
+/// robot's painted parts change colour while its metal, glass and lights keep theirs.
+void repaintModels(Node& root, const glm::vec4& from, const glm::vec4& to);
+
 /// The models drawn so far, uploaded once each. A model that cannot be read, or a mesh name it
 /// does not have, is reported once and drawn as nothing.
 class ModelLibrary {
