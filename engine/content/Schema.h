@@ -215,6 +215,7 @@ const TypeInfo& TypeRegistry::registerComponent(std::string name, std::source_lo
     info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
     info.matches = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+    declareStepHooks<T>();
     // A member pointer's type names the class that declares the member: Component's own are no-ops.
     info.contactHooks =
         !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> ||

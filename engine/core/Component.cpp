@@ -8,7 +8,7 @@
 namespace engine {
 
 Component::~Component() {
-    if (Runtime* rt = runtime(); rt && listing_ != Listing::None) rt->componentDestroyed(*this);
+    if (Runtime* rt = runtime(); rt && listed_) rt->componentDestroyed(*this);
 }
 
 Runtime* Component::runtime() const {

@@ -23,6 +23,7 @@
 // Every hook runs through one guard: an exception escaping it is logged with the node path and
 // the hook's name, and the frame goes on.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/StepHooks.h"
 
 namespace engine {
 
@@ -102,9 +104,14 @@ public:
 private:
     friend class Node;
     friend class Runtime;
+    friend class StepList;
 
-    /// Where the runtime keeps this component for the step hooks.
+    /// Where a step list keeps this component.
     enum class Listing : std::uint8_t { None, Joining, Listed };
+    struct StepSlot {
+        Listing listing = Listing::None;
+        int index = -1;  ///< slot in the list's part named by listing
+    };
 
     /// Ends this component's life: its sequences and calls stop, the disable hook runs if the
     /// enable hook had, then the destroy hook (only if it was created). Runs once.
@@ -121,8 +128,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingStart_ = false;
-    Listing listing_ = Listing::None;
-    int listIndex_ = -1;           ///< slot in the runtime's list named by listing_
+    bool listed_ = false;        ///< started, enabled and in the step lists of its hooks
+    StepHookSet stepHooks_ = 0;  ///< the step hooks its class overrides, read when first enabled
+    std::array<StepSlot, kStepHookCount> stepSlots_{};
     int order_ = 0;                ///< executionOrder(), read when first enabled
     std::uint64_t enableSeq_ = 0;  ///< when it was first enabled: breaks ties among equal orders
 };

@@ -9,10 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+#include "engine/core/StepHooks.h"
 
-enum class StepHook : std::uint8_t { PhysicsStep, Update, AfterUpdate };
-inline constexpr std::size_t kStepHookCount = 3;
+namespace engine {
 
 class HookTimes {
 public:

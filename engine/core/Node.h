@@ -109,6 +109,7 @@ public:
     /// active in a live scene its create and enable hooks run at once.
     template <class T, class... A>
     T* addComponent(A&&... args) {
+        declareStepHooks<T>();
         return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
     }
     Component* attach(std::unique_ptr<Component> component);

@@ -43,7 +43,6 @@ Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     active_ = std::make_unique<Scene>("");
     active_->goLive(*this);
     persistent_->goLive(*this);
-    live_.reserve(1024);
 }
 
 Runtime::~Runtime() {
@@ -66,11 +65,6 @@ Runtime::~Runtime() {
     services_.clear();
     serviceCache_.clear();
     Context::runtimeDestroyed(*this);
-}
-
-bool Runtime::runsBefore(const Component& a, const Component& b) {
-    if (a.order_ != b.order_) return a.order_ < b.order_;
-    return a.enableSeq_ < b.enableSeq_;
 }
 
 Runtime* Runtime::current() {
@@ -164,23 +158,24 @@ template <class Hook>
 void Runtime::runHook(const char* what, StepHook kind, Hook hook) {
     // Components that join during the phase run from the next phase on. The guard sits outside
     // the loop so the common path costs nothing; after a failure the walk resumes at the next.
-    settleLive();
+    StepList& list = stepLists_[static_cast<std::size_t>(kind)];
+    list.settle();
     if (hookTimes_) {
         runHookTimed(what, kind, hook);
         return;
     }
-    const std::size_t n = live_.size();
+    const std::size_t n = list.size();
     std::size_t i = 0;
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                if (Component* c = live_[i]) hook(*c);
+                if (Component* c = list.at(i)) hook(*c);
             }
         } catch (const std::exception& e) {
-            hook::reportFailure(what, live_[i], e.what());
+            hook::reportFailure(what, list.at(i), e.what());
             ++i;
         } catch (...) {
-            hook::reportFailure(what, live_[i], "an unknown exception");
+            hook::reportFailure(what, list.at(i), "an unknown exception");
             ++i;
         }
     }
@@ -189,10 +184,11 @@ void Runtime::runHook(const char* what, StepHook kind, Hook hook) {
 template <class Hook>
 void Runtime::runHookTimed(const char* what, StepHook kind, Hook hook) {
     using Clock = std::chrono::steady_clock;
-    const std::size_t n = live_.size();
+    const StepList& list = stepLists_[static_cast<std::size_t>(kind)];
+    const std::size_t n = list.size();
     Clock::time_point mark = Clock::now();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list.at(i);
         if (!c) continue;
         const std::type_info& type = typeid(*c);
         try {
@@ -208,44 +204,6 @@ void Runtime::runHookTimed(const char* what, StepHook kind, Hook hook) {
     }
 }
 
-void Runtime::settleLive() {
-    if (!liveHasHoles_ && joining_.empty()) return;
-    // Everything before the first hole and before the first joined component keeps its place and
-    // its index: only the tail is compacted, merged and renumbered.
-    const std::size_t firstHole = liveHasHoles_ ? firstHole_ : live_.size();
-    std::size_t kept = firstHole;
-    for (std::size_t k = firstHole; k < live_.size(); ++k) {
-        if (live_[k]) live_[kept++] = live_[k];
-    }
-    std::size_t joined = 0;
-    for (Component* c : joining_) {
-        if (c) joining_[joined++] = c;
-    }
-    joining_.resize(joined);
-    std::sort(joining_.begin(), joining_.end(),
-              [](const Component* a, const Component* b) { return runsBefore(*a, *b); });
-    // Merge from the back: both runs are sorted, and the joined ones go into the grown tail.
-    live_.resize(kept + joined);
-    std::size_t i = kept, j = joined, w = kept + joined;
-    while (j > 0) {
-        Component* a = i > 0 ? live_[i - 1] : nullptr;
-        Component* b = joining_[j - 1];
-        if (a && runsBefore(*b, *a)) {
-            live_[--w] = a;
-            --i;
-        } else {
-            live_[--w] = b;
-            --j;
-        }
-    }
-    for (std::size_t k = std::min(firstHole, w); k < live_.size(); ++k) {
-        live_[k]->listing_ = Component::Listing::Listed;
-        live_[k]->listIndex_ = static_cast<int>(k);
-    }
-    joining_.clear();
-    liveHasHoles_ = false;
-}
-
 void Runtime::startPending() {
     // Starts run by execution order, then first enabling. Starting may enable more components;
     // they start in this same pass, after the code that enabled them has returned.
@@ -255,7 +213,7 @@ void Runtime::startPending() {
             const Component* a = ra.get();
             const Component* b = rb.get();
             if (!a || !b) return a && !b;  // the destroyed go last, in any order
-            return runsBefore(*a, *b);
+            return StepList::runsBefore(*a, *b);
         });
         for (const Ref<Component>& ref : starting_) {
             if (Component* c = ref.get()) {
@@ -281,6 +239,7 @@ void Runtime::componentEnabled(Component& c) {
     if (c.enableSeq_ == 0) {
         c.enableSeq_ = ++enableCount_;
         c.order_ = c.executionOrder();
+        c.stepHooks_ = stepHooksOf(typeid(c));
     }
     if (!c.started_) {
         if (!c.pendingStart_) {
@@ -293,32 +252,21 @@ void Runtime::componentEnabled(Component& c) {
 }
 
 void Runtime::list(Component& c) {
-    if (c.listing_ != Component::Listing::None) return;
-    c.listing_ = Component::Listing::Joining;
-    c.listIndex_ = static_cast<int>(joining_.size());
-    joining_.push_back(&c);
+    if (c.listed_) return;
+    c.listed_ = true;
     ++liveCount_;
+    for (std::size_t h = 0; h < kStepHookCount; ++h) {
+        if (c.stepHooks_ & stepHookBit(static_cast<StepHook>(h))) stepLists_[h].join(c);
+    }
 }
 
 void Runtime::componentDisabled(Component& c) {
     for (const auto& s : services_)
         s->componentDisabled(*this, c);
-    switch (c.listing_) {
-        case Component::Listing::None:
-            return;
-        case Component::Listing::Listed: {
-            const auto index = static_cast<std::size_t>(c.listIndex_);
-            live_[index] = nullptr;
-            firstHole_ = liveHasHoles_ ? std::min(firstHole_, index) : index;
-            liveHasHoles_ = true;
-            break;
-        }
-        case Component::Listing::Joining:
-            joining_[c.listIndex_] = nullptr;
-            break;
-    }
-    c.listing_ = Component::Listing::None;
-    c.listIndex_ = -1;
+    if (!c.listed_) return;
+    for (StepList& list : stepLists_)
+        list.leave(c);
+    c.listed_ = false;
     --liveCount_;
 }
 

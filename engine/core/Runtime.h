@@ -22,6 +22,7 @@
 #include "engine/core/SceneBuild.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Service.h"
+#include "engine/core/StepList.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -202,10 +203,6 @@ private:
     /// runHook while hook times are measured: one clock read per call.
     template <class Hook>
     void runHookTimed(const char* what, StepHook kind, Hook hook);
-    /// Drops the holes of the step list and merges the components that joined it, in order.
-    void settleLive();
-    /// Step-list and start order: execution order, then first enabling.
-    static bool runsBefore(const Component& a, const Component& b);
     void fixedStep();
     template <class Hook>
     void deliverToActive(const char* what, Hook hook);
@@ -245,11 +242,10 @@ private:
     std::string pendingBlockingLoad_;
     std::deque<std::shared_ptr<SceneLoadOperation>> loads_;
 
-    std::vector<Component*> live_;     ///< step list, by (order, first enabling); holes are null
-    std::vector<Component*> joining_;  ///< started since the step list was last settled
-    std::size_t liveCount_ = 0;
-    bool liveHasHoles_ = false;
-    std::size_t firstHole_ = 0;  ///< lowest hole of live_ while liveHasHoles_
+    /// One list per step hook, of the listed components whose class overrides it.
+    std::array<StepList, kStepHookCount> stepLists_{
+        StepList(StepHook::PhysicsStep), StepList(StepHook::Update), StepList(StepHook::AfterUpdate)};
+    std::size_t liveCount_ = 0;  ///< components started, enabled and listed
     std::uint64_t enableCount_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> starting_;

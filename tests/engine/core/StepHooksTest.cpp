@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/HookTimes.h"
+#include "engine/core/Runtime.h"
+#include "tests/engine/core/Recorder.h"
+
+namespace engine {
+namespace {
+
+using testing::Journal;
+
+constexpr StepHookSet kPhysics = stepHookBit(StepHook::PhysicsStep);
+constexpr StepHookSet kUpdate = stepHookBit(StepHook::Update);
+constexpr StepHookSet kAfter = stepHookBit(StepHook::AfterUpdate);
+
+struct NoStepHooks : Component {
+    void onStart() override {}
+};
+struct UpdateOnly : Component {
+    void update() override {}
+};
+struct UpdateAndAfter : UpdateOnly {
+    void afterUpdate() override {}
+};
+class HiddenPhysics : public Component {
+    void physicsStep() override {}
+};
+
+TEST(StepHooksTest, ClassesCountTheHooksTheyOrTheirBasesOverride) {
+    EXPECT_EQ(stepHooksOverriddenBy<Component>(), 0);
+    EXPECT_EQ(stepHooksOverriddenBy<NoStepHooks>(), 0);
+    EXPECT_EQ(stepHooksOverriddenBy<UpdateOnly>(), kUpdate);
+    EXPECT_EQ(stepHooksOverriddenBy<UpdateAndAfter>(), kUpdate | kAfter);
+    // A hook out of reach cannot be told apart from Component's, so it is taken as overridden.
+    EXPECT_EQ(stepHooksOverriddenBy<HiddenPhysics>() & kPhysics, kPhysics);
+    EXPECT_EQ(stepHooksOverriddenBy<testing::Recorder>(), kAllStepHooks);
+}
+
+/// A recorder of the hooks a class of its own overrides, with its own execution order.
+template <int Order, StepHookSet Hooks>
+struct Partial : Component {
+    Journal* journal = nullptr;
+    std::string label;
+    int executionOrder() const override { return Order; }
+    void physicsStep() override { note(kPhysics, "physics"); }
+    void update() override { note(kUpdate, "update"); }
+    void afterUpdate() override { note(kAfter, "after"); }
+    void note(StepHookSet hook, const char* name) {
+        if ((Hooks & hook) && journal) journal->push_back(label + "." + name);
+    }
+};
+
+std::uint64_t callsOf(const HookTimes& times, const std::type_info& type, StepHook hook) {
+    for (const HookTimes::Entry& e : times.entries()) {
+        if (*e.type == type) return e.calls[static_cast<std::size_t>(hook)];
+    }
+    return 0;
+}
+
+TEST(StepHooksTest, OnlyClassesThatOverrideAHookAreCalledForIt) {
+    Runtime rt;
+    Scene& scene = rt.activate(std::make_unique<Scene>("S"));
+    HookTimes times;
+    rt.measureHooks(&times);
+    Node* n = scene.createRoot("N");
+    n->addComponent<NoStepHooks>();
+    n->addComponent<UpdateAndAfter>();
+    // Attached without its class being declared: every hook is called, as the class may override it.
+    n->attach(std::make_unique<UpdateOnly>());
+    rt.frame(0.02f);  // one fixed step
+
+    struct Case {
+        const std::type_info& type;
+        std::uint64_t physics, update, after;
+    };
+    const Case cases[] = {
+        {typeid(NoStepHooks), 0, 0, 0},
+        {typeid(UpdateAndAfter), 0, 1, 1},
+        {typeid(UpdateOnly), 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.name());
+        EXPECT_EQ(callsOf(times, c.type, StepHook::PhysicsStep), c.physics);
+        EXPECT_EQ(callsOf(times, c.type, StepHook::Update), c.update);
+        EXPECT_EQ(callsOf(times, c.type, StepHook::AfterUpdate), c.after);
+    }
+    EXPECT_EQ(rt.liveComponentCount(), 3u);
+    rt.measureHooks(nullptr);
+}
+
+/// Disables `target` from its update.
+struct UpdateDisabler : Component {
+    Component* target = nullptr;
+    void update() override {
+        if (target) target->setEnabled(false);
+    }
+};
+
+TEST(StepHooksTest, EachHookKeepsOrderAndFirstEnablingAcrossClassesAndReEnabling) {
+    Journal journal;
+    Runtime rt;
+    Scene& scene = rt.activate(std::make_unique<Scene>("S"));
+    auto add = [&](auto tag, const char* label) {
+        using T = typename decltype(tag)::type;
+        T* c = scene.createRoot(label)->addComponent<T>();
+        c->journal = &journal;
+        c->label = label;
+        return c;
+    };
+    add(std::type_identity<Partial<10, kAfter>>{}, "late");
+    auto* a = add(std::type_identity<Partial<0, kUpdate | kAfter>>{}, "a");
+    add(std::type_identity<Partial<0, kPhysics | kUpdate>>{}, "b");
+    add(std::type_identity<Partial<-5, kAllStepHooks>>{}, "motor");
+    add(std::type_identity<Partial<0, kPhysics | kAfter>>{}, "c");
+    rt.frame(0.02f);
+
+    // Re-enabling keeps each one's place among equal orders in every list it is in.
+    a->setEnabled(false);
+    a->setEnabled(true);
+    journal.clear();
+    rt.frame(0.02f);
+    const Journal expected{"motor.physics", "b.physics",   "c.physics", "motor.update", "a.update",
+                           "b.update",      "motor.after", "a.after",   "c.after",      "late.after"};
+    EXPECT_EQ(journal, expected);
+
+    // One disabled by an update hook misses that frame's afterUpdate, and its list closes the hole.
+    auto* disabler = scene.createRoot("D")->addComponent<UpdateDisabler>();
+    rt.frame(0.02f);
+    disabler->target = a;
+    journal.clear();
+    rt.frame(0.02f);
+    const Journal withoutA{"motor.physics", "b.physics",   "c.physics", "motor.update", "a.update",
+                           "b.update",      "motor.after", "c.after",   "late.after"};
+    EXPECT_EQ(journal, withoutA);
+    disabler->target = nullptr;
+    a->setEnabled(true);
+    journal.clear();
+    rt.frame(0.02f);
+    EXPECT_EQ(journal, expected);
+}
+
+}  // namespace
+}  // namespace engine
