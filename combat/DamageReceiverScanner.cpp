@@ -34,12 +34,13 @@ void DamageReceiverScanner::reset() {
 }
 
 void DamageReceiverScanner::onDisable() {
-    // Taken out first: a listener may switch the scanner on again.
-    std::vector<engine::Ref<DamageReceiver>> leaving;
-    leaving.swap(damageReceiversInRange);
-    for (const auto& r : leaving) {
+    // Taken out first (a listener may switch the scanner on again), into a list kept for the
+    // purpose, so a pooled scanner's lives reuse the two lists' storage instead of allocating.
+    leaving_.swap(damageReceiversInRange);
+    for (const auto& r : leaving_) {
         if (DamageReceiver* receiver = r.get()) onDamageReceiverUndetected.invoke(receiver);
     }
+    leaving_.clear();
 }
 
 void DamageReceiverScanner::onTriggerEnter(engine::Collider& collider) {

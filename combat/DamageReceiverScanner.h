@@ -60,6 +60,8 @@ public:
 
 private:
     engine::SphereCollider* findSphereOnNode() const;
+
+    std::vector<engine::Ref<DamageReceiver>> leaving_;  ///< the receivers being let go at switch-off
 };
 
 }  // namespace Halden::Skirmish
