@@ -95,6 +95,15 @@ public:
     /// mounts below them before they look at what is mounted, so that the order in which
     /// components start does not change what they find.
     void ensureLoaded();
+    /// Sends this mount's module events to `listener`'s two operations from now on, and reports
+    /// the module the mount already shows (it may have shown it before the listener started).
+    template <class T>
+    void follow(T* listener, void (T::*mounted)(Skirmish::Module*), void (T::*unmounted)(Skirmish::Module*)) {
+        onModuleMounted.add(listener, mounted);
+        onModuleUnmounted.add(listener, unmounted);
+        ensureLoaded();
+        if (Skirmish::Module* shown = Module()) (listener->*mounted)(shown);
+    }
     bool loaded() const { return loaded_; }
 
     void reset() override;

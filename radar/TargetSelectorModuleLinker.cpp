@@ -4,62 +4,47 @@
 #include "combat/ModuleMount.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "radar/ModuleTargeting.h"
 #include "radar/TargetLeader.h"
 #include "radar/TargetLocker.h"
 #include "radar/TargetSelector.h"
 
 namespace Halden::Skirmish::Radar {
-namespace {
-
-template <class Fn>
-void forEachFollower(Module* module, Fn&& fn) {
-    std::vector<TargetLocker*> lockers;
-    module->node()->getComponentsInChildren(lockers, true);
-    for (TargetLocker* l : lockers)
-        fn(static_cast<TargetLocker*>(l), static_cast<TargetLeader*>(nullptr));
-    std::vector<TargetLeader*> leaders;
-    module->node()->getComponentsInChildren(leaders, true);
-    for (TargetLeader* l : leaders)
-        fn(static_cast<TargetLocker*>(nullptr), l);
-}
-
-}  // namespace
 
 void TargetSelectorModuleLinker::onStart() {
     for (auto& mount : moduleMounts) {
-        if (!mount) continue;
-        mount->onModuleMounted.add(this, &TargetSelectorModuleLinker::OnModuleMounted);
-        mount->onModuleUnmounted.add(this, &TargetSelectorModuleLinker::OnModuleUnmounted);
-        // A mount may have shown its module before this linker started listening.
-        mount->ensureLoaded();
-        if (Module* shown = mount->Module()) OnModuleMounted(shown);
+        if (mount)
+            mount->follow(this, &TargetSelectorModuleLinker::OnModuleMounted,
+                          &TargetSelectorModuleLinker::OnModuleUnmounted);
     }
 }
 
 void TargetSelectorModuleLinker::OnModuleMounted(Module* module) {
     TargetSelector* selector = targetSelector.get();
     if (!selector || !module) return;
-    forEachFollower(module, [selector](TargetLocker* locker, TargetLeader* leader) {
-        if (locker) {
+    forEachLockerAndLeader(
+        *module,
+        [selector](TargetLocker* locker) {
             locker->SetTarget(selector->SelectedTarget());
             selector->onSelectedTargetChanged.add(locker, &TargetLocker::SetTarget);
-        } else if (leader) {
+        },
+        [selector](TargetLeader* leader) {
             leader->SetTarget(selector->SelectedTarget());
             selector->onSelectedTargetChanged.add(leader, &TargetLeader::SetTarget);
-        }
-    });
+        });
 }
 
 void TargetSelectorModuleLinker::OnModuleUnmounted(Module* module) {
     TargetSelector* selector = targetSelector.get();
     if (!selector || !module) return;
-    forEachFollower(module, [selector](TargetLocker* locker, TargetLeader* leader) {
-        if (locker) {
+    forEachLockerAndLeader(
+        *module,
+        [selector](TargetLocker* locker) {
             selector->onSelectedTargetChanged.remove(locker, &TargetLocker::SetTarget);
-        } else if (leader) {
+        },
+        [selector](TargetLeader* leader) {
             selector->onSelectedTargetChanged.remove(leader, &TargetLeader::SetTarget);
-        }
-    });
+        });
 }
 
 void TargetSelectorModuleLinker::describe(engine::Schema<TargetSelectorModuleLinker>& s) {
@@ -72,13 +57,9 @@ void TargetSelectorModuleLinker::describe(engine::Schema<TargetSelectorModuleLin
 namespace Halden::Skirmish {
 
 void TargetSelectorModuleLinker::onStart() {
-    if (ModuleMount* mount = moduleMount.get()) {
-        mount->onModuleMounted.add(this, &TargetSelectorModuleLinker::OnModuleMounted);
-        mount->onModuleUnmounted.add(this, &TargetSelectorModuleLinker::OnModuleUnmounted);
-        // The mount may have shown its module before this linker started listening.
-        mount->ensureLoaded();
-        if (Module* shown = mount->Module()) OnModuleMounted(shown);
-    }
+    if (ModuleMount* mount = moduleMount.get())
+        mount->follow(this, &TargetSelectorModuleLinker::OnModuleMounted,
+                      &TargetSelectorModuleLinker::OnModuleUnmounted);
 }
 
 void TargetSelectorModuleLinker::OnModuleMounted(Module* module) {
