@@ -21,6 +21,7 @@
 #include "radar/TargetSelector.h"
 #include "radar/Trackable.h"
 #include "shell/ShellServices.h"
+#include "tests/support/EnemyForces.h"
 #include "weapons/AimAssist.h"
 #include "weapons/Weapons.h"
 
@@ -35,10 +36,7 @@ protected:
         app::registerAllTypes();
         ShellServices::clear();
         EXPECT_TRUE(h.load("ZN_Gameplay"));
-        for (int i = 0; i < 6; ++i) {
-            if (engine::Node* enemies = h.find("/Levels/Level" + std::to_string(i) + "/Enemies"))
-                enemies->setActive(false);
-        }
+        switchOffEnemyForces(h);
         h.advance(1.0f);
         robot = h.find("/Robots/Robot0");
         camera = h.find("/PlayerCamera/MainCamera");

@@ -28,6 +28,7 @@
 #include "mission/UIFillBarController.h"
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
+#include "tests/support/EnemyForces.h"
 
 namespace Halden::Skirmish {
 namespace {
@@ -46,10 +47,7 @@ protected:
         ShellServices::clear();
         EXPECT_TRUE(h.load("ZN_Gameplay"));
         // The player's controls and camera alone: the levels' enemies stay out of these tests.
-        for (int i = 0; i < 6; ++i) {
-            if (engine::Node* enemies = h.find("/Levels/Level" + std::to_string(i) + "/Enemies"))
-                enemies->setActive(false);
-        }
+        switchOffEnemyForces(h);
         h.advance(1.0f);  // the robot is placed and lands; the camera closes in
         robot = h.find("/Robots/Robot0");
         camera = h.find("/PlayerCamera/MainCamera");

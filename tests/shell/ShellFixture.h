@@ -11,6 +11,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ZN_GameController.h"
 #include "shell/ZN_SaveData.h"
+#include "tests/support/EnemyForces.h"
 
 class ShellFixture : public ::testing::Test {
 protected:
@@ -35,9 +36,7 @@ protected:
         data.CurrentLevel = level;
         EXPECT_TRUE(h.load("ZN_Gameplay"));
         if (!withEnemies) {
-            engine::Node* enemies = h.find("/Levels/Level" + std::to_string(level) + "/Enemies");
-            EXPECT_NE(enemies, nullptr);
-            if (enemies) enemies->setActive(false);
+            EXPECT_TRUE(switchOffEnemyForces(h, level)) << "level " << level;
         }
         h.step();
         EXPECT_NE(ZN_GameController::instance, nullptr);
