@@ -66,6 +66,9 @@ bool decodePng(const std::uint8_t* data, std::size_t size, const std::string& la
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
+    // Without colour chunks libpng takes 16-bit samples as linear light and brightens them on the
+    // way to 8 bits; PNG files are sRGB unless they say otherwise.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     out.rgba.assign(PNG_IMAGE_SIZE(png), 0);
     // A negative stride stores the bottom row first, as Image keeps its rows.
     const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
@@ -217,10 +220,21 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, const std::string& 
     return ok;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error,
-              RowOrder order) {
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out,
+               std::string& error, RowOrder order) {
+    out.clear();
     if (width <= 0 || height <= 0 || !rgba) {
-        error = fmt::format("png '{}': nothing to write ({}x{})", path, width, height);
+        error = fmt::format("nothing to write ({}x{})", width, height);
         return false;
     }
     const int stride = width * 4;
@@ -228,7 +242,29 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
     const std::uint8_t* first =
         order == RowOrder::BottomUp ? rgba + static_cast<std::size_t>(height - 1) * stride : rgba;
     const int step = order == RowOrder::BottomUp ? -stride : stride;
-    if (!stbi_write_png(path.c_str(), width, height, 4, first, step)) {
+    if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, first, step) || out.empty()) {
+        out.clear();
+        error = "cannot encode the picture";
+        return false;
+    }
+    return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error,
+              RowOrder order) {
+    std::vector<std::uint8_t> bytes;
+    if (!encodePng(width, height, rgba, bytes, error, order)) {
+        error = fmt::format("png '{}': {}", path, error);
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = fmt::format("png '{}': cannot write the file", path);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(path.c_str());  // a cut-off picture is worse than none
         error = fmt::format("png '{}': cannot write the file", path);
         return false;
     }

@@ -42,6 +42,10 @@ bool loadImage(const std::string& path, Image& out, std::string& error,
 bool decodeImage(const std::uint8_t* data, std::size_t size, const std::string& label, Image& out,
                  std::string& error, long long maxPixels = kDefaultMaxImagePixels);
 
+/// Encodes RGBA8 pixels as PNG bytes in memory (stored top-down); `order` as for writePng.
+bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out,
+               std::string& error, RowOrder order = RowOrder::BottomUp);
+
 /// Writes RGBA8 pixels as a PNG (always stored top-down, as PNG requires). `order` tells how the rows
 /// of `rgba` are laid out; readPixels gives BottomUp. Returns false and sets `error` on failure.
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error,

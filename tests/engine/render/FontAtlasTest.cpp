@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "tests/support/UniqueTempPath.h"
+
 namespace engine::render {
 namespace {
 
@@ -140,7 +142,8 @@ TEST(FontAtlasLoad, ErrorsNameTheFileAndTheReason) {
     std::string error;
     EXPECT_FALSE(FontAtlas::load("/nonexistent/font.ttf", error));
     EXPECT_EQ(error, "font '/nonexistent/font.ttf': cannot open the file");
-    const std::string junk = ::testing::TempDir() + "junk.ttf";
+    const tests::UniqueTempPath junkFile("junk.ttf");
+    const std::string junk = junkFile.string();
     std::ofstream(junk) << "this is not a font";
     EXPECT_FALSE(FontAtlas::load(junk, error));
     EXPECT_EQ(error, "font '" + junk + "': not a TrueType font");

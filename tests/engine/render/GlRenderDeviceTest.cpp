@@ -7,6 +7,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Image.h"
 #include "engine/render/Meshes.h"
+#include "tests/support/UniqueTempPath.h"
 
 #include <stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -365,8 +366,8 @@ TEST_F(GlRenderDeviceTest, TexturesKeepTheirOrientationFromPixelsAndFromPng) {
     options.nearest = true;
     options.mipmaps = false;
     const TextureHandle direct = device_->createTexture(pixels, options);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "ironstride_render_texture.png").string();
+    const tests::UniqueTempPath file("render_texture.png");
+    const std::string path = file.string();
     std::string error;
     ASSERT_TRUE(writePng(path, 2, 2, pixels.rgba.data(), error)) << error;
     const TextureHandle loaded = device_->loadTexture(path, options);
@@ -389,7 +390,6 @@ TEST_F(GlRenderDeviceTest, TexturesKeepTheirOrientationFromPixelsAndFromPng) {
     }
     device_->destroyTexture(direct);
     device_->destroyTexture(loaded);
-    std::filesystem::remove(path);
 }
 
 TEST_F(GlRenderDeviceTest, ScreenshotPngIsStoredTopDown) {
@@ -401,7 +401,8 @@ TEST_F(GlRenderDeviceTest, ScreenshotPngIsStoredTopDown) {
     bottom.rect = {0, 0, 20, 20};
     bottom.colour = {1, 0, 0, 1};
     const Image image = draw();
-    const std::string path = (std::filesystem::temp_directory_path() / "ironstride_render_shot.png").string();
+    const tests::UniqueTempPath file("render_shot.png");
+    const std::string path = file.string();
     std::string error;
     ASSERT_TRUE(writePng(path, image.width, image.height, image.rgba.data(), error)) << error;
 
@@ -417,7 +418,6 @@ TEST_F(GlRenderDeviceTest, ScreenshotPngIsStoredTopDown) {
     EXPECT_EQ(lastRow[0], 255);
     EXPECT_EQ(lastRow[1], 0);
     stbi_image_free(png);
-    std::filesystem::remove(path);
 }
 
 TEST_F(GlRenderDeviceTest, TextIsDrawnInsideItsRect) {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "engine/render/Image.h"
 
@@ -66,14 +70,42 @@ Bytes encodePng() {
             const auto c = colourAt(x, y);
             rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
         }
-    const std::string path = ::testing::TempDir() + "image_decode_fixture.png";
-    std::string error;
-    EXPECT_TRUE(writePng(path, kW, kH, rgba.data(), error, RowOrder::TopDown)) << error;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
     Bytes bytes;
-    for (int c; f && (c = std::fgetc(f)) != EOF;)
-        bytes.push_back(static_cast<std::uint8_t>(c));
-    if (f) std::fclose(f);
+    std::string error;
+    EXPECT_TRUE(encodePng(kW, kH, rgba.data(), bytes, error, RowOrder::TopDown)) << error;
+    return bytes;
+}
+
+// A 16-bit greyscale PNG with no colour chunk (no gAMA, sRGB, cHRM or iCCP), as many tools write
+// it: one row whose samples run from black to white in `width` steps.
+Bytes encodeGreyRamp16(int width) {
+    Bytes bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng could not write the grey ramp";
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), 1, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(std::size_t(width) * 2);
+    for (int x = 0; x < width; ++x) {
+        const auto v = static_cast<std::uint16_t>(65535L * x / (width - 1));
+        row[std::size_t(x) * 2] = png_byte(v >> 8);  // PNG samples are big-endian
+        row[std::size_t(x) * 2 + 1] = png_byte(v & 0xFF);
+    }
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 
@@ -95,6 +127,11 @@ void putBe32(std::uint8_t* p, std::uint32_t v) {
 // The PNG with its header claiming another size, with a valid checksum.
 Bytes pngClaiming(std::uint32_t w, std::uint32_t h) {
     Bytes png = encodePng();
+    // Signature (8), IHDR length and type (8), its 13 bytes and checksum (4).
+    if (png.size() < 33) {
+        ADD_FAILURE() << "the encoded PNG is too short for an IHDR chunk: " << png.size() << " bytes";
+        return png;
+    }
     putBe32(&png[16], w);
     putBe32(&png[20], h);
     putBe32(&png[29], crc32(&png[12], 17));  // over "IHDR" and its 13 bytes
@@ -140,6 +177,30 @@ TEST(ImageDecode, PngAndBaselineAndProgressiveJpegDecodeBottomUp) {
         ASSERT_TRUE(decodeImage(jpeg.data(), jpeg.size(), "tile.jpg", image, error)) << error;
         expectPicture(image, 12);
     }
+}
+
+// 16-bit samples without colour information are sRGB like every other PNG: 50 % grey stays 128,
+// not the 186 a linear reading gives, and the whole ramp keeps its 8-bit values.
+TEST(ImageDecode, SixteenBitGreyWithoutColourChunksKeepsItsLevels) {
+    constexpr int kSteps = 257;
+    const Bytes ramp = encodeGreyRamp16(kSteps);
+    ASSERT_FALSE(ramp.empty());
+    Image image;
+    std::string error;
+    ASSERT_TRUE(decodeImage(ramp.data(), ramp.size(), "ramp.png", image, error)) << error;
+    ASSERT_EQ(image.width, kSteps);
+    ASSERT_EQ(image.height, 1);
+    int worst = 0;
+    for (int x = 0; x < kSteps; ++x) {
+        const std::uint8_t* p = image.pixel(x, 0);
+        const int expected = int(std::lround(255.0 * x / (kSteps - 1)));
+        worst = std::max(worst, std::abs(int(p[0]) - expected));
+        EXPECT_EQ(p[0], p[1]);
+        EXPECT_EQ(p[1], p[2]);
+        EXPECT_EQ(p[3], 255);
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_NEAR(image.pixel(kSteps / 2, 0)[0], 128, 1);
 }
 
 TEST(ImageDecode, RefusesOtherFormatsDamageAndOversizeNamingThePicture) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/UniqueTempPath.h"
+
 namespace engine::render {
 namespace {
 
@@ -19,7 +21,8 @@ Image sample() {
 
 TEST(Image, PngRoundTripKeepsPixelsAndRowOrder) {
     const Image original = sample();
-    const std::string path = ::testing::TempDir() + "image_round_trip.png";
+    const tests::UniqueTempPath file("image_round_trip.png");
+    const std::string path = file.string();
     std::string error;
     for (RowOrder order : {RowOrder::BottomUp, RowOrder::TopDown}) {
         ASSERT_TRUE(writePng(path, original.width, original.height, original.rgba.data(), error, order))
@@ -37,7 +40,8 @@ TEST(Image, PngRoundTripKeepsPixelsAndRowOrder) {
 
 TEST(Image, DecodingRejectsOversizedAndBrokenFilesNamingThem) {
     const Image original = sample();
-    const std::string path = ::testing::TempDir() + "image_big.png";
+    const tests::UniqueTempPath file("image_big.png");
+    const std::string path = file.string();
     std::string error;
     ASSERT_TRUE(writePng(path, 3, 2, original.rgba.data(), error));
     Image out;
