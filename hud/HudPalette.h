@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "hud/ColourBlindSetting.h"
 
 namespace engine {
 template <class T>
@@ -30,9 +31,6 @@ struct HudPalette {
     /// The palette the stored setting asks for.
     static const HudPalette& Current();
 };
-
-/// The stored setting that picks the colour-blind palette (1) over the standard one (0).
-inline constexpr std::string_view kColourBlindPaletteKey = "colourBlindPalette";
 
 /// Puts the current palette into every HUD element below it when created: team colours of the
 /// boxes, the radar and the hologram for the three teams it names, and the lock and lead markers.

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "hud/ColourBlindSetting.h"
+
 namespace keys {
 
 inline constexpr const char* kCoins = "coins";
@@ -24,7 +26,7 @@ inline constexpr const char* kSelectedVehicleIndex = "SelectedVehicleIndex";
 // settings dialogue and read by the gameplay input and HUD through ZN_ControlSettings.
 inline constexpr const char* kLookSensitivity = "LookSensitivity";
 inline constexpr const char* kInvertY = "InvertY";
-inline constexpr const char* kColorBlindPalette = "ColorBlindPalette";
+inline constexpr const char* kColorBlindPalette = Halden::Skirmish::Radar::kColourBlindPaletteKey.data();
 
 inline std::string unlockedPlayer(int robotId) {
     return "UnlockedPlayer" + std::to_string(robotId);

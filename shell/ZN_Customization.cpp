@@ -28,6 +28,9 @@ int robotId() {
 // Opening, tabs and the camera
 
 void ZN_Customization::onEnable() {
+    // The selection screen's glide back to its own view stops while the panel is open, or the two
+    // glides pull the camera against each other and it settles between the poses.
+    if (ZN_PlayerSelection::instance) ZN_PlayerSelection::instance->defaultPosition = false;
     colors();
     if (auto* first = runtime()->findFirst<PlayerCustomization>()) {
         if (defaultColor) defaultColor->color = first->defaultColor;

@@ -45,20 +45,32 @@ void ZN_GraphicSetting::updateGraphics(int graphicID) {
     showLooks(graphicID);
 }
 
+int ZN_GraphicSetting::storedTier() {
+    const std::string stored = storedData().getString(keys::kQualityLevel, "");
+    for (std::size_t i = 0; i < kTiers.size(); ++i)
+        if (stored == kTiers[i].stored) return static_cast<int>(i);
+    return -1;
+}
+
+void ZN_GraphicSetting::applyStoredTier() {
+    if (!storedData().has(keys::kQualityLevel)) {
+        applyPreset(presetIndexOf(2));
+        storedData().setString(keys::kQualityLevel, kTiers[2].stored);
+        return;
+    }
+    if (const int tier = storedTier(); tier >= 0) applyPreset(presetIndexOf(tier));
+}
+
 void ZN_GraphicSetting::loadGraphic() {
-    const engine::Store& store = storedData();
-    if (!store.has(keys::kQualityLevel)) {
+    if (!storedData().has(keys::kQualityLevel)) {
         updateGraphics(2);
         return;
     }
-    const std::string stored = store.getString(keys::kQualityLevel, "");
-    for (std::size_t i = 0; i < kTiers.size(); ++i) {
-        if (stored != kTiers[i].stored) continue;
-        applyPreset(kTiers[i].preset);
-        showLooks(static_cast<int>(i));
-        return;
+    // Any text other than a tier's leaves the quality and the looks as they are.
+    if (const int tier = storedTier(); tier >= 0) {
+        applyPreset(presetIndexOf(tier));
+        showLooks(tier);
     }
-    // Any other text: the quality and the looks stay as they are.
 }
 
 void ZN_GraphicSetting::acticveLowGraphics() {

@@ -1,6 +1,6 @@
 #pragma once
 // The graphics setting: three quality tiers mapped to the engine's quality presets by index,
-// remembered in the store and applied again every time the setting is shown.
+// remembered in the store, applied at start-up and again every time the setting is shown.
 
 #include <vector>
 
@@ -24,11 +24,17 @@ public:
     void acticveMediumGraphics();
     void acticveHighGraphics();
 
+    /// Applies the stored tier to the renderer at start-up, before the settings are ever shown
+    /// (stores High when there is none, as the dialogue does).
+    static void applyStoredTier();
+
     /// The engine preset index of tier `graphicID` (0..2), or -1.
     static int presetIndexOf(int graphicID);
 
     static void describe(engine::Schema<ZN_GraphicSetting>& s);
 
 private:
+    /// The stored tier (0..2), or -1 for none or any other text.
+    static int storedTier();
     void showLooks(int graphicID);
 };

@@ -175,6 +175,16 @@ TEST_F(Customization, TabsGlideTheCameraToTheirPoseAndDecalsLeaveItWhereItIs) {
     ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
     h.step(30);  // closing sends the camera back to the selection view
     EXPECT_NEAR(glm::distance(camera->position(), h.find("/Env/Poses/Default")->position()), 0.0f, 1e-3f);
+    // Opened again in the same visit, the panel's glide is the only one: the camera reaches the
+    // tab's pose instead of settling between it and the selection view.
+    ASSERT_TRUE(h.click("/Canvas/Selection/Customize"));
+    h.step();
+    tab("Feet");
+    h.step(30);
+    EXPECT_NEAR(glm::distance(camera->position(), h.find("/Env/Poses/Feet")->position()), 0.0f, 1e-3f);
+    ASSERT_TRUE(h.click("/Canvas/Customization/Back"));
+    h.step(30);
+    EXPECT_NEAR(glm::distance(camera->position(), h.find("/Env/Poses/Default")->position()), 0.0f, 1e-3f);
 }
 
 TEST_F(Customization, TheFieldedRobotWearsWhatWasFittedOnThePodium) {

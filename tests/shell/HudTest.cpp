@@ -3,10 +3,16 @@
 #include <array>
 #include <cmath>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/HUDTargetBoxes.h"
+#include "hud/HudPalette.h"
 #include "shell/HudPalette.h"
 #include "shell/StoredKeys.h"
+#include "shell/ZN_ControlSettings.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -88,6 +94,36 @@ TEST_F(Hud, CountdownWarningTakesThePaletteTheSettingChooses) {
         EXPECT_EQ(label->color, hudPalette(colourBlind == 1)[HudRole::Warning]);
     }
     EXPECT_NE(hudPalette(false)[HudRole::Warning], hudPalette(true)[HudRole::Warning]);
+}
+
+// The settings dialogue's colour-blind switch reaches the combat HUD: the target boxes of the next
+// fight take the colour-blind team colours, and switching it back restores the standard ones.
+TEST_F(Hud, ColourBlindSwitchRecolorsTheTargetBoxesOfTheFight) {
+    namespace Radar = Halden::Skirmish::Radar;
+    for (bool colourBlind : {true, false}) {
+        SCOPED_TRACE(colourBlind ? "colour-blind" : "standard");
+        ASSERT_TRUE(h.load("ZN_MainMenu"));
+        h.step();
+        auto* settings = h.runtime().findFirst<ZN_ControlSettings>(true);
+        ASSERT_NE(settings, nullptr);
+        if (ZN_ControlSettings::colorBlindPalette() != colourBlind) settings->toggleColorBlind();
+        ASSERT_EQ(ZN_ControlSettings::colorBlindPalette(), colourBlind);
+        playLevel(1, true);
+        std::vector<Radar::HUDTargetBoxes*> shown;
+        h.runtime().findAll(shown);  // the fielded robot's combat HUD
+        ASSERT_EQ(shown.size(), 1u);
+        const Radar::HUDTargetBoxes* boxes = shown.front();
+        const Radar::HudPalette& wanted =
+            colourBlind ? Radar::HudPalette::ColourBlind() : Radar::HudPalette::Standard();
+        const Radar::HudPalette& other =
+            colourBlind ? Radar::HudPalette::Standard() : Radar::HudPalette::ColourBlind();
+        std::vector<glm::vec4> colours;
+        for (const auto& teamColour : boxes->teamColors)
+            colours.push_back(teamColour.color);
+        EXPECT_NE(std::find(colours.begin(), colours.end(), wanted.hostile), colours.end());
+        EXPECT_NE(std::find(colours.begin(), colours.end(), wanted.friendly), colours.end());
+        EXPECT_EQ(std::find(colours.begin(), colours.end(), other.hostile), colours.end());
+    }
 }
 
 TEST_F(Hud, CountersShowTheirIconsAndPaletteColours) {

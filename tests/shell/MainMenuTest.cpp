@@ -2,6 +2,7 @@
 #include "engine/platform/QuitRequest.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/scene/RenderService.h"
+#include "shell/ZN_GraphicSetting.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -104,6 +105,28 @@ TEST_F(MainMenuScreen, QualityTiersMapToPresetsAndPersist) {
     openSettings();  // showing the settings again applies the stored tier without writing
     EXPECT_EQ(quality(), 3);
     EXPECT_EQ(selectedTiers(), "M");
+}
+
+// The stored tier reaches the renderer at start-up, before any scene has shown the settings.
+TEST_F(MainMenuScreen, TheStoredTierAppliesAtStartUpWithoutTheSettings) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored yet
+        int preset;
+        const char* storedAfter;
+    };
+    for (const Case& c : {Case{"Low", 1, "Low"}, Case{"Medium", 3, "Medium"}, Case{"High", 4, "High"},
+                          Case{nullptr, 4, "High"}, Case{"Ultra", 2, "Ultra"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored) {
+            h.store().setString("QualityLevel", c.stored);
+        } else {
+            h.store().remove("QualityLevel");
+        }
+        render->setQuality(2);
+        ZN_GraphicSetting::applyStoredTier();
+        EXPECT_EQ(quality(), c.preset);
+        EXPECT_EQ(h.store().getString("QualityLevel", ""), c.storedAfter);
+    }
 }
 
 TEST_F(MainMenuScreen, AnUnknownStoredQualityChangesNothing) {
