@@ -119,7 +119,7 @@ TEST_F(GameController, LevelModeKeepsOnlyTheChosenRobotAndLevel) {
     EXPECT_TRUE(active("/Levels/Level4"));
     const glm::vec3 spawn = h.find("/Levels/Level4/SpawnPoint")->position();
     EXPECT_EQ(h.find("/Robots/Robot2")->position(), spawn);
-    EXPECT_EQ(h.textAt("/Canvas/ObjectivePanel/Text"), "Stop the convoy escort");
+    EXPECT_EQ(h.textAt("/Canvas/ObjectivePanel/Text"), "Destroy the Bastion or a Wasp");
 }
 
 TEST_F(GameController, StoredRobotOutsideTheSceneFieldsRobotZeroWithAWarning) {

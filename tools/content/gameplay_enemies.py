@@ -22,22 +22,22 @@ ARMOUR = {d["name"]: d["health"] for d in DESIGNS}
 # Per level: (robot, armour factor, position, facing yaw, patrol waypoints) for each enemy. The
 # first level holds one weakened scout close to the spawn; later ones grow in number and armour.
 FORCES = [
-    # Destroy the enemy mech before time runs out
+    # Level 1, destroy the Wasp before time runs out
     [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
-    # Hunt down the raider in the docks (20 s: the raider waits close by)
+    # Level 2, destroy the Kestrel within 20 seconds (the raider waits close by)
     [("skirmisher", 0.4, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
-    # Clear the plaza
+    # Level 3, destroy a Wasp or the Bulldog in the plaza
     [("scout", 1.0, (-20, 0, 2), 90, [(-20, 0, 0), (-36, 0, 0)]),
      ("brawler", 1.0, (-9, 0, 34), 180, [(-9, 0, 34), (-9, 0, 12)]),
      ("scout", 1.0, (20, 0, -2), 270, [(20, 0, 0), (36, 0, 0)])],
-    # No objective, 45 s: a pair of brawlers sweeping the streets
+    # Level 4, destroy a Bulldog within 45 seconds: a pair of brawlers sweeping the streets
     [("brawler", 1.0, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
      ("brawler", 1.0, (16, 0, 30), 180, [(30, 0, 0), (-30, 0, 0)])],
-    # Stop the convoy escort: a heavy walks the east-west street with two scouts around it
+    # Level 5, destroy the Bastion or a Wasp: a heavy walks the east-west street with two scouts
     [("heavy", 1.0, (-40, 0, 0), 90, [(-40, 0, 0), (40, 0, 0)]),
      ("scout", 1.0, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
      ("scout", 1.0, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
-    # Defeat the champion: a heavily armoured artillery robot and its two wingmen
+    # Level 6, destroy the Longbow or a Kestrel: a heavily armoured artillery robot and two wingmen
     [("artillery", 1.8, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 34)]),
      ("skirmisher", 1.2, (-12, 0, 36), 180, [(-8, 0, 38), (-8, 0, 10)]),
      ("skirmisher", 1.2, (12, 0, 36), 180, [(8, 0, 38), (8, 0, 10)])],

@@ -24,13 +24,14 @@ def splash():
 
 
 LEVELS = [
-    # objective, timed, minutes, seconds, reward, coins, gems
-    ("Destroy the enemy mech before time runs out", True, 1, 0, True, 50, 0),
-    ("Hunt down the raider in the docks", True, 0, 20, True, 100, 2),
-    ("Clear the plaza", False, 0, 0, True, 150, 3),
-    ("", True, 0, 45, False, 0, 0),
-    ("Stop the convoy escort", True, 3, 0, True, 200, 5),
-    ("Defeat the champion", False, 0, 0, True, 300, 10),
+    # objective, timed, minutes, seconds, reward, coins, gems. Destroying any enemy robot wins a
+    # level, so each objective names every robot that counts, as the target boxes over them do.
+    ("Destroy the Wasp before time runs out", True, 1, 0, True, 50, 0),
+    ("Destroy the Kestrel within 20 seconds", True, 0, 20, True, 100, 2),
+    ("Destroy a Wasp or the Bulldog", False, 0, 0, True, 150, 3),
+    ("Destroy a Bulldog within 45 seconds", True, 0, 45, False, 0, 0),
+    ("Destroy the Bastion or a Wasp", True, 3, 0, True, 200, 5),
+    ("Destroy the Longbow or a Kestrel", False, 0, 0, True, 300, 10),
 ]
 
 
@@ -510,7 +511,7 @@ def level_button(number, objective):
     x = ((number - 1) % 3 - 1) * 420
     y = 120 if number <= 3 else -140
     return node(str(number), [rect((x, y), (380, 220)), image(BUTTON), {"type": "Button"}], [
-        node("Open", [rect((0, -70), (360, 50))], [label("Objective", objective or "Survive", (0, 0), (360, 50), 28,
+        node("Open", [rect((0, -70), (360, 50))], [label("Objective", objective, (0, 0), (360, 50), 28,
                                                          "#C8D3DD")]),
         node("Lock", [stretch(), image("#000000B0", raycastTarget=False)],
              [label("Text", "LOCKED", (0, -70), (360, 50), 34, ACCENT)], active=False),
@@ -544,7 +545,9 @@ def level_selection():
     return {"nodes": [ui]}
 
 
-LEVEL_NAMES = ["Beat the clock", "Dockside hunt", "Clear the plaza", "Last stand", "Convoy escort", "The champion"]
+# Each level's goal, short enough for its button: the objective banners above say it whole.
+LEVEL_NAMES = ["Destroy the Wasp", "Destroy the Kestrel", "A Wasp or the Bulldog", "Destroy a Bulldog",
+               "Bastion or a Wasp", "Longbow or a Kestrel"]
 
 
 if __name__ == "__main__":
