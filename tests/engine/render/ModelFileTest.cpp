@@ -148,6 +148,46 @@ TEST(GlbReader, NodeTransformsComposeAsInTheFileSeenInTheEngineAxes) {
     }
 }
 
+TEST(GlbReader, BlenderExportLoadsWithItsWindingTextureAndChildNode) {
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModelFile("tests/engine/render/fixtures/blender_crate.glb", model, error)) << error;
+    for (const ModelMesh& mesh : model.meshes) {
+        SCOPED_TRACE(mesh.name);
+        ASSERT_EQ(mesh.primitives.size(), 1u);
+        const ModelPrimitive& p = mesh.primitives[0];
+        const MeshData& m = p.mesh;
+        ASSERT_EQ(m.indices.size(), 36u);
+        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+            const glm::vec3 a = m.positions[m.indices[t]];
+            const glm::vec3 b = m.positions[m.indices[t + 1]];
+            const glm::vec3 c = m.positions[m.indices[t + 2]];
+            const glm::vec3 face = glm::cross(b - a, c - a);
+            EXPECT_GT(glm::dot(face, a + b + c), 0.0f) << "triangle " << t / 3 << " faces in";
+            EXPECT_GT(glm::dot(face, m.normals[m.indices[t]]), 0.0f) << "triangle " << t / 3;
+        }
+        EXPECT_EQ(p.material, "Crate");
+        EXPECT_EQ(p.baseColourTexture, 0);
+        for (const glm::vec2& uv : m.uvs)
+            EXPECT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1);
+    }
+    ASSERT_EQ(model.textures.size(), 1u);
+    EXPECT_EQ(model.textures[0].image.rgba, testing::checker().rgba);  // as painted in Blender
+    EXPECT_TRUE(model.textures[0].nearest);
+    // "Lid" is 3 up from "Crate" and turned 90 degrees about the up axis (glTF's y).
+    ASSERT_EQ(model.nodes.size(), 2u);
+    EXPECT_EQ(model.nodes[0].name, "Lid");
+    EXPECT_EQ(model.nodes[0].parent, 1);
+    EXPECT_EQ(model.shown, (std::vector<int>{0, 1}));
+    const glm::mat4 inFile = glm::translate(glm::mat4(1.0f), {0, 3, 0}) *
+                             glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    for (const glm::vec3 p : {glm::vec3(0.5f, 0, 0), glm::vec3(0, 0, 0.5f)}) {
+        const glm::vec3 want = mirrored(glm::vec3(inFile * glm::vec4(p, 1)));
+        const glm::vec3 got = glm::vec3(model.nodeToModel(0) * glm::vec4(mirrored(p), 1));
+        EXPECT_NEAR(glm::distance(got, want), 0.0f, 1e-5f);
+    }
+}
+
 TEST(GlbReader, DamagedAndTypeConfusedFilesAreRefusedWithTheirPlace) {
     struct Case {
         const char* name;
