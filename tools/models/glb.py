@@ -1,8 +1,9 @@
 """Writes binary glTF 2.0 (.glb) files: named meshes, one primitive per material, one node each.
 
-Input geometry is in the engine's axes (x right); glTF is right-handed with -x right, so x is
-mirrored on the way out (which also turns the engine's winding into glTF's counter-clockwise front
-faces). The output is deterministic: same input, same bytes.
+Input geometry is in the engine's axes (x right, front faces clockwise); glTF is right-handed with
+-x right and counter-clockwise front faces, so x is mirrored on the way out and two indices of every
+triangle are swapped (a mirror alone would turn every face inside out). The output is deterministic:
+same input, same bytes.
 """
 import json
 import struct
@@ -34,7 +35,8 @@ def write_glb(path, meshes, materials, generator="tools/models/make_robots.py"):
             nrm = [(-n[0], n[1], n[2]) for n in mesh.normals]
             pos_bytes = b"".join(struct.pack("<3f", *p) for p in pos)
             nrm_bytes = b"".join(struct.pack("<3f", *n) for n in nrm)
-            idx_bytes = b"".join(struct.pack("<I", i) for i in mesh.indices)
+            idx = mesh.indices
+            idx_bytes = b"".join(struct.pack("<3I", idx[t], idx[t + 2], idx[t + 1]) for t in range(0, len(idx), 3))
             lo = [min(struct.unpack("<f", struct.pack("<f", p[k]))[0] for p in pos) for k in range(3)]
             hi = [max(struct.unpack("<f", struct.pack("<f", p[k]))[0] for p in pos) for k in range(3)]
             accessors.append({"bufferView": view(pos_bytes, 34962), "componentType": 5126, "count": len(pos),

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,7 @@ const std::vector<ModelLibrary::Part>* ModelLibrary::parts(const std::string& pa
     }
     Entry& entry = it->second;
     if (!entry.loaded) return nullptr;
+    if (mesh.empty()) return &entry.whole;
     if (auto m = entry.meshes.find(mesh); m != entry.meshes.end()) return &m->second;
     if (std::find(entry.reportedMissing.begin(), entry.reportedMissing.end(), mesh) ==
         entry.reportedMissing.end()) {
@@ -59,11 +62,37 @@ void ModelLibrary::load(const std::string& path, Entry& entry) {
         log::error("Model \"{}\" is not drawn: {}", path, error);
         return;
     }
-    for (const ModelMesh& mesh : model.meshes) {
-        std::vector<Part>& parts = entry.meshes[mesh.name];
-        for (const ModelPrimitive& p : mesh.primitives) {
-            parts.push_back(
-                {device_.createMesh(p.mesh), p.baseColour, p.emissive, p.material.rfind("Paint", 0) == 0});
+    std::vector<TextureHandle> textures;
+    for (std::size_t t = 0; t < model.textures.size(); ++t) {
+        const ModelTexture& texture = model.textures[t];
+        TextureOptions options;
+        options.label = fmt::format("{} texture {}", path, t);
+        options.mipmaps = texture.mipmaps;
+        options.repeat = texture.repeat;
+        options.nearest = texture.nearest;
+        textures.push_back(device_.createTexture(texture.image, options));
+    }
+    std::vector<std::vector<Part>> meshParts(model.meshes.size());
+    for (std::size_t m = 0; m < model.meshes.size(); ++m) {
+        for (const ModelPrimitive& p : model.meshes[m].primitives) {
+            Part& part = meshParts[m].emplace_back();
+            part.mesh = device_.createMesh(p.mesh);
+            if (p.baseColourTexture >= 0)
+                part.texture = textures[static_cast<std::size_t>(p.baseColourTexture)];
+            part.baseColour = p.baseColour;
+            part.emissive = p.emissive;
+            part.paint = p.material.rfind("Paint", 0) == 0;
+        }
+        std::vector<Part>& named = entry.meshes[model.meshes[m].name];
+        named.insert(named.end(), meshParts[m].begin(), meshParts[m].end());
+    }
+    for (int n : model.shown) {
+        const int mesh = model.nodes[static_cast<std::size_t>(n)].mesh;
+        if (mesh < 0) continue;
+        const glm::mat4 placement = model.nodeToModel(static_cast<std::size_t>(n));
+        for (Part part : meshParts[static_cast<std::size_t>(mesh)]) {
+            part.placement = placement;
+            entry.whole.push_back(part);
         }
     }
     entry.loaded = true;
@@ -82,7 +111,8 @@ void describeModels(const Runtime& runtime, ModelLibrary& library, FrameDescript
         for (const ModelLibrary::Part& part : *parts) {
             DrawItem& item = frame.items.emplace_back();
             item.mesh = part.mesh;
-            item.model = r.node()->localToWorld();
+            item.model = r.node()->localToWorld() * part.placement;
+            item.material.texture = part.texture;
             item.material.baseColour = part.paint ? part.baseColour * tint : part.baseColour;
             item.material.emissive = part.emissive + emission;
             item.material.specular = specular;

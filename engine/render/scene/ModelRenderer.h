@@ -1,10 +1,12 @@
 #pragma once
-// Draws one named mesh of an authored model (a .glb under content/) at its node.
+// Draws an authored model (a .glb under content/) at its node: one named mesh of it, or with no
+// "mesh" the whole model, every mesh placed by its node's transform in the file.
 //
 // Content: {"type": "ModelRenderer", "model": "models/scout.glb", "mesh": "Torso",
 //           "material": {"_Color": "#D9822B"}}
-// Each primitive keeps its model material's colour, except primitives whose material name starts
-// with "Paint": their colour is multiplied by the renderer's "_Color" (team and custom colours).
+// Each primitive keeps its model material's colour and base-colour texture, except primitives
+// whose material name starts with "Paint": their colour is multiplied by the renderer's "_Color"
+// (team and custom colours).
 
 #include <map>
 #include <memory>
@@ -30,7 +32,7 @@ class RenderDevice;
 class ModelRenderer : public Component {
 public:
     std::string model;
-    std::string mesh;
+    std::string mesh;  ///< "" draws the whole model
     MaterialSettings material;
     bool castShadows = true;
 
@@ -53,6 +55,8 @@ class ModelLibrary {
 public:
     struct Part {
         MeshHandle mesh;
+        TextureHandle texture;      ///< the base-colour texture, empty for none
+        glm::mat4 placement{1.0f};  ///< model space from the part's space
         glm::vec4 baseColour{1.0f};
         glm::vec3 emissive{0.0f};
         bool paint = false;
@@ -60,14 +64,15 @@ public:
 
     explicit ModelLibrary(RenderDevice& device) : device_(device) {}
 
-    /// The parts of mesh `mesh` of the model at `path` (under the content folder); null when
-    /// there is no such model or mesh.
+    /// The parts of mesh `mesh` of the model at `path` (under the content folder), or with `mesh`
+    /// "" those of the whole model placed by their nodes; null when there is no such model or mesh.
     const std::vector<Part>* parts(const std::string& path, const std::string& mesh);
 
 private:
     struct Entry {
         bool loaded = false;
         std::map<std::string, std::vector<Part>, std::less<>> meshes;
+        std::vector<Part> whole;
         std::vector<std::string> reportedMissing;
     };
     void load(const std::string& path, Entry& entry);
