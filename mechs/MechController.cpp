@@ -61,6 +61,22 @@ void MechController::afterUpdate() {
     if (preserveLookDirection) ResetLook();
     UpdateFollowers();
     onLateUpdateComplete.invoke();
+    lookTurnedThisFrame_ = false;
+}
+
+void MechController::AddLookRotation(glm::vec2 degrees) {
+    if (degrees == glm::vec2(0.0f) || !lookControllerEnabled || !lookController) return;
+    lookTurnedThisFrame_ = true;
+    if (preserveLookDirection) ResetLook();
+    lookController->Rotate(degrees.x, -degrees.y);
+    if (preserveLookDirection) {
+        UpdateLook();
+        ResetLook();
+    }
+}
+
+bool MechController::HasLookInput() const {
+    return lookTurnedThisFrame_ || lookRotationAmounts.x != 0.0f || lookRotationAmounts.y != 0.0f;
 }
 
 void MechController::LookAtPosition(glm::vec3 position) {
@@ -71,14 +87,19 @@ void MechController::LookAtPosition(glm::vec3 position) {
 }
 
 void MechController::ResetLook() {
-    if (lookController && lookController->horizontalPivot)
+    if (lookController && lookController->horizontalPivot) {
+        // Until the torso's heading has been taken once, it is the one the mech was placed with.
+        if (!lookHeld_) UpdateLook();
         lookController->horizontalPivot->setRotation(lookRotation);
+    }
     onLookControllerUpdated.invoke();
 }
 
 void MechController::UpdateLook() {
-    if (lookController && lookController->horizontalPivot)
+    if (lookController && lookController->horizontalPivot) {
         lookRotation = lookController->horizontalPivot->rotation();
+        lookHeld_ = true;
+    }
 }
 
 void MechController::UpdateFollowers() {
