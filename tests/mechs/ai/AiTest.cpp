@@ -151,6 +151,24 @@ TEST_F(AiTest, FiresOnlyWhileAttackingAndAimedThenEvadesToAFlank) {
     EXPECT_FALSE(ai_->isCombat);
 }
 
+TEST_F(AiTest, FiresAtCloseTargetsTooAimedFromTheTorsoNotTheFeet) {
+    for (const float distance : {8.0f, 12.0f, 20.0f, 60.0f}) {
+        SCOPED_TRACE(distance);
+        build({{0.0f, 0.0f, 200.0f}});
+        selector_->pick(target(0.0f, distance));
+        frames(30);
+        ASSERT_TRUE(ai_->isCombat);
+        int firing = 0;
+        for (int i = 0; i < 10 && ai_->attacking; ++i) {
+            frames(1);
+            firing += triggers_->IsTriggering(0) ? 1 : 0;
+        }
+        EXPECT_GT(firing, 0);
+        scene_ = &rt_.activate(std::make_unique<engine::Scene>("Next"));
+        plane("Ground", glm::vec3(0.0f));
+    }
+}
+
 TEST_F(AiTest, HoldsFireWhileTheTorsoPointsAway) {
     build({{0.0f, 0.0f, 200.0f}});
     selector_->pick(target(150.0f));
