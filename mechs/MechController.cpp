@@ -1,6 +1,9 @@
 #include "mechs/MechController.h"
 
+#include <cmath>
+
 #include "engine/content/Schema.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -107,6 +110,18 @@ void MechController::UpdateFollowers() {
         f.apply(false);
 }
 
+void MechController::LogLook() {
+    const auto heading = [](const engine::Node& n) {
+        const glm::vec3 f = n.forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    const GimbalController* gimbal = lookController.get();
+    const engine::Node* torso = gimbal ? gimbal->HorizontalPivot() : nullptr;
+    engine::log::info("{}: torso heading {:.2f}, aim pitch {:.2f}, legs heading {:.2f}", node()->path(),
+                      torso ? heading(*torso) : 0.0f, gimbal ? gimbal->VerticalAngle() : 0.0f,
+                      heading(*node()));
+}
+
 void MechController::describe(engine::Schema<MechController>& s) {
     using C = MechController;
     s.base<RigidbodyCharacterController>()
@@ -122,6 +137,7 @@ void MechController::describe(engine::Schema<MechController>& s) {
         .operation("LookAtPosition", &C::LookAtPosition)
         .operation("ResetLook", &C::ResetLook)
         .operation("UpdateLook", &C::UpdateLook)
+        .operation("LogLook", &C::LogLook)
         .operation("SetPreserveLookDirection", &C::SetPreserveLookDirection);
 }
 

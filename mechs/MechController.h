@@ -55,6 +55,8 @@ public:
     /// lookRotation = horizontal pivot world rotation.
     void UpdateLook();
     void UpdateFollowers();
+    /// Logs the torso's and the legs' world headings and the aim's pitch (for QA scripts).
+    void LogLook();
 
     static void describe(engine::Schema<MechController>& s);
 
