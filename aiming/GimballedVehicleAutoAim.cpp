@@ -1,11 +1,13 @@
 #include "aiming/GimballedVehicleAutoAim.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/CameraEntity.h"
 #include "camera/CameraViewTarget.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "mechs/GimbalController.h"
 #include "mechs/GimballedVehicleController.h"
 #include "mechs/MechController.h"
@@ -81,12 +83,20 @@ void GimballedVehicleAutoAim::SetCameraEntity(CameraSystem::CameraEntity* entity
     if (current && mine) OnCameraTargetChanged(current);
 }
 
-void GimballedVehicleAutoAim::setRotationInputEnabled(bool enabled) {
-    if (gimballedVehicleController) {
-        gimballedVehicleController->SetRotationInputEnabled(enabled);
-    } else if (mechController) {
-        mechController->lookControllerEnabled = enabled;
-    }
+bool GimballedVehicleAutoAim::playerAiming() const {
+    if (gimballedVehicleController) return gimballedVehicleController->HasRotationInput();
+    if (mechController) return mechController->HasLookInput();
+    return false;
+}
+
+bool GimballedVehicleAutoAim::insideCone(const GimbalController& g, glm::vec3 aimPoint) const {
+    const engine::Node* pivot = g.VerticalPivot();
+    if (!pivot) return false;
+    const glm::vec3 to = aimPoint - pivot->position();
+    const float length = glm::length(to);
+    if (length < 1e-4f) return true;
+    const float cosine = glm::dot(pivot->forward(), to / length);
+    return cosine >= std::cos(glm::radians(std::clamp(autoAimAngle, 0.0f, 180.0f)));
 }
 
 void GimballedVehicleAutoAim::storeHeading() {
@@ -98,14 +108,13 @@ void GimballedVehicleAutoAim::storeHeading() {
 }
 
 void GimballedVehicleAutoAim::Aim() {
+    const double now = engine::Time::time();
+    if (playerAiming()) lastPlayerAimTime_ = now;
     Radar::Trackable* target = autoAimEnabled && targetSelector ? targetSelector->SelectedTarget() : nullptr;
     GimbalController* g = gimbal();
-    if (!target || !g) {
-        setRotationInputEnabled(true);
-        return;
-    }
-    setRotationInputEnabled(false);
+    if (!target || !g || now - lastPlayerAimTime_ < playerAimHoldTime) return;
     const glm::vec3 aimPoint = target->aimPoint();
+    if (!insideCone(*g, aimPoint)) return;
     float angle = 0.0f;
     g->TrackPosition(aimPoint + tempOffset, angle, true);
     // With the pivot roughly on the target, aim it so that the camera view's line of sight
@@ -124,6 +133,8 @@ void GimballedVehicleAutoAim::describe(engine::Schema<GimballedVehicleAutoAim>& 
         .field("autoAimEnabled", &C::autoAimEnabled)
         .field("offset", &C::offset)
         .field("tempOffset", &C::tempOffset)
+        .field("autoAimAngle", &C::autoAimAngle)
+        .field("playerAimHoldTime", &C::playerAimHoldTime)
         .operation("EnableAutoAim", &C::EnableAutoAim)
         .operation("DisableAutoAim", &C::DisableAutoAim)
         .operation("Aim", &C::Aim);

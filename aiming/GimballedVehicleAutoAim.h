@@ -32,7 +32,8 @@ namespace Halden::Skirmish::Mechs {
 
 /// Locks a mech's torso gimbal onto the selected target after each after-frame step of its
 /// gimbal driver, so that the current camera view (not just the pivot) points at the target.
-/// Without a selection, or switched off, the player's look input turns the torso again.
+/// It acts only on a target inside its cone in front of the guns, and the player's own aim
+/// always wins: while the player aims, and for `playerAimHoldTime` after, it leaves the torso be.
 ///
 /// The driver is a gimballed vehicle controller or, on a walking mech, the mech controller
 /// whose look gimbal is the torso. The camera views it follows are those below the driver's
@@ -47,6 +48,10 @@ public:
     glm::vec3 offset{0.0f};
     /// Extra world-space offset added to the aim point.
     glm::vec3 tempOffset{0.0f};
+    /// Half-angle of the cone, about the guns' pivot's forward axis, that a target must be in.
+    float autoAimAngle = 30.0f;
+    /// Seconds after the player's last aim input before the torso is locked on again.
+    float playerAimHoldTime = 1.0f;
 
     bool AutoAimEnabled() const { return autoAimEnabled; }
 
@@ -67,12 +72,15 @@ public:
 private:
     GimbalController* gimbal() const;
     engine::Node* driverNode() const;
-    void setRotationInputEnabled(bool enabled);
+    /// Whether the player turns the torso this frame.
+    bool playerAiming() const;
+    bool insideCone(const GimbalController& gimbal, glm::vec3 aimPoint) const;
     /// Keeps the tracked torso heading through the driver's next steps.
     void storeHeading();
 
     std::vector<engine::ScopedConnection> viewListeners_;
     std::vector<engine::Ref<CameraSystem::CameraViewTarget>> views_;
+    double lastPlayerAimTime_ = -1e30;
 };
 
 }  // namespace Halden::Skirmish::Mechs

@@ -67,6 +67,8 @@ void GimballedVehicleController::TrackPosition(glm::vec3 targetPosition) {
 
 void GimballedVehicleController::ImplementIndependentGimbalRotation() {
     if (gimbalController && gimbalController->horizontalPivot) {
+        // Until the heading has been taken once, it is the one the vehicle was placed with.
+        if (!headingHeld_) UpdateIndependentGimbalRotation();
         gimbalController->horizontalPivot->setRotation(independentHorizontalGimbalRotation);
     }
     onGimbalControllerUpdated.invoke();
@@ -75,6 +77,7 @@ void GimballedVehicleController::ImplementIndependentGimbalRotation() {
 void GimballedVehicleController::UpdateIndependentGimbalRotation() {
     if (gimbalController && gimbalController->horizontalPivot) {
         independentHorizontalGimbalRotation = gimbalController->horizontalPivot->rotation();
+        headingHeld_ = true;
     }
 }
 

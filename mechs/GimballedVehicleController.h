@@ -44,9 +44,13 @@ public:
     void onEnable() override;
     void onDisable() override;
     virtual void SetRotationInputs(float horizontalInput, float verticalInput);
+    /// Whether a rotation input is set.
+    bool HasRotationInput() const { return horizontalRotationInput != 0.0f || verticalRotationInput != 0.0f; }
     void SetRotationInputEnabled(bool enabled) { rotationInputEnabled = enabled; }
     void afterUpdate() override;
     virtual void UpdateTransformFollowers();
+    /// Horizontal pivot world rotation = the stored one; the first call takes it from the pivot
+    /// as placed, so a vehicle faces its spawn heading.
     virtual void ImplementIndependentGimbalRotation();
     virtual void UpdateIndependentGimbalRotation();
     virtual void TrackPosition(glm::vec3 targetPosition);
@@ -58,6 +62,7 @@ public:
 private:
     void listenAfterPhysicsStep();
     bool listening_ = false;
+    bool headingHeld_ = false;
 };
 
 }  // namespace Halden::Skirmish

@@ -40,14 +40,23 @@ public:
     /// Re-applies the stored look heading and moves the followers after the world has stepped.
     void afterPhysicsStep() override;
 
+    /// Look rate for the coming physics steps: x right, y up, in units of `lookSpeed`.
     void LookRotationAmounts(glm::vec3 amounts) { lookRotationAmounts = amounts; }
+    /// Turns the torso now by `degrees` (x right, y up), within the gimbal's limits: the
+    /// player's aim, already worked out for this frame. Nothing while the look is switched off.
+    void AddLookRotation(glm::vec2 degrees);
+    /// Whether the look was turned by AddLookRotation this frame, or a look rate is set.
+    bool HasLookInput() const;
     /// One tracking step of the gimbal towards `position`.
     void LookAtPosition(glm::vec3 position);
-    /// Horizontal pivot world rotation = lookRotation; raises onLookControllerUpdated.
+    /// Horizontal pivot world rotation = lookRotation; raises onLookControllerUpdated. The first
+    /// call takes lookRotation from the torso as placed, so a mech faces its spawn heading.
     void ResetLook();
     /// lookRotation = horizontal pivot world rotation.
     void UpdateLook();
     void UpdateFollowers();
+    /// Logs the torso's and the legs' world headings and the aim's pitch (for QA scripts).
+    void LogLook();
 
     static void describe(engine::Schema<MechController>& s);
 
@@ -56,6 +65,8 @@ private:
     void listenAfterPhysicsStep();
 
     bool listening_ = false;
+    bool lookHeld_ = false;
+    bool lookTurnedThisFrame_ = false;
 };
 
 }  // namespace Halden::Skirmish

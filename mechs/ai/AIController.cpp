@@ -165,8 +165,10 @@ void AIController::Combat() {
     if (!isCombat) beginPhases();
     const glm::vec3 aim = TargetAimPoint();
     LookAtPosition(aim);
+    // Aimed means the guns' pivot points at the target; measured from the mech's feet instead, a
+    // target within about 20 m always reads as too far off to fire at.
     const engine::Node* vertical = torsoGimbal.verticalPivot();
-    const glm::vec3 toAim = aim - characterController->node()->position();
+    const glm::vec3 toAim = aim - vertical->position();
     if (attacking && angleBetween(vertical->forward(), toAim) < kFireAngle) {
         if (triggerablesManager && !triggerablesManager->IsTriggering(0))
             triggerablesManager->StartTriggeringAtIndex(0);

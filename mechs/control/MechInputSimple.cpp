@@ -1,5 +1,8 @@
 #include "mechs/control/MechInputSimple.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "combat/Vehicle.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
@@ -15,9 +18,23 @@
 namespace Halden::Skirmish {
 
 namespace {
-// Look amounts are per mille of the screen width, so a drag across the same fraction of any
-// screen turns the torso by the same amount.
-constexpr float kLookPerScreenWidth = 1000.0f;
+// The player's look, at the default lookRotationSpeed (the sensitivity setting scales both):
+// a drag across the whole screen width turns the torso 100 degrees, however long it takes and
+// however wide the screen; a stick held fully over turns it 180 degrees per second.
+constexpr float kDefaultLookRotationSpeed = 60.0f;
+constexpr float kDragDegreesPerScreenWidth = 100.0f;
+constexpr float kStickDegreesPerSecond = 180.0f;
+// The drag axes give pixels times this (their default sensitivity).
+constexpr float kDragAxisPerPixel = 0.1f;
+// lookLerp is the share of the way to the new look rate covered in one frame of this length.
+constexpr float kLookLerpFrame = 1.0f / 60.0f;
+// Smoothed look rates below this many degrees per second count as still.
+constexpr float kStillLookRate = 0.01f;
+
+float axisOrZero(const engine::input::InputState& in, std::string_view name) {
+    const int index = in.axisIndex(name);
+    return index >= 0 ? in.axisAt(index) : 0.0f;
+}
 }  // namespace
 
 void MechInputSimple::onCreate() {
@@ -49,15 +66,12 @@ void MechInputSimple::InputUpdate() {
     const glm::vec2 stick(in.axis("Horizontal"), in.axis("Vertical"));
     ApplyJumpButton(*mech, false);
 
-    const float width = static_cast<float>(std::max(in.screenWidth(), 1));
-    const float mx = look.x / width * kLookPerScreenWidth;
-    const float my = look.y / width * kLookPerScreenWidth;
-    const float lookX = glm::mix(lastMouseX, mx * lookRotationSpeed * dt, lookLerp);
-    const float lookY = glm::mix(lastMouseY, my * lookRotationSpeed * dt, lookLerp);
-    mech->LookRotationAmounts(glm::vec3(lookX, invertMouseVertical ? -lookY : lookY, 0.0f));
+    const glm::vec2 turn = LookTurn(look, dt);
+    mech->AddLookRotation(invertMouseVertical ? glm::vec2(turn.x, -turn.y) : turn);
     mech->SetRunning(in.held(engine::input::KeyCode::LeftShift));
 
-    const glm::vec3 move = glm::mix(lastMovementInputs, glm::vec3(stick.x, 0.0f, stick.y), lerpSpeed * dt);
+    const glm::vec3 move = glm::mix(lastMovementInputs, LimitToUnitLength(glm::vec3(stick.x, 0.0f, stick.y)),
+                                    std::clamp(lerpSpeed * dt, 0.0f, 1.0f));
     lastMovementInputs = move;
     const bool backwards = move.z < -kStickThreshold;
     mech->SetReversing(backwards);
@@ -65,8 +79,26 @@ void MechInputSimple::InputUpdate() {
     const glm::vec3 local = MovementRelativeTo(move, reference, *mech->node());
     mech->SetMovementInputs(local);
     mech->SetRotationInputs(LegTurnTowards(local, glm::length(move), backwards));
-    lastMouseX = lookX;
-    lastMouseY = lookY;
+}
+
+glm::vec2 MechInputSimple::LookTurn(glm::vec2 dragAxes, float frameTime) {
+    if (frameTime <= 0.0f) return glm::vec2(0.0f);  // paused: the look stays put
+    const engine::input::InputState& in = engine::input::inputState();
+    const float width = static_cast<float>(std::max(in.screenWidth(), 1));
+    const glm::vec2 screensDragged = dragAxes / (width * kDragAxisPerPixel);
+    const glm::vec2 stick(axisOrZero(in, kStickLookHorizontalAxis), axisOrZero(in, kStickLookVerticalAxis));
+    const float sensitivity = lookRotationSpeed / kDefaultLookRotationSpeed;
+    const glm::vec2 rate =
+        (screensDragged * kDragDegreesPerScreenWidth / frameTime + stick * kStickDegreesPerSecond) *
+        sensitivity;
+
+    const float share = 1.0f - std::pow(1.0f - std::clamp(lookLerp, 0.0f, 1.0f), frameTime / kLookLerpFrame);
+    glm::vec2 smoothed = glm::mix(glm::vec2(lastMouseX, lastMouseY), rate, share);
+    if (std::abs(smoothed.x) < kStillLookRate) smoothed.x = 0.0f;
+    if (std::abs(smoothed.y) < kStillLookRate) smoothed.y = 0.0f;
+    lastMouseX = smoothed.x;
+    lastMouseY = smoothed.y;
+    return smoothed * frameTime;
 }
 
 void MechInputSimple::DisableInput() {

@@ -25,6 +25,11 @@ void ApplyJumpButton(RigidbodyCharacterController& motor, bool onlyWhenJetpackin
     if (in.released(KeyCode::Space) && (!onlyWhenJetpacking || motor.Jetpacking())) motor.DeactivateJetpack();
 }
 
+glm::vec3 LimitToUnitLength(glm::vec3 v) {
+    const float length = glm::length(v);
+    return length > 1.0f ? v / length : v;
+}
+
 glm::vec3 MovementRelativeTo(glm::vec3 move, const engine::Node& reference, const engine::Node& body) {
     const float length = glm::length(move);
     if (length <= 0.0f) return glm::vec3(0.0f);

@@ -16,6 +16,9 @@ class RigidbodyCharacterController;
 /// released, it switches the jetpack off (only when it is on, with `onlyWhenJetpacking`).
 void ApplyJumpButton(RigidbodyCharacterController& motor, bool onlyWhenJetpacking);
 
+/// `v` shortened to length 1 when it is longer (two keys held at once); shorter stays as it is.
+glm::vec3 LimitToUnitLength(glm::vec3 v);
+
 /// `move` (x right, z forward) taken as axes of `reference`, carried into `body`'s axes with
 /// its length kept: the stick moves the mech relative to where the reference faces.
 glm::vec3 MovementRelativeTo(glm::vec3 move, const engine::Node& reference, const engine::Node& body);

@@ -39,8 +39,7 @@ void RigidbodyCharacterInput::InputUpdate() {
     RigidbodyCharacterController* motor = m_RigidbodyCharacterController.get();
     if (!motor) return;
     const engine::input::InputState& in = engine::input::inputState();
-    glm::vec3 stick(in.axis("Horizontal"), 0.0f, in.axis("Vertical"));
-    if (glm::length(stick) > 1.0f) stick = glm::normalize(stick);
+    const glm::vec3 stick = LimitToUnitLength(glm::vec3(in.axis("Horizontal"), 0.0f, in.axis("Vertical")));
     const glm::vec3 move =
         glm::mix(lastMovementInputs, stick, 1.0f / (std::max(movementSmoothing, 0.0f) + 1.0f));
     lastMovementInputs = move;

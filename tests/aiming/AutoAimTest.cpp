@@ -1,5 +1,5 @@
-// The torso auto-aim: it turns the gimbal so that the current camera view looks at the selected
-// target, hands the torso back to the look input without one, and key T switches it.
+// The torso auto-aim: it turns the gimbal so that the current camera view looks at a selected
+// target in front, gives way to the player's look input, and key T switches it.
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ protected:
         autoAim = turret->addComponent<GimballedVehicleAutoAim>();
         auto* controls = turret->createChild("Controls")->addComponent<AutoAimControls>();
         controls->startingVehicle = engine::Ref<Vehicle>(vehicle);
-        enemy->setPosition({25, 4, 30});
+        enemy->setPosition({8, 4, 40});
         target = enemy->addComponent<Radar::Trackable>();
         target->trackingBounds.center = {0, 2, 0};
         h.step();
@@ -92,23 +92,65 @@ TEST_F(TorsoAutoAim, TurnsTheGimbalSoThatTheCameraViewLooksAtTheSelectedTarget) 
         << "the selected view's place on the vertical pivot";
 
     select(target);
-    driver->SetRotationInputs(1.0f, 0.0f);  // the player's look input is shut out meanwhile
     h.step(3);
-    EXPECT_FALSE(driver->rotationInputEnabled);
     EXPECT_LT(missDistance(*view, target->aimPoint()), 0.4f);
     EXPECT_GT(missDistance(*gimbal->VerticalPivot(), target->aimPoint()), 1.0f)
         << "the view, not the pivot, is on the target";
 
-    enemy->setPosition({-30, 0, 10});  // it follows the target round
-    h.step(2);
+    for (int i = 0; i < 60; ++i) {  // it follows the target round
+        enemy->setPosition(glm::angleAxis(glm::radians(-1.5f), glm::vec3(0, 1, 0)) * enemy->position());
+        h.step();
+    }
     EXPECT_LT(missDistance(*view, target->aimPoint()), 0.4f);
 
-    // Without a selection the look input turns the torso again.
+    // Without a selection the look input turns the torso.
     select(nullptr);
+    driver->SetRotationInputs(1.0f, 0.0f);
     const float before = yawDegrees();
     h.step(10);
     EXPECT_TRUE(driver->rotationInputEnabled);
     EXPECT_GT(std::abs(std::remainder(yawDegrees() - before, 360.0f)), 5.0f);
+}
+
+TEST_F(TorsoAutoAim, ActsOnlyOnATargetInsideItsConeInFront) {
+    struct Case {
+        float degrees;  // off the guns' facing
+        bool locks;
+    };
+    for (const Case c : {Case{10.0f, true}, Case{40.0f, false}, Case{153.0f, false}}) {
+        SCOPED_TRACE(c.degrees);
+        gimbal->SetGimbalRotation(glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0));
+        driver->UpdateIndependentGimbalRotation();
+        const float r = glm::radians(c.degrees);
+        enemy->setPosition({std::sin(r) * 40.0f, 1.0f, std::cos(r) * 40.0f});
+        select(target);
+        h.step();
+        if (c.locks) {
+            EXPECT_LT(missDistance(*view, target->aimPoint()), 0.4f);
+        } else {
+            EXPECT_NEAR(yawDegrees(), 0.0f, 1e-3f) << "the torso does not swing round";
+        }
+        select(nullptr);
+        h.step();
+    }
+}
+
+TEST_F(TorsoAutoAim, ThePlayersAimTakesOverFromALockAndItWaitsBeforeLockingAgain) {
+    select(target);
+    h.step(3);
+    ASSERT_LT(missDistance(*view, target->aimPoint()), 0.4f);
+    const float locked = yawDegrees();
+
+    driver->SetRotationInputs(-1.0f, 0.0f);
+    h.step(10);
+    driver->SetRotationInputs(0.0f, 0.0f);
+    const float aimedAway = yawDegrees();
+    EXPECT_LT(std::remainder(aimedAway - locked, 360.0f), -5.0f) << "the look input turns it";
+
+    h.advance(0.5f * autoAim->playerAimHoldTime);
+    EXPECT_NEAR(yawDegrees(), aimedAway, 0.5f) << "left where the player put it";
+    h.advance(0.6f * autoAim->playerAimHoldTime);
+    EXPECT_LT(missDistance(*view, target->aimPoint()), 0.4f) << "still in the cone: locked again";
 }
 
 TEST_F(TorsoAutoAim, KeyTTogglesAutoAimAndWithItOffThePlayerAimsByHand) {

@@ -1,6 +1,6 @@
 // The player's robot in the real gameplay scene: the crosshair ray starts at the following
 // camera and points the guns, the reticule sits on the aim point, and the torso locks onto a
-// selected target until key T hands it back.
+// selected target in front until the player aims or key T switches the lock off.
 
 #include <gtest/gtest.h>
 
@@ -92,29 +92,46 @@ TEST_F(PlayerAim, TheCrosshairRayStartsAtTheCameraAndPointsTheGunsAndTheReticule
         << "the ray runs down the view's centre";
 }
 
-TEST_F(PlayerAim, TheTorsoLocksOntoTheSelectedTargetUntilKeyTHandsItBack) {
+TEST_F(PlayerAim, TheTorsoLocksOntoATargetInFrontGivesWayToADragAndKeyTSwitchesIt) {
     ASSERT_NE(robot, nullptr);
     auto* selector = robot->find("Radar")->getComponent<Radar::TargetSelector>();
     ASSERT_NE(selector, nullptr);
     selector->setEnabled(false);  // the test's own selection stays
     engine::Node* dummy = h.runtime().activeScene()->createRoot("Dummy");
-    const glm::vec3 aside = glm::angleAxis(glm::radians(50.0f), glm::vec3(0, 1, 0)) * torso().forward();
-    dummy->setPosition(robot->position() + glm::normalize(glm::vec3(aside.x, 0, aside.z)) * 60.0f);
     auto* target = dummy->addComponent<Radar::Trackable>();
     target->trackingBounds.center = {0, 4, 0};
+    const auto place = [&](float degrees) {
+        const glm::vec3 f = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * torso().forward();
+        dummy->setPosition(robot->position() + glm::normalize(glm::vec3(f.x, 0, f.z)) * 60.0f);
+    };
+    const auto drag = [&](float pixelsPerFrame, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.input().moveMouse(glm::vec2(pixelsPerFrame, 0.0f));
+            h.step();
+        }
+    };
     selector->selectedTarget = engine::Ref<Radar::Trackable>(target);
 
+    place(153.0f);  // selected behind the robot: the torso does not swing round
+    h.advance(0.5f);
+    EXPECT_GT(std::abs(torsoOff(target->aimPoint())), 150.0f);
+
+    place(20.0f);
     h.step(3);
     EXPECT_LT(std::abs(torsoOff(target->aimPoint())), 6.0f) << "the camera view, just off the torso's axis";
 
-    pressT();  // off: the player's drag turns the torso away
-    for (int i = 0; i < 30; ++i) {
-        h.input().moveMouse(glm::vec2(-12.0f, 0.0f));
-        h.step();
-    }
+    drag(-12.0f, 10);  // the player's drag turns the torso off the lock and it stays there
+    const float aimed = torsoOff(target->aimPoint());
+    EXPECT_GT(std::abs(aimed), 8.0f);
     h.advance(0.5f);
-    EXPECT_GT(std::abs(torsoOff(target->aimPoint())), 20.0f);
+    EXPECT_NEAR(torsoOff(target->aimPoint()), aimed, 1.0f);
+    h.advance(1.0f);  // still inside the cone once the player has let go a while: locked again
+    EXPECT_LT(std::abs(torsoOff(target->aimPoint())), 6.0f);
 
+    pressT();  // off: nothing pulls the torso back after a drag
+    drag(-12.0f, 10);
+    h.advance(1.5f);
+    EXPECT_GT(std::abs(torsoOff(target->aimPoint())), 8.0f);
     pressT();  // on again
     h.step(2);
     EXPECT_LT(std::abs(torsoOff(target->aimPoint())), 6.0f);

@@ -6,6 +6,7 @@
 #include "MechFixture.h"
 #include "engine/core/MathUtil.h"
 #include "mechs/GimbalController.h"
+#include "mechs/GimballedVehicleController.h"
 #include "mechs/MechController.h"
 
 namespace Halden::Skirmish::testing {
@@ -133,6 +134,30 @@ TEST_F(MechLookTest, PreservedLookDirectionKeepsTheTorsoHeadingWhileTheBodyTurns
         EXPECT_NEAR(heading(*mechController->lookController->HorizontalPivot()), preserve ? 0.0f : 90.0f,
                     0.01f);
     }
+}
+
+TEST_F(MechLookTest, APlacedMechOrTurretFacesItsSpawnHeadingWhole) {
+    const glm::quat sixty = engine::quatFromEuler(glm::vec3(0.0f, 60.0f, 0.0f));
+    auto* mechController = mech<MechController>({0.0f, 0.0f, 0.0f});
+    mechController->node()->setRotation(sixty);
+
+    engine::Node* turret = node("Turret", glm::vec3(20.0f, 0.0f, 0.0f));
+    turret->setRotation(sixty);
+    engine::Node* yaw = node("Yaw", glm::vec3(0.0f), turret);
+    auto* gimbal = turret->addComponent<GimbalController>();
+    gimbal->horizontalPivot = yaw;
+    gimbal->verticalPivot = node("Pitch", glm::vec3(0.0f, 1.0f, 0.0f), yaw);
+    auto* driver = turret->addComponent<GimballedVehicleController>();
+    driver->gimbalController = gimbal;
+
+    seconds(0.5f);
+    EXPECT_NEAR(heading(*mechController->node()), 60.0f, 0.01f);
+    EXPECT_NEAR(heading(*mechController->lookController->HorizontalPivot()), 60.0f, 0.01f);
+    EXPECT_NEAR(heading(*yaw), 60.0f, 0.01f);
+    // Aiming turns on from there.
+    mechController->LookRotationAmounts({0.5f, 0.0f, 0.0f});
+    seconds(1.0f);
+    EXPECT_NEAR(heading(*mechController->lookController->HorizontalPivot()), 90.0f, 0.05f);
 }
 
 TEST_F(MechLookTest, LookInputTurnsSixtyDegreesPerSecondAndStopsAtTheLimit) {

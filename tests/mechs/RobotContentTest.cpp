@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,9 +22,16 @@
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_SaveData.h"
+#include "tests/support/EnemyForces.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
+
+/// World heading of a node's forward axis, degrees clockwise from +z.
+float heading(const engine::Node& n) {
+    const glm::vec3 f = n.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
 
 const std::vector<std::string> kRobots{"scout", "brawler", "heavy", "skirmisher", "artillery"};
 
@@ -124,6 +132,24 @@ TEST_F(RobotContentTest, TheGameplaySceneFieldsEachRobotStandingOnTheGround) {
             EXPECT_TRUE(mech->Grounded());
             EXPECT_NEAR(n->position().y, 0.0f, 0.05f);
         }
+    }
+}
+
+TEST_F(RobotContentTest, TheFieldedRobotAndItsCameraFaceTheSpawnPointsHeading) {
+    for (int index = 0; index < static_cast<int>(kRobots.size()); ++index) {
+        SCOPED_TRACE(index);
+        h.store().setInt(keys::kSelectedPlayer, index);
+        ZN_SaveData::Instance().CurrentLevel = 0;
+        ASSERT_TRUE(h.load("ZN_Gameplay"));
+        switchOffEnemyForces(h);
+        h.find("/Levels/Level0/SpawnPoint")->setLocalEulerAngles(glm::vec3(0.0f, 60.0f, 0.0f));
+        h.advance(2.0f);
+        const engine::Node* robot = h.find("/Robots/Robot" + std::to_string(index));
+        ASSERT_NE(robot, nullptr);
+        const auto* mech = robot->getComponent<MechControllerAnimated>();
+        EXPECT_NEAR(heading(*robot), 60.0f, 0.5f) << "legs";
+        EXPECT_NEAR(heading(*mech->lookController->HorizontalPivot()), 60.0f, 0.5f) << "torso";
+        EXPECT_NEAR(heading(*h.find("/PlayerCamera/MainCamera")), 60.0f, 2.0f) << "camera";
     }
 }
 

@@ -151,6 +151,28 @@ TEST_F(AiTest, FiresOnlyWhileAttackingAndAimedThenEvadesToAFlank) {
     EXPECT_FALSE(ai_->isCombat);
 }
 
+TEST_F(AiTest, FiresAtCloseTargetsTooAimedFromTheTorsoNotTheFeet) {
+    // Each distance with the first flank move to either side.
+    for (const float distance : {8.0f, 12.0f, 20.0f, 60.0f}) {
+        for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(::testing::Message() << distance << " m, seed " << seed);
+            engine::Random::seed(seed);
+            build({{0.0f, 0.0f, 200.0f}});
+            selector_->pick(target(0.0f, distance));
+            frames(27);  // past the engagement delay
+            ASSERT_TRUE(ai_->isCombat);
+            int firing = 0;
+            for (int i = 0; i < 40 && ai_->attacking; ++i) {
+                frames(1);
+                firing += triggers_->IsTriggering(0) ? 1 : 0;
+            }
+            EXPECT_GT(firing, 5);
+            scene_ = &rt_.activate(std::make_unique<engine::Scene>("Next"));
+            plane("Ground", glm::vec3(0.0f));
+        }
+    }
+}
+
 TEST_F(AiTest, HoldsFireWhileTheTorsoPointsAway) {
     build({{0.0f, 0.0f, 200.0f}});
     selector_->pick(target(150.0f));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "../MechFixture.h"
 #include "combat/CombatTypes.h"
@@ -169,6 +170,39 @@ TEST_F(PlayerMechInput, StickSmoothingReversingAndCentredStick) {
         input->DisableInput();
         EXPECT_EQ(mech_->movementInputs, glm::vec3(0.0f)) << c.name;
         frames(1);
+    }
+}
+
+TEST_F(PlayerMechInput, TwoKeysAtOnceWalkNoFasterThanOneAndAPartStickWalksPartSpeed) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys;
+        float vertical;  // scripted stick deflection, when no key is held
+        float speedShare;
+    };
+    const Case cases[] = {
+        {"forward", {KeyCode::W}, 0.0f, 1.0f},
+        {"forward and right", {KeyCode::W, KeyCode::D}, 0.0f, 1.0f},
+        {"half stick", {}, 0.5f, 0.5f},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        auto* input = playerMech<MechInputSimple>(glm::vec3(x, 0.0f, 0.0f));
+        x += 30.0f;
+        input->lerpSpeed = 10.0f;
+        frames(3);
+        for (KeyCode k : c.keys)
+            script().keyDown(k);
+        if (c.keys.empty()) script().setAxis("Vertical", c.vertical);
+        seconds(1.5f);
+        EXPECT_NEAR(testing::horizontalSpeed(*mech_), c.speedShare * mech_->walkSpeed,
+                    0.03f * mech_->walkSpeed)
+            << c.name;
+        for (KeyCode k : c.keys)
+            script().keyUp(k);
+        script().clearAxes();
+        input->DisableInput();
+        seconds(0.5f);
     }
 }
 
