@@ -34,7 +34,16 @@ public:
     /// body's velocity when it inherits it).
     virtual void AddVelocity(const glm::vec3& velocity);
 
+    /// For a shot launched `seconds` after it fell due: moves it on along its path by its
+    /// velocity and ages its timed parts by as much. Its hit scan still starts at the muzzle, so
+    /// the stretch skipped is scanned too.
+    void LaunchedLate(float seconds);
+
     static void describe(engine::Schema<Projectile>& s);
+
+private:
+    /// The timed parts of the subtree (IAgeable), found with the root users.
+    std::vector<engine::Ref<engine::Component>> ageables_;
 };
 
 }  // namespace Halden::Skirmish

@@ -1,5 +1,6 @@
 #include "combat/weapons/Repeater.h"
 
+#include "combat/weapons/ShotDelay.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -38,6 +39,11 @@ void Repeater::Action() {
     OnAction.invoke();
 }
 
+void Repeater::actionDue(double dueTime, double now) {
+    const ShotDelay::Scope late(static_cast<float>(now - dueTime));
+    Action();
+}
+
 void Repeater::startBurst(double at) {
     firingSequenceRunning = true;
     if (sequences_.capacity() == 0) sequences_.reserve(4);
@@ -56,14 +62,14 @@ bool Repeater::advance(Sequence& s, double now) {
     while (s.nextTime <= now) {
         if (s.shotsLeft < 0) {  // automatic: a shot and an interval per step while held
             if (!triggering) return false;
-            Action();
+            actionDue(s.nextTime, now);
             s.nextTime += interval;
         } else if (s.waitingForRepeat) {  // between bursts
             if (!triggering) return false;
             s.waitingForRepeat = false;
             s.shotsLeft = burstSize;
         } else if (s.shotsLeft > 0) {
-            Action();
+            actionDue(s.nextTime, now);
             --s.shotsLeft;
             s.nextTime += interval;
         } else if (repeatBurst) {

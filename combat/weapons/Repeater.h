@@ -51,6 +51,8 @@ private:
     void fire();
     void startBurst(double at);
     void startAutomatic(double at);
+    /// One shot that fell due at `dueTime`, fired `now` (a long frame may owe several).
+    void actionDue(double dueTime, double now);
     /// Runs every step of `s` that is due by `now`; false when the sequence has ended.
     bool advance(Sequence& s, double now);
 
