@@ -179,6 +179,52 @@ TEST(Repeater, RepeatedBurstsWhileHeldPauseForTheBurstInterval) {
     EXPECT_EQ(shots.count, 6);
 }
 
+TEST(Repeater, TriggerOnceOnAutomaticFireIsOneShotWhenIdleAndNothingExtraWhileRunning) {
+    {
+        SCOPED_TRACE("alternate fire over two automatic guns");
+        ShotRange r;
+        auto* manager = r.shooter->addComponent<TriggerablesManager>();
+        r.h.step();
+        Shots shots;
+        for (const char* name : {"Left", "Right"}) {
+            Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+            auto* t = r.shooter->createChild(name)->addComponent<Triggerable>();
+            t->onTriggerOnce.connect([rep] { rep->TriggerOnce(); });
+            manager->CreateMountedTriggerable(t);
+        }
+        manager->triggers.push_back(Trigger{});  // one shot per 0.25 s, the guns in turn
+        manager->StartTriggeringAtIndex(0);
+        r.h.advance(2.0f);
+        EXPECT_NEAR(shots.count, 8, 1);
+    }
+    {
+        SCOPED_TRACE("trigger-once on a held gun");
+        ShotRange r;
+        Shots shots;
+        Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+        rep->interval = 0.1f;
+        rep->StartTriggering();
+        rep->TriggerOnce();
+        r.h.advance(1.0f - 0.5f / 60.0f);
+        EXPECT_EQ(shots.count, 10) << "the held gun's own rate, nothing added";
+    }
+    {
+        SCOPED_TRACE("held down within the trigger-once shot's interval");
+        ShotRange r;
+        Shots shots;
+        Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+        rep->interval = 0.1f;
+        rep->TriggerOnce();
+        r.h.advance(0.05f);
+        rep->StartTriggering();
+        r.h.advance(0.95f - 0.5f / 60.0f);
+        EXPECT_EQ(shots.count, 10) << "automatic fire goes on at the gun's rate";
+        rep->StopTriggering();
+        r.h.advance(0.5f);
+        EXPECT_EQ(shots.count, 10);
+    }
+}
+
 TEST(Launcher, LaunchesAPooledShotOwnedByItsVehicle) {
     ShotRange r;
     engine::Node* muzzle = r.shooter->createChild("Muzzle");
