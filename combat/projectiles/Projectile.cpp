@@ -37,7 +37,7 @@ void Projectile::SetVelocity(const glm::vec3& velocity) {
 }
 
 void Projectile::AddVelocity(const glm::vec3& velocity) {
-    SetVelocity(velocity);
+    if (rBody) rBody->setVelocity(rBody->velocity() + velocity);
 }
 
 void Projectile::LaunchedLate(float seconds) {

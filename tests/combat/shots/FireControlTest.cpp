@@ -16,6 +16,7 @@
 #include "combat/weapons/Triggerable.h"
 #include "combat/weapons/TriggerablesManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
@@ -294,6 +295,26 @@ TEST(Launcher, ShotsOwedByALongFrameLeaveSpacedAsIfFiredOnTime) {
         EXPECT_TRUE(launches[i].shot->getComponent<CollisionScanner>()->disabled) << "shot " << i << " hit";
     EXPECT_NEAR(launches.back().along, 0.0f, speed * repeater->interval)
         << "the last is at most one interval late";
+}
+
+TEST(Launcher, AnInheritedVelocityIsAddedToTheShotsOwn) {
+    ShotRange r;
+    auto* body = r.shooter->getComponent<engine::Rigidbody>();
+    body->setIsKinematic(false);
+    body->setUseGravity(false);
+    body->setVelocity({5, 0, 0});  // moving sideways while firing ahead
+    auto* launcher = r.shooter->createChild("Muzzle")->addComponent<ProjectileLauncher>();
+    launcher->projectileTemplate = r.tmpl("projectiles/bullet");
+    launcher->usePoolManager = true;
+    launcher->addLauncherVelocityToProjectile = true;
+    r.h.step();
+    engine::Node* shot = nullptr;
+    launcher->onProjectileLaunched.connect([&](engine::Node* n) { shot = n; });
+    const glm::vec3 inherited = body->velocity();
+    launcher->LaunchProjectile();
+    ASSERT_NE(shot, nullptr);
+    const glm::vec3 v = shot->getComponent<engine::Rigidbody>()->velocity();
+    EXPECT_NEAR(glm::distance(v, glm::vec3(0, 0, 220) + inherited), 0.0f, 1e-3f);
 }
 
 TEST(GunWeapon, StatsComeFromTheProjectileTemplate) {
