@@ -1,5 +1,6 @@
-// A pooled object's next life starts with nothing left from the last one, for every pooled kind:
-// shots, missiles, blasts and effects, taken from the game's own templates.
+// The game's own weapon content: a pooled object's next life starts with nothing left from the
+// last one, for every pooled kind (shots, missiles, blasts, effects), and the weapons' stats say
+// what their shots really do.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@
 #include "combat/projectiles/DeactivateAfterLifetime.h"
 #include "combat/projectiles/Detonator.h"
 #include "combat/projectiles/Projectile.h"
+#include "combat/weapons/GunWeapon.h"
+#include "combat/weapons/ProjectileLauncher.h"
 #include "engine/audio/AudioService.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/PhysicsTypes.h"
@@ -27,6 +31,7 @@
 #include "radar/Trackable.h"
 #include "radar/TrackableSceneManager.h"
 #include "weapons/Missile.h"
+#include "weapons/MissileWeapon.h"
 #include "weapons/TargetProximityTrigger.h"
 #include "weapons/TargetingTypes.h"
 
@@ -35,12 +40,12 @@ namespace {
 
 const glm::quat kForward(1, 0, 0, 0);
 
-struct PooledLives : ::testing::Test {
+struct WeaponContent : ::testing::Test {
     engine::testing::Harness h;
     engine::Scene& scene = h.runtime().activate(std::make_unique<engine::Scene>("Lives"));
     Pooling::PoolManager* pools = nullptr;
 
-    PooledLives() {
+    WeaponContent() {
         registerCombatTypes();
         engine::registerPhysicsTypes();
         engine::render::registerRenderTypes();
@@ -78,7 +83,7 @@ struct PooledLives : ::testing::Test {
     }
 };
 
-TEST_F(PooledLives, AShotsNextLifeScansDetonatesAndExpiresAfresh) {
+TEST_F(WeaponContent, AShotsNextLifeScansDetonatesAndExpiresAfresh) {
     for (const char* name : {"projectiles/bullet", "projectiles/rifle_round", "projectiles/cannon_shell"}) {
         SCOPED_TRACE(name);
         engine::Node* wall = scene.createRoot("Wall");
@@ -107,7 +112,7 @@ TEST_F(PooledLives, AShotsNextLifeScansDetonatesAndExpiresAfresh) {
     }
 }
 
-TEST_F(PooledLives, AMissilesNextFlightHasNoTargetFromTheLast) {
+TEST_F(WeaponContent, AMissilesNextFlightHasNoTargetFromTheLast) {
     // A target just off the flight line, inside the fuse's sphere as the missile flies past.
     Radar::Trackable* passed = target("Passed", {2.0f, 0.0f, 12.0f});
     const engine::TemplateRef missileTemplate = tmpl("projectiles/missile");
@@ -142,7 +147,7 @@ TEST_F(PooledLives, AMissilesNextFlightHasNoTargetFromTheLast) {
     EXPECT_GT(missile->position().z, 14.0f) << "flew on past";
 }
 
-TEST_F(PooledLives, ABlastsNextLifeHurtsOnlyWhatIsAroundItThen) {
+TEST_F(WeaponContent, ABlastsNextLifeHurtsOnlyWhatIsAroundItThen) {
     Radar::Trackable* first = target("First", {0, 0, 0});
     Radar::Trackable* second = target("Second", {40, 0, 0});
     const engine::TemplateRef blast = tmpl("effects/explosion");
@@ -160,7 +165,7 @@ TEST_F(PooledLives, ABlastsNextLifeHurtsOnlyWhatIsAroundItThen) {
     EXPECT_FLOAT_EQ(health(second), firstHurt) << "the same blow as the first life dealt";
 }
 
-TEST_F(PooledLives, AnEffectsNextLifeLastsItsWholeLifetime) {
+TEST_F(WeaponContent, AnEffectsNextLifeLastsItsWholeLifetime) {
     const engine::TemplateRef sparks = tmpl("effects/impact_sparks");
     engine::Node* e = pools->Get(sparks, glm::vec3(0), kForward);
     h.advance(0.3f);
@@ -171,6 +176,25 @@ TEST_F(PooledLives, AnEffectsNextLifeLastsItsWholeLifetime) {
     EXPECT_TRUE(e->activeSelf()) << "its lifetime counts from this life";
     h.advance(0.1f);
     EXPECT_FALSE(e->activeSelf());
+}
+
+TEST_F(WeaponContent, WeaponStatsSayWhatTheirShotsDo) {
+    engine::Node* pod = engine::instantiate(tmpl("weapons/missile_pod"), glm::vec3(0), kForward);
+    engine::Node* cannon = engine::instantiate(tmpl("weapons/cannon"), glm::vec3(0), kForward);
+    ASSERT_TRUE(pod && cannon);
+    auto* missiles = pod->getComponent<MissileWeapon>();
+    EXPECT_FLOAT_EQ(missiles->GetMissileDamage(nullptr), 25.0f) << "the blast a missile makes";
+    EXPECT_FLOAT_EQ(cannon->getComponent<GunWeapon>()->GetDamage(nullptr), 17.0f + 10.0f) << "hit and blast";
+    EXPECT_FLOAT_EQ(missiles->GetMissileRange(), missiles->targetLocker->LockingRange())
+        << "no further than the pod locks";
+    EXPECT_FLOAT_EQ(missiles->GetMissileRange(), 450.0f);
+
+    // The top speed is the one a missile really reaches flying straight.
+    engine::Node* missile =
+        pools->Get(missiles->projectileLauncher->ProjectileTemplate(), glm::vec3(0), kForward);
+    h.advance(3.0f);
+    const float flown = glm::length(missile->getComponent<engine::Rigidbody>()->velocity());
+    EXPECT_NEAR(flown, missiles->GetMissileSpeed(), 0.02f * flown);
 }
 
 }  // namespace
