@@ -97,12 +97,14 @@ public:
     void ensureLoaded();
     /// Sends this mount's module events to `listener`'s two operations from now on, and reports
     /// the module the mount already shows (it may have shown it before the listener started).
+    /// A module the mount mounts while loading here is heard through the event, so once.
     template <class T>
     void follow(T* listener, void (T::*mounted)(Skirmish::Module*), void (T::*unmounted)(Skirmish::Module*)) {
+        Skirmish::Module* shownBefore = Module();
         onModuleMounted.add(listener, mounted);
         onModuleUnmounted.add(listener, unmounted);
         ensureLoaded();
-        if (Skirmish::Module* shown = Module()) (listener->*mounted)(shown);
+        if (shownBefore && Module() == shownBefore) (listener->*mounted)(shownBefore);
     }
     bool loaded() const { return loaded_; }
 

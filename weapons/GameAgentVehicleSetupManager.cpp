@@ -22,9 +22,14 @@ void GameAgentVehicleSetupManager::onStart() {
     std::vector<Radar::TargetSelector*> foundSelectors;
     node()->getComponentsInChildren(foundSelectors, true);
     targetSelectors.assign(foundSelectors.begin(), foundSelectors.end());
-    if (vehicle) {
-        vehicle->onEntered.add(this, &GameAgentVehicleSetupManager::OnVehicleEntered);
-        vehicle->onExited.add(this, &GameAgentVehicleSetupManager::OnVehicleExited);
+    if (!vehicle) return;
+    vehicle->onEntered.add(this, &GameAgentVehicleSetupManager::OnVehicleEntered);
+    vehicle->onExited.add(this, &GameAgentVehicleSetupManager::OnVehicleExited);
+    // A spawner seats the pilot right after making the vehicle, before this start: take on
+    // whoever is already inside, in the order they entered.
+    // By index: a listener of the events raised here may seat or unseat someone.
+    for (std::size_t i = 0; vehicle && i < vehicle->Occupants().size(); ++i) {
+        if (GameAgent* occupant = vehicle->Occupants()[i].get()) OnVehicleEntered(occupant);
     }
 }
 

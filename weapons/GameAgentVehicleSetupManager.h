@@ -39,6 +39,8 @@ public:
 
     /// vehicle := the one on the same object.
     void reset() override;
+    /// Collects the signatures and selectors, listens to the vehicle, and sets them up for the
+    /// agents already inside.
     void onStart() override;
     void UpdateTrackables(GameAgent* gameAgent);
     void UpdateTargetSelectors(GameAgent* gameAgent);

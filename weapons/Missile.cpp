@@ -2,6 +2,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "radar/TargetLeader.h"
 
 namespace Halden::Skirmish {
 
@@ -13,6 +14,17 @@ void Missile::reset() {
 void Missile::onCreate() {
     Projectile::onCreate();
     if (!targetLocker) reset();
+    std::vector<Radar::TargetLeader*> found;
+    node()->getComponentsInChildren(found, true);
+    leaders_.assign(found.begin(), found.end());
+}
+
+void Missile::onEnable() {
+    Projectile::onEnable();
+    if (targetLocker) targetLocker->SetTarget(nullptr);
+    for (const auto& leader : leaders_) {
+        if (leader) leader->ClearTarget();
+    }
 }
 
 void Missile::SetTarget(Radar::Trackable* target) {

@@ -1,10 +1,10 @@
 #include "weapons/MissileWeapon.h"
 
-#include "combat/HealthModifier.h"
 #include "combat/missiles/VehicleEngines3D.h"
-#include "combat/weapons/GunWeapon.h"
+#include "combat/projectiles/DeactivateAfterLifetime.h"
 #include "combat/weapons/ProjectileLauncher.h"
 #include "combat/weapons/Repeater.h"
+#include "combat/weapons/ShotStats.h"
 #include "combat/weapons/Triggerable.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
@@ -46,35 +46,36 @@ void MissileWeapon::OnMissileLaunched(engine::Node* missileObject) {
     missile->SetLockState(locked ? Radar::LockState::Locked : Radar::LockState::NoLock);
 }
 
+engine::TemplateRef MissileWeapon::missileTemplate() const {
+    return projectileLauncher ? projectileLauncher->ProjectileTemplate() : engine::TemplateRef{};
+}
+
 float MissileWeapon::GetMissileDamage(const HealthType* healthType) const {
-    const auto* modifier =
-        projectileLauncher
-            ? engine::templateComponent<HealthModifier>(projectileLauncher->ProjectileTemplate())
-            : nullptr;
-    return modifier ? GunWeapon::DamageOf(*modifier, healthType) : 0.0f;
+    return shotStats::damage(missileTemplate(), healthType);
 }
 
 float MissileWeapon::GetMissileRange() const {
-    const auto* locker =
-        projectileLauncher
-            ? engine::templateComponent<Radar::TargetLocker>(projectileLauncher->ProjectileTemplate())
-            : nullptr;
-    return locker ? locker->LockingRange() : 0.0f;
+    // A missile is guided only onto what the weapon's own locker locked before launch; the
+    // missile's locker merely receives that target.
+    const Radar::TargetLocker* locker = targetLocker.get();
+    if (!locker) locker = engine::templateComponent<Radar::TargetLocker>(missileTemplate());
+    float range = locker ? locker->LockingRange() : 0.0f;
+    // Nor does it reach further than it flies in its lifetime at its top speed.
+    if (const auto* lifetime = engine::templateComponent<DeactivateAfterLifetime>(missileTemplate())) {
+        const float reach = GetMissileSpeed() * lifetime->lifeTime;
+        if (reach > 0.0f && (range <= 0.0f || reach < range)) range = reach;
+    }
+    return range;
 }
 
 float MissileWeapon::GetMissileSpeed() const {
-    const auto* engines =
-        projectileLauncher
-            ? engine::templateComponent<VehicleEngines3D>(projectileLauncher->ProjectileTemplate())
-            : nullptr;
-    return engines ? glm::length(engines->GetDefaultMaxSpeedByAxis(false)) : 0.0f;
+    // Guidance always thrusts straight ahead, so the forward axis's top speed is the one flown.
+    const auto* engines = engine::templateComponent<VehicleEngines3D>(missileTemplate());
+    return engines ? engines->GetDefaultMaxSpeedByAxis(false).z : 0.0f;
 }
 
 float MissileWeapon::GetMissileAgility() const {
-    const auto* engines =
-        projectileLauncher
-            ? engine::templateComponent<VehicleEngines3D>(projectileLauncher->ProjectileTemplate())
-            : nullptr;
+    const auto* engines = engine::templateComponent<VehicleEngines3D>(missileTemplate());
     return engines ? glm::length(engines->MaxSteeringForces()) : 0.0f;
 }
 

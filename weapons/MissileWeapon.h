@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -34,15 +35,20 @@ public:
     void onDestroy() override;
     void OnMissileLaunched(engine::Node* missileObject);
 
+    /// Damage of one missile that lands: its hit and the blast it makes.
     float GetMissileDamage(const HealthType* healthType) const;
-    /// The locking range of the missile's own locker.
+    /// How far it can strike: the locking range of the weapon's own locker (the missile's when
+    /// the weapon has none), but no further than a missile flies in its lifetime at top speed.
     float GetMissileRange() const;
-    /// The top speed of the missile's flight engine.
+    /// The top forward speed of the missile's flight engine (guidance always thrusts ahead).
     float GetMissileSpeed() const;
     /// The length of the flight engine's steering forces.
     float GetMissileAgility() const;
 
     static void describe(engine::Schema<MissileWeapon>& s);
+
+private:
+    engine::TemplateRef missileTemplate() const;
 };
 
 }  // namespace Halden::Skirmish

@@ -26,8 +26,14 @@ void TargetProximityTrigger::onDestroy() {
     scanner->onDamageReceiverUndetected.remove(this, &TargetProximityTrigger::OnDamageReceiverUndetected);
 }
 
+void TargetProximityTrigger::onCreate() {
+    placedTarget_ = target;
+}
+
 void TargetProximityTrigger::onEnable() {
     triggered = false;
+    targetInsideTrigger = false;
+    target = placedTarget_;
 }
 
 void TargetProximityTrigger::SetTarget(Radar::Trackable* newTarget) {

@@ -39,8 +39,12 @@ public:
 
     /// m_rigidbody := the body on the same object.
     void reset() override;
+    /// Remembers the target it was placed with.
+    void onCreate() override;
     /// Listens to the scanner.
     void onStart() override;
+    /// A new flight: not fired, nothing sensed, and the target it was placed with (none on a
+    /// template), not the last flight's.
     void onEnable() override;
     void onDestroy() override;
     virtual void SetTarget(Radar::Trackable* newTarget);
@@ -56,6 +60,8 @@ public:
 
 private:
     bool belongsToTarget(const DamageReceiver* receiver) const;
+
+    engine::Ref<Radar::Trackable> placedTarget_;
 };
 
 }  // namespace Halden::Skirmish

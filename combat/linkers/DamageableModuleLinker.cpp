@@ -14,9 +14,11 @@ void DamageableModuleLinker::reset() {
 }
 
 void DamageableModuleLinker::onStart() {
-    if (!moduleMount) return;
-    moduleMount->onModuleMounted.add(this, &DamageableModuleLinker::OnModuleMounted);
-    moduleMount->onModuleUnmounted.add(this, &DamageableModuleLinker::OnModuleUnmounted);
+    // The vehicle's module managers may have made the mount load and mount its module before
+    // this start: following the mount reports that module too.
+    if (moduleMount)
+        moduleMount->follow(this, &DamageableModuleLinker::OnModuleMounted,
+                            &DamageableModuleLinker::OnModuleUnmounted);
 }
 
 void DamageableModuleLinker::onDestroy() {

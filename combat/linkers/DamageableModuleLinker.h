@@ -32,7 +32,7 @@ public:
 
     /// moduleMount := the mount on the same object.
     void reset() override;
-    /// Listens to the mount.
+    /// Follows the mount, catching up with the module it already shows.
     void onStart() override;
     void onDestroy() override;
     virtual void OnModuleMounted(Module* module);

@@ -14,6 +14,20 @@ void Engines::onStart() {
     if (activateEnginesAtStart) SetEngineActivation(true);
 }
 
+void Engines::onCreate() {
+    placedSteeringInputs_ = steeringInputs;
+    placedMovementInputs_ = movementInputs;
+    placedBoostInputs_ = boostInputs;
+}
+
+void Engines::onEnable() {
+    steeringInputs = placedSteeringInputs_;
+    movementInputs = placedMovementInputs_;
+    boostInputs = placedBoostInputs_;
+    // Lives after the first (a pooled missile) run their engines from the start again.
+    if (started() && activateEnginesAtStart) SetEngineActivation(true);
+}
+
 void Engines::SetEngineActivation(bool setActivated) {
     enginesActivated = setActivated;
     if (!setActivated) {

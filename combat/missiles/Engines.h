@@ -33,7 +33,12 @@ public:
     const glm::vec3& MinMovementInputs() const { return minMovementInputs; }
     const glm::vec3& MaxMovementInputs() const { return maxMovementInputs; }
 
+    /// Remembers the inputs it was placed with.
+    void onCreate() override;
     void onStart() override;
+    /// A new life (a pooled missile taken again) starts with the inputs it was placed with and,
+    /// after its first, with its engines on as at its start.
+    void onEnable() override;
     /// Switching off also zeroes steering and thrust (boost stays).
     virtual void SetEngineActivation(bool setActivated);
     virtual void SetMovementInputs(const glm::vec3& inputs);
@@ -48,6 +53,11 @@ public:
     void SetMovementInputLimits(const glm::vec3& min, const glm::vec3& max);
 
     static void describe(engine::Schema<Engines>& s);
+
+private:
+    glm::vec3 placedSteeringInputs_{0.0f};
+    glm::vec3 placedMovementInputs_{0.0f};
+    glm::vec3 placedBoostInputs_{0.0f};
 };
 
 }  // namespace Halden::Skirmish

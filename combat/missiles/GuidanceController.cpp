@@ -11,6 +11,18 @@ void GuidanceController::reset() {
     engines = engine::Ref<VehicleEngines3D>(node()->getComponent<VehicleEngines3D>());
 }
 
+void GuidanceController::onCreate() {
+    placedTargetPosition_ = targetPosition;
+    placedController_ = steeringPIDController;
+    placedGuidanceEnabled_ = guidanceEnabled;
+}
+
+void GuidanceController::onEnable() {
+    targetPosition = placedTargetPosition_;
+    steeringPIDController = placedController_;
+    guidanceEnabled = placedGuidanceEnabled_;
+}
+
 void GuidanceController::SetTargetPosition(const glm::vec3& newTargetPosition) {
     targetPosition = newTargetPosition;
 }

@@ -22,11 +22,21 @@ public:
 
     /// engines := the flight engine on the same object.
     void reset() override;
+    /// Remembers its placed settings.
+    void onCreate() override;
+    /// A new flight steers from scratch: the placed target position and guidance switch, and
+    /// controllers with nothing accumulated.
+    void onEnable() override;
     virtual void SetTargetPosition(const glm::vec3& newTargetPosition);
     void SetGuidanceEnabled(bool enabled) { guidanceEnabled = enabled; }
     void update() override;
 
     static void describe(engine::Schema<GuidanceController>& s);
+
+private:
+    glm::vec3 placedTargetPosition_{0.0f};
+    PIDController3D placedController_;
+    bool placedGuidanceEnabled_ = false;
 };
 
 }  // namespace Halden::Skirmish

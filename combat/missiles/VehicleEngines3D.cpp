@@ -23,6 +23,7 @@ void VehicleEngines3D::reset() {
 }
 
 void VehicleEngines3D::onCreate() {
+    Engines::onCreate();
     if (!m_rigidbody) m_rigidbody = engine::Ref<engine::Rigidbody>(node()->getComponent<engine::Rigidbody>());
 }
 

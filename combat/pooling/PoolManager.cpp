@@ -11,13 +11,23 @@ namespace Halden::Pooling {
 
 PoolManager* PoolManager::Instance = nullptr;
 
-void PoolManager::onStart() {
+void PoolManager::onCreate() {
+    // Taken at creation, not at the first frame: the launchers, detonators and spawners of the
+    // scene look for the manager when they start, which may be before this component starts.
     if (!Instance) {
         Instance = this;
     } else if (Instance != this) {
         node()->destroy();
         return;
     }
+    collectScenePools();
+}
+
+void PoolManager::onStart() {
+    if (Instance == this) collectScenePools();  // pools placed since its creation
+}
+
+void PoolManager::collectScenePools() {
     std::vector<ObjectPool*> pools;
     runtime()->findAll(pools, true);
     for (ObjectPool* p : pools) {

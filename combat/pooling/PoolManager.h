@@ -28,6 +28,8 @@ public:
     std::vector<engine::Ref<ObjectPool>> objectPools;
 
     /// Takes charge (a duplicate destroys its own object) and collects the scene's pools.
+    void onCreate() override;
+    /// Collects the pools placed since.
     void onStart() override;
     void onDestroy() override;
     /// A copy of `tmpl` from the first pool whose template has the same name (made on demand).
@@ -43,6 +45,7 @@ public:
     static void describe(engine::Schema<PoolManager>& s);
 
 private:
+    void collectScenePools();
     ObjectPool* poolNamed(std::string_view name) const;
 };
 

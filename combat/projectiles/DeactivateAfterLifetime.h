@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/projectiles/IAgeable.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -11,13 +12,15 @@ namespace Halden::Skirmish {
 
 /// Switches its own object off `lifeTime` seconds after it was switched on, which returns a
 /// pooled object to its pool.
-class DeactivateAfterLifetime : public engine::Component {
+class DeactivateAfterLifetime : public engine::Component, public IAgeable {
 public:
     float lifeTime = 0.0f;
     float startTime = 0.0f;
 
     void onEnable() override;
     void update() override;
+    /// Counts its lifetime from `seconds` earlier.
+    void Age(float seconds) override { startTime -= seconds; }
 
     static void describe(engine::Schema<DeactivateAfterLifetime>& s);
 };

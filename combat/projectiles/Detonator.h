@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "combat/projectiles/IAgeable.h"
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -25,7 +26,7 @@ using DetonationEventHandler = engine::Event<>;
 /// Impact effects in two stages: the detonating stage's effects appear at once, the detonated
 /// stage's after `detonatingDuration` seconds of game time. Stages run on game time, so pausing
 /// holds them; switching the object off drops a pending stage.
-class Detonator : public engine::Component {
+class Detonator : public engine::Component, public IAgeable {
 public:
     DetonationState detonationState = DetonationState::Reset;
     glm::vec3 detonationPosition{0.0f};
@@ -59,6 +60,8 @@ public:
     void onEnable() override;
     /// Advances the pending stages and the lifetime.
     void update() override;
+    /// Counts its lifetime from `seconds` earlier.
+    void Age(float seconds) override { lifeTimeStartTime -= seconds; }
 
     static void describe(engine::Schema<Detonator>& s);
 

@@ -1,6 +1,7 @@
 #include "combat/projectiles/Projectile.h"
 
 #include "combat/IRootTransformUser.h"
+#include "combat/projectiles/IAgeable.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/physics/scene/Rigidbody.h"
@@ -12,8 +13,10 @@ void Projectile::onCreate() {
     std::vector<engine::Component*> all;
     node()->getComponentsInChildren(all, true);
     rootTransformUsers.clear();
+    ageables_.clear();
     for (engine::Component* c : all) {
         if (dynamic_cast<IRootTransformUser*>(c)) rootTransformUsers.emplace_back(c);
+        if (dynamic_cast<IAgeable*>(c)) ageables_.emplace_back(c);
     }
 }
 
@@ -34,7 +37,14 @@ void Projectile::SetVelocity(const glm::vec3& velocity) {
 }
 
 void Projectile::AddVelocity(const glm::vec3& velocity) {
-    SetVelocity(velocity);
+    if (rBody) rBody->setVelocity(rBody->velocity() + velocity);
+}
+
+void Projectile::LaunchedLate(float seconds) {
+    if (rBody) node()->setPosition(node()->position() + rBody->velocity() * seconds);
+    for (const auto& part : ageables_) {
+        if (auto* a = dynamic_cast<IAgeable*>(part.get())) a->Age(seconds);
+    }
 }
 
 void Projectile::describe(engine::Schema<Projectile>& s) {

@@ -30,11 +30,20 @@ public:
     virtual void SetSenderRootTransform(engine::Node* senderRootTransform);
     /// World-frame velocity of the body.
     virtual void SetVelocity(const glm::vec3& velocity);
-    /// Sets the body's velocity to `velocity`, as SetVelocity does (the launcher passes its own
-    /// body's velocity when it inherits it).
+    /// Adds `velocity` to the body's (world frame): a shot inheriting its launcher's motion keeps
+    /// its own launch speed on top of it.
     virtual void AddVelocity(const glm::vec3& velocity);
 
+    /// For a shot launched `seconds` after it fell due: moves it on along its path by its
+    /// velocity and ages its timed parts by as much. Its hit scan still starts at the muzzle, so
+    /// the stretch skipped is scanned too.
+    void LaunchedLate(float seconds);
+
     static void describe(engine::Schema<Projectile>& s);
+
+private:
+    /// The timed parts of the subtree (IAgeable), found with the root users.
+    std::vector<engine::Ref<engine::Component>> ageables_;
 };
 
 }  // namespace Halden::Skirmish

@@ -6,27 +6,18 @@
 #include "combat/beams/BeamController.h"
 #include "combat/projectiles/RigidbodyMover.h"
 #include "combat/weapons/ProjectileLauncher.h"
+#include "combat/weapons/ShotStats.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 
 namespace Halden::Skirmish {
 
-float GunWeapon::DamageOf(const HealthModifier& modifier, const HealthType* healthType) {
-    float value = modifier.defaultDamageValue;
-    for (const HealthModifierValue& v : modifier.damageOverrideValues) {
-        if (v.healthType == healthType) value = v.value;
-    }
-    return value;
-}
-
 float GunWeapon::GetDamage(const HealthType* healthType) const {
     if (const auto* own = node()->getComponentInChildren<HealthModifier>(true))
-        return DamageOf(*own, healthType);
+        return shotStats::damageOf(*own, healthType);
     const auto* launcher = node()->getComponentInChildren<ProjectileLauncher>(true);
-    const auto* modifier =
-        launcher ? engine::templateComponent<HealthModifier>(launcher->ProjectileTemplate()) : nullptr;
-    return modifier ? DamageOf(*modifier, healthType) : 0.0f;
+    return launcher ? shotStats::damage(launcher->ProjectileTemplate(), healthType) : 0.0f;
 }
 
 float GunWeapon::GetSpeed() const {

@@ -2,6 +2,7 @@
 
 #include "combat/pooling/PoolManager.h"
 #include "combat/projectiles/Projectile.h"
+#include "combat/weapons/ShotDelay.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
@@ -44,6 +45,7 @@ void ProjectileLauncher::LaunchProjectile() {
     if (auto* projectile = shot->getComponent<Projectile>()) {
         projectile->SetSenderRootTransform(rootTransform.get());
         if (addLauncherVelocityToProjectile && rBody) projectile->AddVelocity(rBody->velocity());
+        if (const float late = ShotDelay::current(); late > 0.0f) projectile->LaunchedLate(late);
     }
     onProjectileLaunched.invoke(shot);
 }

@@ -1,5 +1,6 @@
 #include "combat/weapons/Repeater.h"
 
+#include "combat/weapons/ShotDelay.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,11 @@ void Repeater::StopTriggering() {
 }
 
 void Repeater::TriggerOnce() {
-    if (node()->activeInHierarchy()) fire();
+    if (!node()->activeInHierarchy()) return;
+    if (mode != RepeaterMode::Automatic) return fire();
+    // One shot when the gun is idle; a running sequence already fires at the gun's rate, so
+    // nothing is added to it. The shot holds the gun for one interval, like any other.
+    if (!firingSequenceRunning) start({1, engine::Time::time(), false, true});
 }
 
 void Repeater::fire() {
@@ -38,34 +43,45 @@ void Repeater::Action() {
     OnAction.invoke();
 }
 
-void Repeater::startBurst(double at) {
+void Repeater::actionDue(double dueTime, double now) {
+    const ShotDelay::Scope late(static_cast<float>(now - dueTime));
+    Action();
+}
+
+void Repeater::start(const Sequence& s) {
     firingSequenceRunning = true;
     if (sequences_.capacity() == 0) sequences_.reserve(4);
-    sequences_.push_back({burstSize, at, false});
+    sequences_.push_back(s);
     advance(sequences_.back(), engine::Time::time());
 }
 
+void Repeater::startBurst(double at) {
+    start({burstSize, at, false, false});
+}
+
 void Repeater::startAutomatic(double at) {
-    firingSequenceRunning = true;
-    if (sequences_.capacity() == 0) sequences_.reserve(4);
-    sequences_.push_back({-1, at, false});
-    advance(sequences_.back(), engine::Time::time());
+    start({-1, at, false, false});
 }
 
 bool Repeater::advance(Sequence& s, double now) {
     while (s.nextTime <= now) {
         if (s.shotsLeft < 0) {  // automatic: a shot and an interval per step while held
             if (!triggering) return false;
-            Action();
+            actionDue(s.nextTime, now);
             s.nextTime += interval;
         } else if (s.waitingForRepeat) {  // between bursts
             if (!triggering) return false;
             s.waitingForRepeat = false;
             s.shotsLeft = burstSize;
         } else if (s.shotsLeft > 0) {
-            Action();
+            actionDue(s.nextTime, now);
             --s.shotsLeft;
             s.nextTime += interval;
+        } else if (s.single) {
+            // Pressed meanwhile: automatic fire goes on from this step.
+            if (!triggering || mode != RepeaterMode::Automatic) return false;
+            s.single = false;
+            s.shotsLeft = -1;
         } else if (repeatBurst) {
             s.waitingForRepeat = true;
             s.nextTime += burstInterval;

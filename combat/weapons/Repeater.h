@@ -31,6 +31,8 @@ public:
 
     void StartTriggering();
     void StopTriggering();
+    /// Single: one shot. Burst: a burst, even over a running one. Automatic: one shot when no
+    /// sequence runs (holding the gun for one interval), nothing over a running one.
     void TriggerOnce();
     /// One shot.
     void Action();
@@ -46,11 +48,15 @@ private:
         int shotsLeft = 0;    ///< burst shots still to fire; < 0 for automatic fire
         double nextTime = 0;  ///< when the next step is due
         bool waitingForRepeat = false;
+        bool single = false;  ///< one trigger-once shot of automatic fire: never repeats
     };
     /// One pull in the current mode: a shot, a burst or an automatic sequence.
     void fire();
+    void start(const Sequence& s);
     void startBurst(double at);
     void startAutomatic(double at);
+    /// One shot that fell due at `dueTime`, fired `now` (a long frame may owe several).
+    void actionDue(double dueTime, double now);
     /// Runs every step of `s` that is due by `now`; false when the sequence has ended.
     bool advance(Sequence& s, double now);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
+#include "radar/RadarTypes.h"
 #include "radar/TargetSelector.h"
 #include "radar/Trackable.h"
 #include "weapons/AgentTypes.h"
@@ -420,6 +422,87 @@ TEST_F(SpawnerTest, PilotedSpawnerWithoutTemplatesNamesWhatIsMissing) {
         EXPECT_NE(std::string(e.what()).find("needs at least one pilot template and one vehicle template"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+TEST_F(SpawnerTest, APilotSeatedBeforeTheSetUpStartsStillGivesTheVehicleItsTeam) {
+    Radar::registerRadarTypes();
+    engine::Template gunship;
+    gunship.name = "test/gunship";
+    gunship.root = {{"name", "Gunship"},
+                    {"components",
+                     {{{"type", "Vehicle"}},
+                      {{"type", "Trackable"}, {"team", "asset:teams/neutral"}},
+                      {{"type", "GameAgentVehicleSetupManager"}}}},
+                    {"children", {{{"name", "Radar"}, {"components", {{{"type", "TargetSelector"}}}}}}}};
+    pilotTemplate_.root["components"][0]["team"] = "asset:teams/enemy";
+    const engine::TemplateRef vehicleRef{&gunship};
+    const engine::TemplateRef pilotRef{&pilotTemplate_};
+    const glm::quat none(1, 0, 0, 0);
+
+    // Each way a vehicle gets its pilot, returning the vehicle after the first frames.
+    struct Case {
+        const char* name;
+        std::function<Vehicle*()> seat;
+    };
+    const std::vector<Case> cases{
+        {"piloted spawner",
+         [&] {
+             engine::Node* n = root("Piloted");
+             n->setActive(false);
+             auto* spawner = n->addComponent<PilotedVehicleSpawner>();
+             spawner->warpIn = false;
+             spawner->pilotTemplates = {pilotRef};
+             spawner->vehicleTemplates = {vehicleRef};
+             spawner->spawnWhenEnabled = true;  // spawns in its enable hook and seats at once
+             n->setActive(true);
+             frame();
+             return spawner->vehicle.get();
+         }},
+        {"vehicle spawner",
+         [&] {
+             GameAgent* agent = engine::instantiate(pilotRef, glm::vec3(0), none)->getComponent<GameAgent>();
+             engine::Node* n = root("Spawn");
+             n->setActive(false);
+             auto* spawner = n->addComponent<VehicleSpawner>();
+             spawner->vehicleSpawnType = VehicleSpawnType::Template;
+             spawner->vehicleTemplate = vehicleRef;
+             spawner->startingOccupant = engine::Ref<GameAgent>(agent);
+             n->setActive(true);
+             frame();
+             frame();
+             return agent->Vehicle();
+         }},
+        {"placed, pilot starts first",
+         [&] {
+             GameAgent* agent = engine::instantiate(pilotRef, glm::vec3(0), none)->getComponent<GameAgent>();
+             Vehicle* v = engine::instantiate(vehicleRef, glm::vec3(0), none)->getComponent<Vehicle>();
+             agent->startingVehicle = engine::Ref<Vehicle>(v);
+             frame();
+             return v;
+         }},
+        {"placed, vehicle starts first",
+         [&] {
+             Vehicle* v = engine::instantiate(vehicleRef, glm::vec3(0), none)->getComponent<Vehicle>();
+             GameAgent* agent = engine::instantiate(pilotRef, glm::vec3(0), none)->getComponent<GameAgent>();
+             agent->startingVehicle = engine::Ref<Vehicle>(v);
+             frame();
+             return v;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vehicle* v = c.seat();
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Occupants().size(), 1u);
+        Team* team = v->Occupants().front()->Team();
+        ASSERT_NE(team, nullptr);
+        EXPECT_EQ(v->node()->getComponent<Radar::Trackable>()->Team(), team);
+        auto* selector = v->node()->getComponentInChildren<Radar::TargetSelector>();
+        EXPECT_EQ(&selector->SelectableTeams(), &team->HostileTeams());
+        const Team* original = v->node()->getComponent<GameAgentVehicleSetupManager>()->originalTeam;
+        EXPECT_NE(original, nullptr);
+        EXPECT_NE(original, team) << "the team it started with is its own, not the pilot's";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ShotRange.h"
 #include "combat/Module.h"
+#include "combat/projectiles/DeactivateAfterLifetime.h"
 #include "combat/weapons/GunWeapon.h"
 #include "combat/weapons/ProjectileLauncher.h"
 #include "combat/weapons/Repeater.h"
@@ -15,6 +16,7 @@
 #include "combat/weapons/Triggerable.h"
 #include "combat/weapons/TriggerablesManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish::testing {
 namespace {
@@ -178,6 +180,52 @@ TEST(Repeater, RepeatedBurstsWhileHeldPauseForTheBurstInterval) {
     EXPECT_EQ(shots.count, 6);
 }
 
+TEST(Repeater, TriggerOnceOnAutomaticFireIsOneShotWhenIdleAndNothingExtraWhileRunning) {
+    {
+        SCOPED_TRACE("alternate fire over two automatic guns");
+        ShotRange r;
+        auto* manager = r.shooter->addComponent<TriggerablesManager>();
+        r.h.step();
+        Shots shots;
+        for (const char* name : {"Left", "Right"}) {
+            Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+            auto* t = r.shooter->createChild(name)->addComponent<Triggerable>();
+            t->onTriggerOnce.connect([rep] { rep->TriggerOnce(); });
+            manager->CreateMountedTriggerable(t);
+        }
+        manager->triggers.push_back(Trigger{});  // one shot per 0.25 s, the guns in turn
+        manager->StartTriggeringAtIndex(0);
+        r.h.advance(2.0f);
+        EXPECT_NEAR(shots.count, 8, 1);
+    }
+    {
+        SCOPED_TRACE("trigger-once on a held gun");
+        ShotRange r;
+        Shots shots;
+        Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+        rep->interval = 0.1f;
+        rep->StartTriggering();
+        rep->TriggerOnce();
+        r.h.advance(1.0f - 0.5f / 60.0f);
+        EXPECT_EQ(shots.count, 10) << "the held gun's own rate, nothing added";
+    }
+    {
+        SCOPED_TRACE("held down within the trigger-once shot's interval");
+        ShotRange r;
+        Shots shots;
+        Repeater* rep = repeater(r, RepeaterMode::Automatic, shots);
+        rep->interval = 0.1f;
+        rep->TriggerOnce();
+        r.h.advance(0.05f);
+        rep->StartTriggering();
+        r.h.advance(0.95f - 0.5f / 60.0f);
+        EXPECT_EQ(shots.count, 10) << "automatic fire goes on at the gun's rate";
+        rep->StopTriggering();
+        r.h.advance(0.5f);
+        EXPECT_EQ(shots.count, 10);
+    }
+}
+
 TEST(Launcher, LaunchesAPooledShotOwnedByItsVehicle) {
     ShotRange r;
     engine::Node* muzzle = r.shooter->createChild("Muzzle");
@@ -194,6 +242,79 @@ TEST(Launcher, LaunchesAPooledShotOwnedByItsVehicle) {
     EXPECT_EQ(launched->position(), muzzle->position());
     EXPECT_EQ(launched->getComponent<CollisionScanner>()->rootTransform.get(), r.shooter);
     EXPECT_EQ(launched->parent()->name(), "bulletPool");
+}
+
+TEST(Launcher, ShotsOwedByALongFrameLeaveSpacedAsIfFiredOnTime) {
+    ShotRange r(0.25f);
+    // The machine gun's parts: an automatic repeater at its interval launching pooled bullets.
+    engine::Node* gun = r.scene.createRoot("MachineGun");
+    auto* repeater = gun->addComponent<Repeater>();
+    repeater->interval = 0.09f;
+    auto* launcher = gun->createChild("Muzzle")->addComponent<ProjectileLauncher>();
+    launcher->projectileTemplate = r.tmpl("projectiles/bullet");
+    launcher->usePoolManager = true;
+    repeater->OnAction.connect([launcher] { launcher->LaunchProjectile(); });
+    r.h.step();
+    struct Launch {
+        std::uint64_t frame;
+        engine::Node* shot;
+        float along;      // distance along the firing line when launched
+        float startTime;  // when its lifetime counts from
+    };
+    std::vector<Launch> launches;
+    const glm::vec3 muzzle = launcher->node()->position();
+    const glm::vec3 forward = launcher->node()->forward();
+    launcher->onProjectileLaunched.connect([&](engine::Node* shot) {
+        launches.push_back({engine::Time::frameCount(), shot, glm::dot(shot->position() - muzzle, forward),
+                            shot->getComponent<DeactivateAfterLifetime>()->startTime});
+    });
+    repeater->StartTriggering();
+    r.h.step(4);
+    const float speed = 220.0f;  // the bullet's
+    int sameFramePairs = 0;
+    for (std::size_t i = 1; i < launches.size(); ++i) {
+        if (launches[i].frame != launches[i - 1].frame) continue;
+        ++sameFramePairs;
+        // The earlier-due shot has flown one interval longer.
+        EXPECT_NEAR(launches[i - 1].along - launches[i].along, speed * repeater->interval, 0.05f) << i;
+        EXPECT_NEAR(launches[i].startTime - launches[i - 1].startTime, repeater->interval, 1e-4f) << i;
+    }
+    EXPECT_GE(sameFramePairs, 4) << "2 to 3 shots fall due in each 0.25 s frame";
+    // A shot placed beyond a wall still hits it: its scan starts at the muzzle.
+    r.wall("Wall", 8.0f);
+    repeater->StopTriggering();
+    r.h.step();
+    const std::size_t before = launches.size();
+    repeater->StartTriggering();
+    r.h.step();
+    repeater->StopTriggering();
+    ASSERT_GT(launches.size(), before + 1);
+    EXPECT_GT(launches[before + 1].along, 8.0f) << "launched late, past the wall";
+    r.h.step();
+    for (std::size_t i = before; i < launches.size(); ++i)
+        EXPECT_TRUE(launches[i].shot->getComponent<CollisionScanner>()->disabled) << "shot " << i << " hit";
+    EXPECT_NEAR(launches.back().along, 0.0f, speed * repeater->interval)
+        << "the last is at most one interval late";
+}
+
+TEST(Launcher, AnInheritedVelocityIsAddedToTheShotsOwn) {
+    ShotRange r;
+    auto* body = r.shooter->getComponent<engine::Rigidbody>();
+    body->setIsKinematic(false);
+    body->setUseGravity(false);
+    body->setVelocity({5, 0, 0});  // moving sideways while firing ahead
+    auto* launcher = r.shooter->createChild("Muzzle")->addComponent<ProjectileLauncher>();
+    launcher->projectileTemplate = r.tmpl("projectiles/bullet");
+    launcher->usePoolManager = true;
+    launcher->addLauncherVelocityToProjectile = true;
+    r.h.step();
+    engine::Node* shot = nullptr;
+    launcher->onProjectileLaunched.connect([&](engine::Node* n) { shot = n; });
+    const glm::vec3 inherited = body->velocity();
+    launcher->LaunchProjectile();
+    ASSERT_NE(shot, nullptr);
+    const glm::vec3 v = shot->getComponent<engine::Rigidbody>()->velocity();
+    EXPECT_NEAR(glm::distance(v, glm::vec3(0, 0, 220) + inherited), 0.0f, 1e-3f);
 }
 
 TEST(GunWeapon, StatsComeFromTheProjectileTemplate) {

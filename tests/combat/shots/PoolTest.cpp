@@ -2,7 +2,14 @@
 
 #include "ShotRange.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include "combat/pooling/ObjectPool.h"
+#include "combat/projectiles/Detonator.h"
+#include "combat/projectiles/ExplosionGenerator.h"
+#include "combat/weapons/ProjectileLauncher.h"
 #include "engine/core/Log.h"
 
 namespace Halden::Skirmish::testing {
@@ -53,6 +60,44 @@ TEST(Pool, ASecondManagerDestroysItsOwnObject) {
     r.h.step();
     EXPECT_EQ(Pooling::PoolManager::Instance, r.pools);
     EXPECT_EQ(r.h.find("/Second"), nullptr);
+}
+
+TEST(Pool, EveryUserFindsTheManagerWhateverTheStartOrder) {
+    engine::testing::Harness h;
+    engine::Scene& scene = h.runtime().activate(std::make_unique<engine::Scene>("Range"));
+    registerCombatTypes();
+    enum Part { Manager, Launcher, Detonator_, Generator };
+    const char* names[] = {"manager", "launcher", "detonator", "explosion generator"};
+    std::array<Part, 4> order{Manager, Launcher, Detonator_, Generator};
+    do {
+        std::string trace;
+        for (Part p : order)
+            trace += std::string(names[p]) + " ";
+        SCOPED_TRACE(trace);
+        engine::log::Capture log;
+        ProjectileLauncher* launcher = nullptr;
+        Detonator* detonator = nullptr;
+        ExplosionGenerator* generator = nullptr;
+        std::vector<engine::Node*> made;
+        // Roots made one after the other start in that order, as the roots of a loaded scene do.
+        for (Part p : order) {
+            engine::Node* n = scene.createRoot(names[p]);
+            made.push_back(n);
+            if (p == Manager) n->addComponent<Pooling::PoolManager>();
+            if (p == Launcher) (launcher = n->addComponent<ProjectileLauncher>())->usePoolManager = true;
+            if (p == Detonator_) (detonator = n->addComponent<Detonator>())->usePoolManager = true;
+            if (p == Generator) (generator = n->addComponent<ExplosionGenerator>())->usePoolManager = true;
+        }
+        h.step();
+        EXPECT_TRUE(launcher->usePoolManager);
+        EXPECT_TRUE(detonator->usePoolManager);
+        EXPECT_TRUE(generator->usePoolManager);
+        EXPECT_EQ(log.countAtLeast(engine::log::Level::Warn), 0);
+        for (engine::Node* n : made)
+            n->destroy();
+        h.step();
+        EXPECT_EQ(Pooling::PoolManager::Instance, nullptr);
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 }  // namespace
