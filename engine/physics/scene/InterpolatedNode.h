@@ -2,7 +2,8 @@
 // Shows a node that game code moves in physics steps (a follow camera's rig) between its poses of
 // the last two steps while a frame is presented, as bodies are shown, so it moves every frame
 // whatever the display rate. Game code always reads and writes the node's own pose; a node moved
-// between steps is shown where it is.
+// between steps is shown where it is. The runtime's physics service does the work; without one the
+// node is shown where it stands.
 
 #include "engine/core/Component.h"
 #include "engine/physics/scene/detail/StepPoses.h"
