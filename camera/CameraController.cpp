@@ -49,7 +49,9 @@ bool CameraController::Initialize(CameraTarget*) {
 }
 
 void CameraController::OnCameraViewTargetChanged(CameraViewTarget* anchor) {
-    if (anchor && rig()) rig()->setPosition(anchor->node()->position());
+    if (!anchor || !rig()) return;
+    rig()->setPosition(anchor->node()->position());
+    cameraEntity->RigPlaced();
 }
 
 void CameraController::physicsStep() {

@@ -8,6 +8,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/physics/scene/InterpolatedNode.h"
 #include "engine/render/scene/Camera.h"
 
 namespace Halden::CameraSystem {
@@ -48,6 +49,7 @@ void CameraEntity::reset() {
 }
 
 void CameraEntity::onCreate() {
+    if (!node()->getComponent<engine::InterpolatedNode>()) node()->addComponent<engine::InterpolatedNode>();
     if (!mainCamera) reset();
     if (mainCamera) defaultFieldOfView = mainCamera->fieldOfView;
 
@@ -71,7 +73,13 @@ void CameraEntity::onStart() {
 }
 
 void CameraEntity::detachRig() {
-    if (node()->parent()) node()->setParent(nullptr, true);
+    if (!node()->parent()) return;
+    node()->setParent(nullptr, true);
+    RigPlaced();
+}
+
+void CameraEntity::RigPlaced() {
+    if (auto* interpolated = node()->getComponent<engine::InterpolatedNode>()) interpolated->restart();
 }
 
 void CameraEntity::SetCameraTarget(CameraTarget* target) {
@@ -126,6 +134,7 @@ void CameraEntity::SetCameraViewTarget(CameraViewTarget* anchor) {
         node()->setParent(anchor->node(), false);
         node()->setLocalPosition(glm::vec3(0.0f));
         node()->setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        RigPlaced();
     } else {
         detachRig();
     }

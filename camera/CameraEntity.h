@@ -24,6 +24,9 @@ class SecondaryCamera;
 
 /// The camera rig: follows one camera target through one of its views, moved by the
 /// controllers below it. The rig is this component's node; the main camera is usually a child.
+/// The controllers move the rig in physics steps, after bodies the physics moves; frames between
+/// steps show the rig between its last two step poses, as they show those bodies, so the view
+/// moves every frame with what it follows.
 class CameraEntity : public engine::Component {
 public:
     engine::Ref<CameraTarget> startingCameraTarget;
@@ -53,7 +56,8 @@ public:
     /// Main camera: the first camera below the rig, else the scene's main camera.
     void reset() override;
     /// Records the field of view, collects the controllers (warning when there are none) and
-    /// introduces the entity to them and to the secondary cameras.
+    /// introduces the entity to them and to the secondary cameras. Gives the rig an
+    /// InterpolatedNode when it has none.
     void onCreate() override;
     /// Follows the starting target.
     void onStart() override;
@@ -65,6 +69,9 @@ public:
     virtual void SetView(CameraView* view);
     /// The main camera's field of view, copied to secondary cameras that ask for it in this view.
     void SetFieldOfView(float degrees);
+    /// The rig was put somewhere rather than moved there (a snap to a view, a cut): frames show it
+    /// there without gliding from where it was.
+    void RigPlaced();
 
     static void describe(engine::Schema<CameraEntity>& s);
 

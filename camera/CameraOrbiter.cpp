@@ -23,6 +23,7 @@ void CameraOrbiter::Orbit(const glm::vec3& position) {
     const glm::quat frame = engine::lookRotation(glm::vec3(0.0f, 0.0f, 1.0f), orbitRotationAxis);
     camera->setPosition(position + frame * orbitOffset);
     camera->lookAt(position, orbitRotationAxis);
+    m_CameraEntity->RigPlaced();
 }
 
 void CameraOrbiter::onStart() {

@@ -30,6 +30,19 @@ private:
     TimeState& time_;
 };
 
+/// Runs `fn` when the scope ends, however it ends.
+template <class Fn>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(Fn fn) : fn_(fn) {}
+    ~AtScopeEnd() { fn_(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    Fn fn_;
+};
+
 double monotonicSeconds() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -56,6 +69,7 @@ Runtime::~Runtime() {
         flushDestroys();
         pendingBlockingLoad_.clear();
     }
+    posers_.clear();
     // In the order they were added; one being destroyed is no longer found by service<T>().
     for (auto& s : services_) {
         std::unique_ptr<Service> going = std::move(s);
@@ -124,6 +138,8 @@ void Runtime::frame(float unscaledDelta) {
     }
     if (steps == kMaxFixedStepsPerFrame)
         fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
+    t.fixedStepFraction =
+        t.fixedDeltaTime > 0.0f ? std::clamp(float(fixedAccumulator_ / t.fixedDeltaTime), 0.0f, 1.0f) : 0.0f;
     if (phases) lap(phases->physics);
 
     startPending();
@@ -131,15 +147,53 @@ void Runtime::frame(float unscaledDelta) {
     scheduler_.tick(t);
     runHook("afterUpdate", StepHook::AfterUpdate, [](Component& c) { c.afterUpdate(); });
     advanceLoading();
-    if (phases) lap(phases->update);
-    for (std::size_t i = 0; i < services_.size(); ++i) {
-        services_[i]->present(*this);
-        if (phases && i < FramePhaseTimes::kMaxServices) {
-            lap(phases->present[i]);
-            phases->presentService[i] = services_[i].get();
+    {
+        // What is presented may stand elsewhere (bodies between steps); what runs after it, the
+        // deferred destroys and the next frame, sees every node at its own pose again.
+        const AtScopeEnd restore([this] { restorePresentedPoses(); });
+        placePresentedPoses();
+        if (phases) lap(phases->update);
+        for (std::size_t i = 0; i < services_.size(); ++i) {
+            services_[i]->present(*this);
+            if (phases && i < FramePhaseTimes::kMaxServices) {
+                lap(phases->present[i]);
+                phases->presentService[i] = services_[i].get();
+            }
         }
     }
     flushDestroys();
+}
+
+void Runtime::placePresentedPoses() {
+    placing_ = true;
+    const AtScopeEnd done([this] { placing_ = false; });
+    for (PresentPoser* poser : posers_)
+        poser->placeForPresent(*this);
+}
+
+void Runtime::presentAt(Node& node, const glm::vec3& position, const glm::quat& rotation) {
+    if (!placing_) {
+        log::error("presentAt('{}') outside the placing of a frame's presented poses is ignored",
+                   node.path());
+        return;
+    }
+    presented_.push_back({Ref<Node>(&node), node.localPosition_, node.localRotation_});
+    node.setPositionAndRotation(position, rotation);
+}
+
+void Runtime::restorePresentedPoses() {
+    // Backwards, so a node placed twice, or placed with a parent placed before it, ends exactly
+    // where it was: the stored local values are written back unchanged, not recomputed.
+    for (auto it = presented_.rbegin(); it != presented_.rend(); ++it) {
+        Node* node = it->node.get();
+        if (!node) continue;
+        node->localPosition_ = it->localPosition;
+        node->localRotation_ = it->localRotation;
+        node->markWorldDirty();
+    }
+    presented_.clear();
+    for (PresentPoser* poser : posers_)
+        poser->presentEnded(*this);
 }
 
 void Runtime::fixedStep() {

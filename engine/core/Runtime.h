@@ -4,8 +4,9 @@
 //
 // One frame: services' beginFrame (input) -> each fixed step: start pending components,
 // physicsStep hooks, services' fixedStep (world step and contact dispatch) -> start pending ->
-// update -> delayed calls and sequences -> afterUpdate -> scene loading advances -> services'
-// present (render, audio) -> deferred destroys. docs/architecture.md has the details.
+// update -> delayed calls and sequences -> afterUpdate -> scene loading advances -> presented
+// poses placed -> services' present (render, audio) -> own poses back -> deferred destroys.
+// docs/architecture.md has the details.
 
 #include <array>
 #include <deque>
@@ -16,8 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/HookTimes.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneBuild.h"
 #include "engine/core/Scheduler.h"
@@ -36,6 +41,18 @@ struct FramePhaseTimes {
     double update = 0.0;                         ///< update, delayed calls, afterUpdate and scene loading
     std::array<double, kMaxServices> present{};  ///< each service's present, in service order
     std::array<const Service*, kMaxServices> presentService{};
+};
+
+/// A service that shows nodes somewhere else while a frame is presented: the physics service
+/// shows bodies between their last two steps. Found when the service is added.
+class PresentPoser {
+public:
+    virtual ~PresentPoser() = default;
+    /// After afterUpdate and scene loading, before the first service's present: place nodes with
+    /// Runtime::presentAt.
+    virtual void placeForPresent(Runtime& runtime) = 0;
+    /// Every node placed for this frame is back at its own pose (its pose version has moved on).
+    virtual void presentEnded(Runtime& runtime) = 0;
 };
 
 /// Builds a scene (not yet live) for a registered name; returns nullptr after logging the
@@ -169,6 +186,7 @@ public:
     template <class T>
     T* addService(std::unique_ptr<T> service) {
         T* raw = service.get();
+        if (auto* poser = dynamic_cast<PresentPoser*>(raw)) posers_.push_back(poser);
         services_.push_back(std::move(service));
         serviceCache_.clear();
         return raw;
@@ -181,6 +199,10 @@ public:
             return static_cast<T*>(serviceCache_[type].service);
         return static_cast<T*>(findService(type, [](Service* s) -> void* { return dynamic_cast<T*>(s); }));
     }
+
+    /// Shows `node` at this world pose while the frame is presented; afterwards its own local pose
+    /// is back bit for bit, so game code never sees the presented one. Only from placeForPresent.
+    void presentAt(Node& node, const glm::vec3& position, const glm::quat& rotation);
 
     Scheduler& scheduler() { return scheduler_; }
     std::size_t liveComponentCount() const { return liveCount_; }
@@ -204,6 +226,8 @@ private:
     template <class Hook>
     void runHookTimed(const char* what, StepHook kind, Hook hook);
     void fixedStep();
+    void placePresentedPoses();
+    void restorePresentedPoses();
     template <class Hook>
     void deliverToActive(const char* what, Hook hook);
     void busyEnded();
@@ -254,6 +278,15 @@ private:
     std::vector<PendingDestroy> dueDestroys_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Service>> services_;
+    std::vector<PresentPoser*> posers_;
+    /// Nodes placed for the present under way, with the local pose each had before.
+    struct PresentedNode {
+        Ref<Node> node;
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<PresentedNode> presented_;
+    bool placing_ = false;
     FramePhaseTimes* phaseTimes_ = nullptr;
     HookTimes* hookTimes_ = nullptr;
     struct CachedService {

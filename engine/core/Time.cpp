@@ -25,6 +25,9 @@ float Time::unscaledDeltaTime() {
 float Time::fixedDeltaTime() {
     return state().fixedDeltaTime;
 }
+float Time::fixedStepFraction() {
+    return state().fixedStepFraction;
+}
 double Time::time() {
     return state().now();
 }

@@ -14,6 +14,9 @@ struct TimeState {
     float unscaledDeltaTime = 0.0f;
     double time = 0.0;  ///< scaled seconds since start (of the current frame)
     double fixedTime = 0.0;
+    /// How far this frame is from the last fixed step towards the next, in [0, 1]: what is left in
+    /// the fixed-step accumulator over the fixed delta time. Poses shown between steps use it.
+    float fixedStepFraction = 0.0f;
     double realtimeSinceStartup = 0.0;
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
@@ -28,6 +31,8 @@ public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
+    /// See TimeState::fixedStepFraction.
+    static float fixedStepFraction();
     static double time();
     static double realtimeSinceStartup();
     static float timeScale();

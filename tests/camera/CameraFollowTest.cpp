@@ -1,8 +1,10 @@
 // The follow controllers over real headless physics: closing on the anchor by the follow
-// strengths, keeping out of walls between the mech and its anchor, and orbiting a wreck.
+// strengths, keeping out of walls between the mech and its anchor, orbiting a wreck, and a rig
+// drawn between steps that cuts to a new anchor without gliding there.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include "camera/CameraEntity.h"
 #include "camera/CameraTarget.h"
 #include "camera/CameraTypes.h"
@@ -14,7 +16,10 @@
 #include "camera/vehicle/VehicleDeathCameraController.h"
 #include "combat/CombatTypes.h"
 #include "combat/Vehicle.h"
+
 #include "engine/core/Node.h"
+#include "engine/core/Service.h"
+#include "engine/physics/scene/InterpolatedNode.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
@@ -22,6 +27,23 @@
 
 namespace Halden::CameraSystem {
 namespace {
+
+/// Records where one node stands while each frame is presented.
+struct DrawnAt final : engine::Service {
+    engine::Ref<engine::Node> node;
+    glm::vec3 position{0.0f};
+    void present(engine::Runtime&) override {
+        if (node) position = node->position();
+    }
+};
+
+/// Runs a test's code in the next physics step.
+struct NextStep : engine::Component {
+    std::function<void()> run;
+    void physicsStep() override {
+        if (run) std::exchange(run, nullptr)();
+    }
+};
 
 struct CameraFollowTest : ::testing::Test {
     engine::testing::Harness h;
@@ -120,6 +142,40 @@ TEST_F(CameraFollowTest, DeathCameraOrbitsTheWreckWithTheControllersOff) {
         glm::dot(glm::normalize(glm::vec2(start.x, start.z)), glm::normalize(glm::vec2(now.x, now.z)))));
     EXPECT_NEAR(turned, 20.0f, 1.5f);
     EXPECT_GT(glm::dot(n->forward(), glm::normalize(centre - n->position())), 0.999f);
+}
+
+TEST_F(CameraFollowTest, TheRigIsDrawnBetweenStepsAndASnapInAStepCutsWithoutGliding) {
+    CameraEntity* entity = rig<ExampleCameraController>();
+    engine::Node* rigNode = entity->node();
+    ASSERT_NE(rigNode->getComponent<engine::InterpolatedNode>(), nullptr);
+    auto* drawn = h.runtime().addService(std::make_unique<DrawnAt>());
+    drawn->node = engine::Ref<engine::Node>(rigNode);
+    auto* follow = rigNode->getComponentInChildren<ExampleCameraController>();
+    auto* snap = mech->addComponent<NextStep>();
+
+    // The mech is put 40 m away; the rig follows slowly, drawn a little further every frame.
+    chase->positionFollowStrength = 0.02f;
+    h.step(10);
+    mech->setPosition({40, 1, 0});
+    h.step(12);
+    glm::vec3 last = drawn->position;
+    for (int i = 0; i < 6; ++i) {
+        h.step();
+        EXPECT_GT(glm::distance(drawn->position, last), 1e-3f) << "frame " << i << " stood still";
+        last = drawn->position;
+    }
+
+    // Snapped onto the anchor inside a physics step: drawn where it was, then at the anchor.
+    const glm::vec3 goal = chase->node()->position();
+    ASSERT_GT(glm::distance(last, goal), 20.0f);
+    snap->run = [&] { follow->OnCameraViewTargetChanged(chase); };
+    for (int i = 0; i < 6; ++i) {
+        h.step();
+        const glm::vec3 at = drawn->position;
+        EXPECT_TRUE(glm::distance(at, last) < 2.0f || glm::distance(at, goal) < 1.0f)
+            << "frame " << i << ": drawn " << glm::distance(at, goal) << " m short of the anchor";
+    }
+    EXPECT_LT(glm::distance(drawn->position, goal), 1.0f);
 }
 
 }  // namespace

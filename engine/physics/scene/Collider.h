@@ -100,6 +100,8 @@ private:
     /// Listed for a new look at its listeners before the next step.
     bool listenersStale_ = false;
     std::uint32_t syncedVersion_ = 0;
+    /// While a present shows nodes elsewhere: the node stood where the world last saw it.
+    bool syncedBeforePresent_ = false;
     glm::vec3 syncedScale_{1.0f};
     int syncedLayer_ = 0;
     physics::Pose syncedLocalPose_;

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/InterpolatedNode.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/physics/scene/detail/SceneLinks.h"
 
@@ -50,6 +51,10 @@ PhysicsService::~PhysicsService() {
         c->index_ = -1;
         c->attached_ = nullptr;
     }
+    for (InterpolatedNode* n : interpolatedNodes_) {
+        n->service_ = nullptr;
+        n->index_ = -1;
+    }
     auto& live = liveServices();
     live.erase(std::find(live.begin(), live.end(), this));
 }
@@ -57,15 +62,6 @@ PhysicsService::~PhysicsService() {
 PhysicsService* PhysicsService::current() {
     Runtime* rt = Runtime::current();
     return rt ? rt->service<PhysicsService>() : nullptr;
-}
-
-template <class T>
-void PhysicsService::swapRemove(std::vector<T*>& list, int& index) {
-    const auto i = static_cast<std::size_t>(index);
-    list[i] = list.back();
-    list[i]->index_ = static_cast<int>(i);
-    list.pop_back();
-    index = -1;
 }
 
 void PhysicsService::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -108,6 +104,7 @@ void PhysicsService::addBody(Rigidbody& rb) {
     rb.syncedVersion_ = node.poseVersion();
     rb.syncedPose_ = desc.pose;
     rb.moveRequested_ = false;
+    rb.stepPoses_.forget();
     bodies_.push_back(&rb);
     bodyOrderDirty_ = true;
 

@@ -16,7 +16,17 @@
 //     listener on either side are collected at all: a collider listens while an enabled component whose
 //     class overrides a collision or trigger hook sits on its node or its body's node (known from the
 //     class's registration; unregistered classes count as listening).
+//  5. the world pose of every interpolated body and InterpolatedNode is kept, with the one of the step
+//     before.
 // No step runs at time scale 0 (the runtime skips fixed steps then).
+//
+// Between steps: while a frame is presented, interpolated bodies (Rigidbody::interpolation, on by
+// default) and InterpolatedNodes are shown at the pose Time::fixedStepFraction of the way from their
+// previous step pose to their last one, so they move every frame whatever the display rate. Their own
+// poses are back before anything else runs, and the world never hears of the detour, so the game is
+// the same with interpolation on or off. A body placed by code (its node moved, or setPosition /
+// setRotation anywhere but a physicsStep hook) starts afresh instead of gliding there; a node moved
+// between steps is shown where it is.
 //
 // Inside the hooks anything may be changed, disabled or destroyed: every object is looked up again by
 // its handle before each call, and objects that are gone or inactive are skipped. A collider or body
@@ -36,20 +46,23 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Service.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/scene/Collision.h"
 #include "engine/physics/scene/RaycastHit.h"
+#include "engine/physics/scene/detail/StepPoses.h"
 
 namespace engine {
 
 class Collider;
 class Component;
+class InterpolatedNode;
 class Node;
 class Rigidbody;
 
-class PhysicsService final : public Service {
+class PhysicsService final : public Service, public PresentPoser {
 public:
     explicit PhysicsService(const physics::WorldSettings& settings = {});
     ~PhysicsService() override;
@@ -64,7 +77,10 @@ public:
     const PhysicsMaterial& defaultMaterial() const { return defaultMaterial_; }
     const physics::PhysicsWorld& world() const { return world_; }
 
+    void beginFrame(Runtime& runtime) override;
     void fixedStep(Runtime& runtime, float dt) override;
+    void placeForPresent(Runtime& runtime) override;
+    void presentEnded(Runtime& runtime) override;
     void componentEnabled(Runtime& runtime, Component& component) override;
     void componentDisabled(Runtime& runtime, Component& component) override;
     /// Pushes node changes to the world now (step 1 above) so queries see them before the next step.
@@ -134,12 +150,18 @@ public:
     void ignoreLayerCollision(int a, int b, bool ignore = true);
     bool layerCollisionIgnored(int a, int b) const;
 
+    /// Whether frames show bodies and InterpolatedNodes between steps (default on). Either way the
+    /// game runs the same: only what is drawn differs.
+    bool interpolationEnabled() const { return interpolationEnabled_; }
+    void setInterpolationEnabled(bool enabled);
+
     /// Bodies and colliders of components currently in the world.
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
 
 private:
     friend class Collider;
+    friend class InterpolatedNode;
     friend class Rigidbody;
 
     // Registry (PhysicsService.cpp).
@@ -163,6 +185,16 @@ private:
     void pushColliders();
     void writeBackBodies();
     void sortBodiesByDepth();
+
+    // Poses between steps (PhysicsInterpolation.cpp).
+    void addInterpolatedNode(InterpolatedNode& node);
+    void removeInterpolatedNode(InterpolatedNode& node);
+    void captureStepPoses();
+    /// Looks at one interpolated node for this present: lists it for placing when it is shown
+    /// between two step poses.
+    void considerForPresent(physics::detail::StepPoses& poses, Node& node, int depth, float t);
+    /// Node versions seen by bodies, colliders and step poses move on past the presented detour.
+    void resyncAfterPresent();
 
     // Listeners (PhysicsListeners.cpp).
     /// The component's class overrides a collision or trigger hook (unregistered classes count as such).
@@ -188,8 +220,20 @@ private:
     PhysicsMaterial defaultMaterial_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<InterpolatedNode*> interpolatedNodes_;
     bool bodyOrderDirty_ = false;
     bool adopted_ = false;
+    bool interpolationEnabled_ = true;
+    /// Inside this service's fixedStep (not the components' physicsStep hooks before it).
+    bool stepping_ = false;
+    /// This frame's present shows nodes away from their own poses.
+    bool presentPlaced_ = false;
+    struct Placement {
+        Node* node = nullptr;
+        physics::Pose pose;
+        int depth = 0;
+    };
+    std::vector<Placement> placements_;
     // Nodes whose listener components changed, and colliders to look at again before the next step.
     std::vector<ObjectId> changedListenerNodes_;
     std::vector<Collider*> staleListeners_;
@@ -200,5 +244,14 @@ private:
     std::vector<physics::OverlapHit> overlaps_;
     std::vector<physics::RaycastHit> batchHits_;
 };
+
+template <class T>
+void PhysicsService::swapRemove(std::vector<T*>& list, int& index) {
+    const auto i = static_cast<std::size_t>(index);
+    list[i] = list.back();
+    list[i]->index_ = static_cast<int>(i);
+    list.pop_back();
+    index = -1;
+}
 
 }  // namespace engine

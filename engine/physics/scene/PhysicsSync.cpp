@@ -12,6 +12,11 @@
 namespace engine {
 
 void PhysicsService::fixedStep(Runtime& runtime, float dt) {
+    stepping_ = true;
+    const struct SteppingEnds {
+        bool& flag;
+        ~SteppingEnds() { flag = false; }
+    } steppingEnds{stepping_};
     if (!adopted_) {
         adopted_ = true;
         adoptLiveComponents(runtime);
@@ -21,6 +26,7 @@ void PhysicsService::fixedStep(Runtime& runtime, float dt) {
     world_.step(dt);
     writeBackBodies();
     dispatchEvents();
+    captureStepPoses();
 }
 
 void PhysicsService::syncTransforms() {
@@ -39,6 +45,7 @@ void PhysicsService::pushBodies() {
         rb->syncedPose_ = pose;
         if (!rb->isKinematic_) {
             world_.setBodyPose(rb->body_, pose);  // game code moved the node: teleport
+            rb->stepPoses_.teleported();
         } else {
             world_.movePose(rb->body_, pose);
         }

@@ -1,6 +1,7 @@
 #include "engine/physics/scene/PhysicsTypes.h"
 
 #include "engine/content/Schema.h"
+#include "engine/physics/scene/InterpolatedNode.h"
 #include "engine/physics/scene/MeshCollider.h"
 #include "engine/physics/scene/PhysicsSettings.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
@@ -45,6 +46,7 @@ void registerPhysicsTypes() {
                                                 {"Multiply", CombineMode::Multiply}});
     r.registerStruct<PhysicsMaterial>("PhysicsMaterial");
     r.registerComponent<Rigidbody>("Rigidbody");
+    r.registerComponent<InterpolatedNode>("InterpolatedNode");
     r.registerComponent<BoxCollider>("BoxCollider");
     r.registerComponent<SphereCollider>("SphereCollider");
     r.registerComponent<CapsuleCollider>("CapsuleCollider");

@@ -73,6 +73,21 @@ void Rigidbody::setNeverSleeps(bool never) {
     if (auto* w = world()) w->setNeverSleeps(body_, never);
 }
 
+void Rigidbody::notePoseSet() {
+    // Set by a physicsStep hook, the pose is part of that step's motion (the character motor keeps
+    // a walking body on the ground this way every step); set anywhere else (update, a contact hook,
+    // between frames) it is a placement, shown there at once.
+    const Runtime* rt = runtime();
+    const bool stepMotion = rt && rt->time().inFixedStep && !service_->stepping_;
+    if (!stepMotion) stepPoses_.teleported();
+}
+
+void Rigidbody::setInterpolation(RigidbodyInterpolation interpolation) {
+    if (interpolation == interpolation_) return;
+    interpolation_ = interpolation;
+    stepPoses_.forget();
+}
+
 void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
     constraints_ = constraints;
     if (auto* w = world()) w->setConstraints(body_, constraints);
@@ -130,6 +145,7 @@ void Rigidbody::setPosition(const glm::vec3& position) {
     physics::Pose pose = w->bodyPose(body_);
     pose.position = position;
     w->setBodyPose(body_, pose);
+    notePoseSet();
     if (!moveRequested_) moveTarget_ = pose;
     moveTarget_.position = position;
     moveRequested_ = true;
@@ -144,6 +160,7 @@ void Rigidbody::setRotation(const glm::quat& rotation) {
     physics::Pose pose = w->bodyPose(body_);
     pose.rotation = glm::normalize(rotation);
     w->setBodyPose(body_, pose);
+    notePoseSet();
     if (!moveRequested_) moveTarget_ = pose;
     moveTarget_.rotation = pose.rotation;
     moveRequested_ = true;

@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/Ids.h"
+#include "engine/physics/scene/detail/StepPoses.h"
 
 namespace engine::physics {
 class PhysicsWorld;
@@ -36,7 +37,10 @@ class PhysicsService;
 using ForceMode = physics::ForceMode;
 /// Axes a body may not move along or turn about, in world axes; combine with `|`.
 using RigidbodyConstraints = physics::BodyConstraints;
-/// Kept for content and game code; poses are not interpolated between steps.
+/// How a body is shown by frames between physics steps: at its last step pose (None), between its last
+/// two step poses by how far the frame is towards the next step (Interpolate: smooth, a step behind), or
+/// carried on past the last one at the same pace (Extrapolate: up to date, overshoots at a stop). Only
+/// what is drawn differs: game code and the world always see the step pose.
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
 
 class Rigidbody : public Component {
@@ -66,8 +70,9 @@ public:
     /// A body that never sleeps is simulated every step however still it is (content "neverSleeps").
     bool neverSleeps() const { return neverSleeps_; }
     void setNeverSleeps(bool never);
+    /// Default Interpolate (content "interpolation").
     RigidbodyInterpolation interpolation() const { return interpolation_; }
-    void setInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
+    void setInterpolation(RigidbodyInterpolation interpolation);
 
     // ---- State ------------------------------------------------------------------------------------
 
@@ -87,7 +92,9 @@ public:
     glm::quat rotation() const;
     /// Teleports the body (velocities kept; a kinematic body gets no velocity from it). The node follows
     /// after the next step; the body's pose wins over a move of the node in the same frame, whether
-    /// the node moved before or after this call.
+    /// the node moved before or after this call. Set by a physicsStep hook it is that step's motion,
+    /// which frames between steps show as such; set anywhere else it is a placement, shown at once
+    /// without gliding from the old pose.
     void setPosition(const glm::vec3& position);
     void setRotation(const glm::quat& rotation);
 
@@ -142,6 +149,8 @@ private:
     friend class PhysicsService;
 
     physics::PhysicsWorld* world() const;
+    /// setPosition / setRotation on a body in the world: a placement starts its step poses afresh.
+    void notePoseSet();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -150,7 +159,7 @@ private:
     bool isKinematic_ = false;
     bool neverSleeps_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::Interpolate;
     std::optional<glm::vec3> centerOfMass_;
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
@@ -167,6 +176,10 @@ private:
     /// MovePosition / MoveRotation / setPosition since the last step: the world pose wins over the node.
     bool moveRequested_ = false;
     physics::Pose moveTarget_;
+    /// The node's poses after the last two steps, for frames between steps.
+    physics::detail::StepPoses stepPoses_;
+    /// While a present shows nodes elsewhere: the node stood where the world last saw it.
+    bool syncedBeforePresent_ = false;
     std::vector<Collider*> colliders_;
 };
 
