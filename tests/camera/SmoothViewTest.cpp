@@ -17,6 +17,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/testing/Harness.h"
 #include "shell/ShellServices.h"
+#include "shell/ZN_SaveData.h"
 #include "tests/support/EnemyForces.h"
 
 namespace Halden::Skirmish {
@@ -75,6 +76,8 @@ DrawnPoses walk(int hz) {
     options.frameTime = 1.0f / float(hz);
     engine::testing::Harness h(options);
     auto* drawn = h.runtime().addService(std::make_unique<DrawnPoses>());
+    // Level 1: its spawn point faces straight up the north-south street, clear for the whole walk.
+    ZN_SaveData::Instance().CurrentLevel = 0;
     EXPECT_TRUE(h.load("ZN_Gameplay"));
     switchOffEnemyForces(h);
     h.advance(1.0f);  // placed and landed
