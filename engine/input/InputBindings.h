@@ -72,7 +72,9 @@ struct KeyAlias {
 };
 
 /// The default phone buttons (fractions of the screen, origin bottom-left), shared with the HUD
-/// that draws them: a thumb-sized square on a 2400x1080 phone, still well apart at 1280x720.
+/// that draws them: a thumb-sized square on a 2400x1080 phone, still well apart at 1280x720. The
+/// smaller ones above them switch auto-aim, change the camera view and zoom; they keep clear of
+/// the aim hint, the coin and gem plates of the top strip and the move stick's zone.
 struct TouchRect {
     glm::vec2 min;
     glm::vec2 size;
@@ -82,6 +84,10 @@ inline constexpr TouchRect kTouchFire0{{0.74f, 0.06f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchFire1{{0.865f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchTarget{{0.74f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchRun{{0.615f, 0.06f}, {0.11f, 0.22f}};
+inline constexpr TouchRect kTouchAutoAim{{0.865f, 0.56f}, {0.11f, 0.13f}};
+inline constexpr TouchRect kTouchView{{0.865f, 0.72f}, {0.11f, 0.13f}};
+inline constexpr TouchRect kTouchZoomOut{{0.77f, 0.56f}, {0.08f, 0.13f}};
+inline constexpr TouchRect kTouchZoomIn{{0.77f, 0.72f}, {0.08f, 0.13f}};
 
 struct InputBindings {
     std::vector<AxisBinding> axes;
@@ -90,10 +96,13 @@ struct InputBindings {
 
     /// Horizontal (A/D, arrows, left stick), Vertical (S/W, arrows, left stick up), Mouse X and
     /// Mouse Y (mouse movement, right stick with a response curve, drag pad; unclamped), Mouse
-    /// ScrollWheel; the controller's A as Space (jump), B as LeftShift (run), Start as Escape
-    /// (pause), right and left shoulders as Tab and Q (targets); and a phone layout: a move stick
-    /// that appears where the thumb lands on the left, drag-to-aim on the right half, and jump
-    /// (Space), fire (Mouse0, Mouse1), run (LeftShift) and target (Tab) buttons.
+    /// ScrollWheel (the wheel, and Equals / Minus or the controller's d-pad up / down held to
+    /// zoom in / out); the controller's A as Space (jump), B as LeftShift (run), Start as Escape
+    /// (pause), right and left shoulders as Tab and Q (targets), Y as T (auto-aim on or off),
+    /// d-pad right and left as RightBracket and LeftBracket (next and previous camera view); and a
+    /// phone layout: a move stick that appears where the thumb lands on the left, drag-to-aim on
+    /// the right half, and jump (Space), fire (Mouse0, Mouse1), run (LeftShift), target (Tab),
+    /// auto-aim (T), camera view (RightBracket) and zoom (Equals, Minus) buttons.
     static InputBindings defaults();
 
     /// The axis with this name, or null.
