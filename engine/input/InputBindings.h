@@ -73,8 +73,9 @@ struct KeyAlias {
 
 /// The default phone buttons (fractions of the screen, origin bottom-left), shared with the HUD
 /// that draws them: a thumb-sized square on a 2400x1080 phone, still well apart at 1280x720. The
-/// smaller ones above them switch auto-aim, change the camera view and zoom; they keep clear of
-/// the aim hint, the coin and gem plates of the top strip and the move stick's zone.
+/// smaller ones switch auto-aim and the camera view (above RUN) and zoom (left of RUN); they keep
+/// clear of the move stick's zone, the aim hint, the reticle in the middle and the robot's damage
+/// diagram above the fire buttons.
 struct TouchRect {
     glm::vec2 min;
     glm::vec2 size;
@@ -84,10 +85,10 @@ inline constexpr TouchRect kTouchFire0{{0.74f, 0.06f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchFire1{{0.865f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchTarget{{0.74f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchRun{{0.615f, 0.06f}, {0.11f, 0.22f}};
-inline constexpr TouchRect kTouchAutoAim{{0.865f, 0.56f}, {0.11f, 0.13f}};
-inline constexpr TouchRect kTouchView{{0.865f, 0.72f}, {0.11f, 0.13f}};
-inline constexpr TouchRect kTouchZoomOut{{0.77f, 0.56f}, {0.08f, 0.13f}};
-inline constexpr TouchRect kTouchZoomIn{{0.77f, 0.72f}, {0.08f, 0.13f}};
+inline constexpr TouchRect kTouchAutoAim{{0.615f, 0.31f}, {0.11f, 0.105f}};
+inline constexpr TouchRect kTouchView{{0.615f, 0.425f}, {0.11f, 0.105f}};
+inline constexpr TouchRect kTouchZoomOut{{0.5f, 0.06f}, {0.1f, 0.1f}};
+inline constexpr TouchRect kTouchZoomIn{{0.5f, 0.18f}, {0.1f, 0.1f}};
 
 struct InputBindings {
     std::vector<AxisBinding> axes;

@@ -88,5 +88,4 @@ private:
     bool finished_ = false;
 };
 
-
 }  // namespace engine::input

@@ -1,8 +1,8 @@
 // The phone's default touch buttons, measured against the gameplay HUD as it is laid out at a
 // 16:9 1280x720 screen and a 20:9 2400x1080 phone: every button lies on the screen, clear of
-// the other buttons, of the move stick's zone and of every HUD plate (pause button, countdown,
-// coin and gem plates, objective banner, aim hint); and every button plate the HUD draws sits
-// exactly on a button.
+// the other buttons, of the move stick's zone and of every HUD plate that stays in place (pause
+// button, countdown, coin and gem plates, objective banner, aim hint, and the combat HUD's damage
+// diagram, fuel gauge and radar); and every button plate the HUD draws sits exactly on a button.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,10 @@ TEST(TouchLayout, ButtonsFitTheScreenAndKeepClearOfEachOtherAndTheHud) {
         // What a button may not cover: the HUD's plates other than the button plates, whose
         // places are checked against the buttons below, and the zone where the move stick lands.
         std::vector<Box> plates;
-        for (const char* path : {"/Canvas/HUD", "/Canvas/ObjectivePanel"}) {
+        const std::string combatHud = "/Robots/Robot0/PlayerControls/CombatHUD/Canvas/";
+        for (const std::string& path :
+             {std::string("/Canvas/HUD"), std::string("/Canvas/ObjectivePanel"), combatHud + "DamageDiagram",
+              combatHud + "FuelGauge", combatHud + "Radar"}) {
             const engine::Node* root = h.find(path);
             ASSERT_NE(root, nullptr) << path;
             collectPlates(*root, plates);
@@ -76,7 +79,8 @@ TEST(TouchLayout, ButtonsFitTheScreenAndKeepClearOfEachOtherAndTheHud) {
                                           p.name != "/Canvas/HUD/TouchControls/AimHint";
             (touchButtonPlate ? buttonPlates : keepClear).push_back(p);
         }
-        ASSERT_GE(keepClear.size(), 6u);  // pause, countdown, coins, gems, banner, aim hint at least
+        // At least pause, countdown, coins, gems, banner, aim hint, damage diagram, fuel, radar.
+        ASSERT_GE(keepClear.size(), 9u);
         const engine::input::TouchStick& stick = bindings.touch.sticks.at(0);
         keepClear.push_back(pixels("the move stick's zone", stick.zoneMin, stick.zoneSize, screen));
 
