@@ -4,13 +4,18 @@
 #include <iostream>
 
 #include "aiming/GimballedVehicleAutoAim.h"
+#include "app/Numbers.h"
 #include "app/Registration.h"
+#include "app/StateHash.h"
 #include "camera/vehicle/PlayerVehicleLink.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Interaction.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/input/InputService.h"
 #include "engine/inspector/Inspector.h"
 #include "engine/physics/scene/PhysicsService.h"
@@ -27,9 +32,11 @@
 #include "shell/ZN_SaveData.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -39,8 +46,10 @@ namespace app {
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
+    finishRecording();
     inspector_.reset();  // it draws through the runtime's renderer and the window's context
-    runtime_.reset();
+    runtime_.reset();    // closes the controllers before their subsystem stops
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
     window_.reset();
     if (store_) safePoint();
     engine::Store::setCurrent(nullptr);
@@ -94,20 +103,25 @@ bool Game::start() {
     // fast this machine builds: it completes in the frame it starts, as a blocking load does.
     if (options_.headless) runtime_->setSceneLoadBudget(1e9);
     addServices();
+    if (!options_.replay.empty() && !loadReplay()) {
+        exitCode_ = 2;
+        return false;
+    }
+    seedGame();
     if (needsPixels() && !openDisplay()) {
         exitCode_ = 1;
         return false;
-    }
-    if (window_ && !options_.headless) {
-        input_->system().openAttachedControllers();
-        input_->setPump([this](engine::input::InputSystem&) { pumpEvents(); });
-        // Link buttons open the desktop's browser only in a windowed run.
-        engine::platform::setAddressLauncher(engine::platform::systemBrowserLauncher());
     }
     if (!contentFolderFound()) {
         exitCode_ = 1;
         return false;
     }
+    input_->system().setDevicesIgnored(devicesIgnored());
+    startControllers();
+    input_->setPump([this](engine::input::InputSystem&) { pumpEvents(); });
+    // Link buttons open the desktop's browser only in a windowed run.
+    if (window_ && !options_.headless)
+        engine::platform::setAddressLauncher(engine::platform::systemBrowserLauncher());
     content_->registerScenes(*runtime_);
 
     const std::string scene = options_.scene.empty() ? "ZN_Splash" : options_.scene;
@@ -117,6 +131,10 @@ bool Game::start() {
         exitCode_ = 2;
         return false;
     }
+    if (!options_.record.empty() && !startRecording()) {
+        exitCode_ = 1;
+        return false;
+    }
     if (!runtime_->loadScene(scene)) {
         std::cerr << "ironstride: the scene \"" << scene << "\" has errors (see the log)\n";
         exitCode_ = 1;
@@ -124,6 +142,131 @@ bool Game::start() {
     }
     reportSceneChange();
     return true;
+}
+
+bool Game::loadReplay() {
+    std::string error;
+    replay_ = engine::input::readInputRecording(options_.replay, input_->system().bindings(), error);
+    const std::string file = printable(options_.replay.string(), 200);
+    const auto refuse = [&](const std::string& why) {
+        std::cerr << "ironstride: --replay: " << why << "\n";
+        replay_.reset();
+        return false;
+    };
+    if (!replay_) return refuse(printable(error, 400));
+    // The recorded run's settings decide this one, so the replay starts where the recording did.
+    const auto number = [&](const char* key, long long min, long long max) -> std::optional<long long> {
+        const std::string* text = replay_->setting(key);
+        std::string why = "missing";
+        const std::optional<long long> v = text ? parseWhole(*text, min, max, why) : std::nullopt;
+        if (!v) refuse(file + ": the setting \"" + key + "\" is " + (text ? "wrong: " + why : why));
+        return v;
+    };
+    const auto seed = number("seed", 0, INT64_MAX);
+    if (!seed) return false;
+    const auto width = number("width", 160, 7680);
+    if (!width) return false;
+    const auto height = number("height", 120, 4320);
+    if (!height) return false;
+    const std::string* scene = replay_->setting("scene");
+    const std::string* autopilot = replay_->setting("autopilot");
+    if (!scene || scene->empty()) return refuse(file + ": the setting \"scene\" is missing");
+    if (!autopilot || (*autopilot != "on" && *autopilot != "off"))
+        return refuse(file + ": the setting \"autopilot\" must be on or off");
+    options_.seed = static_cast<std::uint64_t>(*seed);
+    options_.width = static_cast<int>(*width);
+    options_.height = static_cast<int>(*height);
+    options_.scene = *scene;
+    autopilot_ = *autopilot == "on";
+    engine::log::info("Replaying {}: {} frames", file, replay_->frames.size());
+    return true;
+}
+
+void Game::seedGame() {
+    // Headless runs repeat by default; a played game draws its seed, and logs it so the run can
+    // be repeated with --seed.
+    constexpr std::uint64_t kHeadlessSeed = 1;
+    if (options_.seed) {
+        seed_ = *options_.seed;
+    } else if (options_.headless) {
+        seed_ = kHeadlessSeed;
+    } else {
+        seed_ = std::random_device{}() & 0x7fffffffu;
+    }
+    engine::Random::seed(seed_);
+    engine::log::info("Game seed: {}", seed_);
+}
+
+bool Game::startRecording() {
+    const std::vector<std::pair<std::string, std::string>> settings = {
+        {"seed", std::to_string(seed_)},
+        {"scene", options_.scene.empty() ? "ZN_Splash" : options_.scene},
+        {"width", std::to_string(options_.width)},
+        {"height", std::to_string(options_.height)},
+        {"autopilot", autopilot_ ? "on" : "off"},
+    };
+    std::string error;
+    recorder_ =
+        engine::input::InputRecorder::create(options_.record, input_->system().bindings(), settings, error);
+    if (!recorder_) {
+        std::cerr << "ironstride: --record: " << printable(error, 400) << "\n";
+        return false;
+    }
+    input_->system().setEventSink(recorder_.get());
+    engine::log::info("Recording input to {}", printable(options_.record.string(), 200));
+    return true;
+}
+
+void Game::finishRecording() {
+    if (!recorder_) return;
+    input_->system().setEventSink(nullptr);
+    std::string error;
+    if (!recorder_->finish(error)) {
+        std::cerr << "ironstride: --record: " << printable(error, 400) << "\n";
+        if (exitCode_ == 0) exitCode_ = 1;
+    } else {
+        engine::log::info("Recorded {} frames to {}", recorder_->frameCount(),
+                          printable(options_.record.string(), 200));
+    }
+    recorder_.reset();
+}
+
+bool Game::devicesIgnored() const {
+    if (replay_) return true;
+    return options_.headless && !SDL_GetHintBoolean(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, SDL_FALSE);
+}
+
+void Game::startControllers() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        engine::log::warn("Game controllers cannot be used: {}", SDL_GetError());
+        return;
+    }
+    controllersStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0)
+        engine::log::warn("Controller rumble is unavailable: {}", SDL_GetError());
+    // The game's own database first, then the player's file, whose mappings replace ours.
+    std::string sources;
+    int mappings = 0;
+    const auto load = [&](const std::filesystem::path& file) {
+        const engine::input::MappingLoad r = engine::input::loadControllerMappings(file);
+        if (!r.ok()) {
+            engine::log::warn("Controller mappings: {}", r.error);
+            return;
+        }
+        mappings += r.loaded;
+        sources +=
+            fmt::format("{}{}: {}", sources.empty() ? "" : ", ", printable(file.string(), 200), r.loaded);
+    };
+    load(content_->root() / "gamecontrollerdb.txt");
+    if (const char* file = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file && *file) load(file);
+    engine::input::InputSystem& input = input_->system();
+    if (!input.devicesIgnored()) input.openAttachedControllers();
+    engine::log::info("Game controllers: {} connected, {} mappings loaded ({}){}", input.controllerCount(),
+                      mappings, sources.empty() ? "none" : sources,
+                      replay_                  ? "; the replay stands in for them"
+                      : input.devicesIgnored() ? "; headless runs read them only with "
+                                                 "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1"
+                                               : "");
 }
 
 bool Game::contentFolderFound() const {
@@ -196,13 +339,23 @@ bool Game::hasRealDisplay() {
 }
 
 void Game::pumpEvents() {
+    if (replay_ && replayFrame_ < replay_->frames.size()) {
+        for (const engine::input::InputEvent& e : replay_->eventsOf(replay_->frames[replayFrame_]))
+            input_->system().apply(e);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handleEvent(e);
-    if (window_->closeRequested()) quitRequested_ = true;
+    if (window_ && window_->closeRequested()) quitRequested_ = true;
 }
 
 void Game::handleEvent(const SDL_Event& e) {
+    if (options_.headless) {
+        // No window to look after: only controllers (when allowed) and a quit (Ctrl-C) count.
+        if (e.type == SDL_QUIT) quitRequested_ = true;
+        input_->system().handleSdlEvent(e);
+        return;
+    }
     window_->handleEvent(e);
     if (inspector_ && inspector_->handleEvent(e)) return;
     input_->system().handleSdlEvent(e);
@@ -276,8 +429,9 @@ void Game::addServices() {
     input_ =
         runtime_->addService(std::make_unique<engine::input::InputService>(std::move(bindings.bindings)));
     runtime_->addService(std::make_unique<engine::ui::UiService>());
-    runtime_->addService(
-        std::make_unique<engine::PhysicsService>(engine::PhysicsSettings::worldSettingsOf(*content_)));
+    engine::physics::WorldSettings world = engine::PhysicsSettings::worldSettingsOf(*content_);
+    if (options_.physicsThreads) world.threadCount = *options_.physicsThreads;
+    runtime_->addService(std::make_unique<engine::PhysicsService>(world));
     std::unique_ptr<engine::audio::AudioDevice> device;
     if (options_.headless) {
         device = std::make_unique<engine::audio::NullAudioDevice>();
@@ -292,7 +446,15 @@ void Game::addServices() {
 }
 
 void Game::reportSceneChange() {
-    if (runtime_->activeSceneName() == lastScene_) return;
+    // Every load counts, a reload of the same scene (a level retried) too: a load replaces the
+    // scene and destroys its roots, so the root remembered from the last one is gone.
+    const engine::Scene* scene = runtime_->activeScene();
+    engine::Node* root = scene && scene->rootCount() ? scene->root(0) : nullptr;
+    const bool sameLoad = scene == lastSceneObject_ && (root ? static_cast<bool>(sceneMarker_)
+                                                             : runtime_->activeSceneName() == lastScene_);
+    if (sameLoad) return;
+    lastSceneObject_ = scene;
+    sceneMarker_ = engine::Ref<engine::Node>(root);
     lastScene_ = runtime_->activeSceneName();
     playerScene_ = runtime_->findFirst<Halden::Skirmish::PlayerVehicleLink>(true) != nullptr;
     autopilotApplied_ = false;
@@ -369,8 +531,9 @@ int Game::run() {
     for (long n = 0;; ++n) {
         if (options_.frames && n >= *options_.frames) break;
         if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
-        if (options_.headless && !options_.frames && !options_.seconds && !script_)
+        if (options_.headless && !options_.frames && !options_.seconds && !script_ && !replay_)
             break;  // nothing to run for
+        if (replay_ && static_cast<std::size_t>(n) >= replay_->frames.size()) break;
         if (quitRequested_ || engine::platform::quitRequested()) break;
         float dt = options_.frameTime;
         if (!options_.headless) {
@@ -378,10 +541,17 @@ int Game::run() {
             dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
             last = now;
         }
+        if (replay_) {
+            replayFrame_ = static_cast<std::size_t>(n);
+            dt = replay_->frames[replayFrame_].seconds;
+        }
+        if (recorder_) recorder_->beginFrame(dt);
         if (!frame(dt)) break;
         elapsed += dt;
         paceFrame();
     }
+    finishRecording();
+    engine::log::info("State hash: {:016x}", stateHash(*runtime_));
     if (!options_.screenshot.empty()) {
         std::string error;
         if (!screenshot(options_.screenshot.string(), error)) {
@@ -393,6 +563,10 @@ int Game::run() {
 }
 
 bool Game::setKey(const std::string& code, bool down, std::string& error) {
+    if (replay_) {
+        error = "the input comes from the replay; a script cannot press keys while replaying";
+        return false;
+    }
     const std::optional<engine::input::KeyCode> parsed = engine::input::keyFromName(code);
     if (!parsed) {
         error = "unknown key code \"" + code + "\"";
@@ -413,6 +587,10 @@ bool Game::setKey(const std::string& code, bool down, std::string& error) {
 }
 
 bool Game::setAxis(const std::string& name, float value, std::string& error) {
+    if (replay_) {
+        error = "the input comes from the replay; a script cannot move axes while replaying";
+        return false;
+    }
     // Script words hold no spaces, so "Mouse_X" names the axis "Mouse X".
     std::string axis = name;
     if (input_->system().bindings().findAxis(axis) == nullptr)

@@ -2,6 +2,7 @@
 // One run of the game: content, store, runtime and services, the start scene, the frame loop,
 // and an optional QA script driving it.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -9,13 +10,19 @@
 #include "app/Options.h"
 #include "app/QaScript.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputRecording.h"
 #include "engine/store/InstanceLock.h"
 #include "engine/store/Store.h"
 
 union SDL_Event;
 struct SDL_WindowEvent;
 
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
 namespace engine::input {
 class InputService;
 }
@@ -46,6 +53,19 @@ public:
 private:
     bool start();
     void addServices();
+    /// Reads --replay's recording and takes the run's settings from it; false after saying why.
+    bool loadReplay();
+    /// Seeds every random stream from one game seed and logs it.
+    void seedGame();
+    /// Starts writing --record's file; false after saying why.
+    bool startRecording();
+    void finishRecording();
+    /// Starts SDL's controller and rumble subsystems, loads the mapping databases, opens the
+    /// pads already attached (unless the devices are set aside) and logs what it found.
+    void startControllers();
+    /// Whether real devices are set aside: while replaying, and headless unless controllers may
+    /// be read in the background (SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1).
+    bool devicesIgnored() const;
     /// Opens the window (or the offscreen target) and its renderer; false after reporting why.
     bool openDisplay();
     /// Whether this run draws real pixels: the window, or headless with a screenshot to take.
@@ -54,6 +74,7 @@ private:
     static bool hasRealDisplay();
     /// False after saying that no content folder was found, where it looked and how to set it.
     bool contentFolderFound() const;
+    /// Feeds the frame's input: a replay's recorded events, then SDL's queue.
     void pumpEvents();
     /// Every SDL event of a windowed run goes through here.
     void handleEvent(const SDL_Event& e);
@@ -91,6 +112,13 @@ private:
     std::optional<FramePacer> pacer_;
     std::optional<QaScript> script_;
     std::string lastScene_;
+    const engine::Scene* lastSceneObject_ = nullptr;
+    engine::Ref<engine::Node> sceneMarker_;  ///< a root of the scene last reported; empty once unloaded
+    std::uint64_t seed_ = 0;
+    std::unique_ptr<engine::input::InputRecorder> recorder_;
+    std::optional<engine::input::InputRecording> replay_;
+    std::size_t replayFrame_ = 0;
+    bool controllersStarted_ = false;
     int exitCode_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game executable.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ struct Options {
     bool fullscreen = false;
     bool autopilot = false;  ///< the AI drives the player's robot
     double maxFps = 0.0;     ///< windowed frame cap when vsync is unavailable; 0: the display's rate
+    /// The game seed; unset: a fixed one headless, a drawn one in a window (both logged).
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path record;       ///< writes the run's seed and input here
+    std::filesystem::path replay;       ///< plays a recorded run back in place of the devices
+    std::optional<int> physicsThreads;  ///< threads of batched physics queries; unset: the settings'
 };
 
 /// Parses argv. Returns the options, or an exit code (0 after --help/--version, 2 for bad usage)

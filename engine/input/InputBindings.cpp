@@ -336,13 +336,19 @@ InputBindings InputBindings::defaults() {
     AxisBinding wheel = deltaAxis("Mouse ScrollWheel", MouseAxis::Wheel, ControllerAxis::None, false);
     wheel.controllerScale = 1.0f;
     wheel.responseExponent = 1.0f;
+    // Held keys zoom steadily where a wheel is missing (touch buttons, the controller's d-pad).
+    wheel.positiveKeys = {K::Equals, K::GamepadDpadUp};
+    wheel.negativeKeys = {K::Minus, K::GamepadDpadDown};
     b.axes.push_back(wheel);
 
     b.keyAliases = {{K::Space, {K::GamepadA}},
                     {K::LeftShift, {K::GamepadB}},
                     {K::Escape, {K::GamepadStart}},
                     {K::Tab, {K::GamepadRightShoulder}},
-                    {K::Q, {K::GamepadLeftShoulder}}};
+                    {K::Q, {K::GamepadLeftShoulder}},
+                    {K::T, {K::GamepadY}},
+                    {K::RightBracket, {K::GamepadDpadRight}},
+                    {K::LeftBracket, {K::GamepadDpadLeft}}};
 
     // The move stick appears where the left thumb lands; the rest of the right half aims.
     TouchStick move{{0.15f, 0.28f}, 0.16f, "Horizontal", "Vertical"};
@@ -355,6 +361,10 @@ InputBindings InputBindings::defaults() {
     b.touch.buttons.push_back(TouchButton{kTouchFire1.min, kTouchFire1.size, K::Mouse1});
     b.touch.buttons.push_back(TouchButton{kTouchTarget.min, kTouchTarget.size, K::Tab});
     b.touch.buttons.push_back(TouchButton{kTouchRun.min, kTouchRun.size, K::LeftShift});
+    b.touch.buttons.push_back(TouchButton{kTouchAutoAim.min, kTouchAutoAim.size, K::T});
+    b.touch.buttons.push_back(TouchButton{kTouchView.min, kTouchView.size, K::RightBracket});
+    b.touch.buttons.push_back(TouchButton{kTouchZoomIn.min, kTouchZoomIn.size, K::Equals});
+    b.touch.buttons.push_back(TouchButton{kTouchZoomOut.min, kTouchZoomOut.size, K::Minus});
     b.touch.pads.push_back(TouchPad{{0.5f, 0.0f}, {0.5f, 0.85f}, "Mouse X", "Mouse Y", 0.1f});
     return b;
 }

@@ -72,7 +72,10 @@ struct KeyAlias {
 };
 
 /// The default phone buttons (fractions of the screen, origin bottom-left), shared with the HUD
-/// that draws them: a thumb-sized square on a 2400x1080 phone, still well apart at 1280x720.
+/// that draws them: a thumb-sized square on a 2400x1080 phone, still well apart at 1280x720. The
+/// smaller ones switch auto-aim and the camera view (above RUN) and zoom (left of RUN); they keep
+/// clear of the move stick's zone, the aim hint, the reticle in the middle and the robot's damage
+/// diagram above the fire buttons.
 struct TouchRect {
     glm::vec2 min;
     glm::vec2 size;
@@ -82,6 +85,10 @@ inline constexpr TouchRect kTouchFire0{{0.74f, 0.06f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchFire1{{0.865f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchTarget{{0.74f, 0.31f}, {0.11f, 0.22f}};
 inline constexpr TouchRect kTouchRun{{0.615f, 0.06f}, {0.11f, 0.22f}};
+inline constexpr TouchRect kTouchAutoAim{{0.615f, 0.31f}, {0.11f, 0.105f}};
+inline constexpr TouchRect kTouchView{{0.615f, 0.425f}, {0.11f, 0.105f}};
+inline constexpr TouchRect kTouchZoomOut{{0.5f, 0.06f}, {0.1f, 0.1f}};
+inline constexpr TouchRect kTouchZoomIn{{0.5f, 0.18f}, {0.1f, 0.1f}};
 
 struct InputBindings {
     std::vector<AxisBinding> axes;
@@ -90,10 +97,13 @@ struct InputBindings {
 
     /// Horizontal (A/D, arrows, left stick), Vertical (S/W, arrows, left stick up), Mouse X and
     /// Mouse Y (mouse movement, right stick with a response curve, drag pad; unclamped), Mouse
-    /// ScrollWheel; the controller's A as Space (jump), B as LeftShift (run), Start as Escape
-    /// (pause), right and left shoulders as Tab and Q (targets); and a phone layout: a move stick
-    /// that appears where the thumb lands on the left, drag-to-aim on the right half, and jump
-    /// (Space), fire (Mouse0, Mouse1), run (LeftShift) and target (Tab) buttons.
+    /// ScrollWheel (the wheel, and Equals / Minus or the controller's d-pad up / down held to
+    /// zoom in / out); the controller's A as Space (jump), B as LeftShift (run), Start as Escape
+    /// (pause), right and left shoulders as Tab and Q (targets), Y as T (auto-aim on or off),
+    /// d-pad right and left as RightBracket and LeftBracket (next and previous camera view); and a
+    /// phone layout: a move stick that appears where the thumb lands on the left, drag-to-aim on
+    /// the right half, and jump (Space), fire (Mouse0, Mouse1), run (LeftShift), target (Tab),
+    /// auto-aim (T), camera view (RightBracket) and zoom (Equals, Minus) buttons.
     static InputBindings defaults();
 
     /// The axis with this name, or null.

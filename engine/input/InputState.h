@@ -32,7 +32,6 @@ enum KeySource : std::uint16_t {
     kSourceMouse = 1u << 1,
     kSourceController0 = 1u << 2,  ///< Controllers 0..3 use bits 2..5.
     kSourceTouchButton = 1u << 6,
-    kSourcePointerTouch = 1u << 7,  ///< The touch that acts as the primary pointer button.
     kSourceScripted = 1u << 8,
     kSourceAlias = 1u << 9,  ///< Held through a key alias (a controller button standing for a key).
 };
@@ -55,7 +54,9 @@ public:
     /// Went up this frame.
     bool released(KeyCode key) const { return entry(key).released; }
 
-    /// Pointer buttons by index: 0 primary (mouse left or the pointer touch), 1 secondary, 2 middle.
+    /// Pointer buttons by index: 0 primary, 1 secondary, 2 middle (the mouse buttons Mouse0..2, or
+    /// whatever else holds those keys, such as the touch fire buttons). A touch outside the touch
+    /// controls holds none of them: the UI reads touches by themselves.
     bool pointerHeld(int button = 0) const { return held(mouseButton(button)); }
     bool pointerPressed(int button = 0) const { return pressed(mouseButton(button)); }
     bool pointerReleased(int button = 0) const { return released(mouseButton(button)); }
@@ -71,7 +72,7 @@ public:
     int axisCount() const { return static_cast<int>(axes_.size()); }
     const std::string& axisName(int index) const { return axes_[static_cast<std::size_t>(index)].name; }
 
-    /// Pixels, origin bottom-left, y up: the mouse, or the touch acting as pointer.
+    /// Pixels, origin bottom-left, y up: the mouse, or the first touch outside the touch controls.
     glm::vec2 pointerPosition() const { return pointer_; }
     std::span<const Touch> touches() const { return {touches_.data(), touchCount_}; }
     /// One entry per stick of the touch layout, in layout order.

@@ -82,6 +82,7 @@ void InputSystem::setBindings(InputBindings bindings) {
         state_.axes_.push_back({axis.name, 0.0f, 0.0f});
     state_.touchSticks_.assign(bindings_.touch.sticks.size(), TouchStickState{});
     keySmoothed_.assign(bindings_.axes.size(), 0.0f);
+    sinkOverrides_.assign(bindings_.axes.size(), {false, 0.0f});
     touchValue_.assign(bindings_.axes.size(), 0.0f);
     resolveAxisNames();
 }
@@ -119,71 +120,173 @@ void InputSystem::beginFrame() {
 // ---- SDL events ---------------------------------------------------------------------------
 
 void InputSystem::handleSdlEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            setScreenSize(event.window.data1, event.window.data2);
+        return;
+    }
+    if (devicesIgnored_) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            onKey(event.key);
+            if (event.key.repeat) break;
+            apply({.kind = InputEventKind::Key,
+                   .key = keyFromSdl(event.key.keysym.sym),
+                   .down = event.type == SDL_KEYDOWN});
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // touches drive the pointer themselves
-            state_.pointer_ = toPixels(event.motion.x, event.motion.y);
-            mouseDelta_ +=
-                glm::vec2(static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel));
+            apply({.kind = InputEventKind::MouseMove,
+                   .point = toPixels(event.motion.x, event.motion.y),
+                   .delta = {static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)}});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            onMouseButton(event.button);
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            apply({.kind = InputEventKind::MouseButton,
+                   .key = keyFromSdlMouseButton(event.button.button),
+                   .down = event.type == SDL_MOUSEBUTTONDOWN,
+                   .point = toPixels(event.button.x, event.button.y)});
             break;
         case SDL_MOUSEWHEEL:
-            if (event.wheel.which != SDL_TOUCH_MOUSEID) wheelDelta_ += event.wheel.preciseY;
+            if (event.wheel.which != SDL_TOUCH_MOUSEID)
+                apply({.kind = InputEventKind::MouseWheel, .value = event.wheel.preciseY});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
                 break;  // mouse-made touches: the mouse is handled
-            const glm::vec2 pixel(event.tfinger.x * state_.screenWidth_,
-                                  (1.0f - event.tfinger.y) * state_.screenHeight_);
-            if (event.type == SDL_FINGERDOWN) touchBegin(event.tfinger.fingerId, false, pixel);
-            if (event.type == SDL_FINGERMOTION) touchMove(event.tfinger.fingerId, false, pixel);
-            if (event.type == SDL_FINGERUP) touchEnd(event.tfinger.fingerId, false, false);
+            const InputEventKind kind = event.type == SDL_FINGERDOWN     ? InputEventKind::TouchBegin
+                                        : event.type == SDL_FINGERMOTION ? InputEventKind::TouchMove
+                                                                         : InputEventKind::TouchEnd;
+            apply({.kind = kind,
+                   .index = event.tfinger.fingerId,
+                   .point = {event.tfinger.x * static_cast<float>(state_.screenWidth_),
+                             (1.0f - event.tfinger.y) * static_cast<float>(state_.screenHeight_)}});
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
             onControllerAdded(event.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            onControllerRemoved(event.cdevice.which);
+            if (const int slot = controllerSlot(event.cdevice.which); slot >= 0)
+                apply({.kind = InputEventKind::PadDisconnect, .index = slot});
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            onControllerButton(event.cbutton);
+            if (const int slot = controllerSlot(event.cbutton.which); slot >= 0)
+                apply({.kind = InputEventKind::PadButton,
+                       .key = keyFromSdlControllerButton(event.cbutton.button),
+                       .down = event.type == SDL_CONTROLLERBUTTONDOWN,
+                       .index = slot});
             break;
         case SDL_CONTROLLERAXISMOTION:
-            onControllerAxis(event.caxis);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                setScreenSize(event.window.data1, event.window.data2);
+            if (const int slot = controllerSlot(event.caxis.which); slot >= 0)
+                apply({.kind = InputEventKind::PadAxis,
+                       .index = slot,
+                       .axis = event.caxis.axis,
+                       .value = normaliseAxis(event.caxis.value)});
             break;
         default:
             break;
     }
 }
 
-void InputSystem::onKey(const SDL_KeyboardEvent& e) {
-    if (e.repeat) return;
-    state_.setKeySource(keyFromSdl(e.keysym.sym), kSourceKeyboard, e.type == SDL_KEYDOWN);
-}
-
-void InputSystem::onMouseButton(const SDL_MouseButtonEvent& e) {
-    if (e.which == SDL_TOUCH_MOUSEID) return;
-    state_.pointer_ = toPixels(e.x, e.y);
-    state_.setKeySource(keyFromSdlMouseButton(e.button), kSourceMouse, e.type == SDL_MOUSEBUTTONDOWN);
-}
-
 glm::vec2 InputSystem::toPixels(int x, int y) const {
     return {static_cast<float>(x), static_cast<float>(state_.screenHeight_ - 1 - y)};
+}
+
+// ---- Applying events ----------------------------------------------------------------------
+
+void InputSystem::apply(const InputEvent& e) {
+    if (sink_) sink_->onInputEvent(e);
+    switch (e.kind) {
+        case InputEventKind::Key:
+            state_.setKeySource(e.key, kSourceKeyboard, e.down);
+            break;
+        case InputEventKind::MouseButton:
+            state_.pointer_ = e.point;
+            state_.setKeySource(e.key, kSourceMouse, e.down);
+            break;
+        case InputEventKind::MouseMove:
+            state_.pointer_ = e.point;
+            mouseDelta_ += e.delta;
+            break;
+        case InputEventKind::MouseWheel:
+            wheelDelta_ += e.value;
+            break;
+        case InputEventKind::TouchBegin:
+            touchBegin(e.index, e.scripted, e.point);
+            break;
+        case InputEventKind::TouchMove:
+            touchMove(e.index, e.scripted, e.point);
+            break;
+        case InputEventKind::TouchEnd:
+            touchEnd(e.index, e.scripted, false);
+            break;
+        case InputEventKind::PadConnect:
+        case InputEventKind::PadDisconnect:
+        case InputEventKind::PadButton:
+        case InputEventKind::PadAxis:
+            applyControllerEvent(e);
+            break;
+        case InputEventKind::ScriptKey:
+            if (inKeyRange(e.key) && e.key != KeyCode::None) scriptedHeld_[keyIndex(e.key)] = e.down;
+            state_.setKeySource(e.key, kSourceScripted, e.down);
+            break;
+        case InputEventKind::ScriptReleaseAll:
+            for (std::size_t k = 0; k < kKeyCodeCount; ++k)
+                if (scriptedHeld_[k]) state_.setKeySource(static_cast<KeyCode>(k), kSourceScripted, false);
+            scriptedHeld_.reset();
+            break;
+        case InputEventKind::ScriptPointer:
+            state_.pointer_ = e.point;
+            break;
+        case InputEventKind::ScriptMouseDelta:
+            mouseDelta_ += e.delta;
+            break;
+        case InputEventKind::ScriptAxis:
+            if (e.axis >= 0 && e.axis < state_.axisCount())
+                scripted_.setAxis(state_.axisName(e.axis), e.value);
+            break;
+        case InputEventKind::ScriptClearAxis:
+            if (e.axis >= 0 && e.axis < state_.axisCount()) scripted_.clearAxis(state_.axisName(e.axis));
+            break;
+    }
+}
+
+void InputSystem::applyControllerEvent(const InputEvent& e) {
+    if (e.index < 0 || e.index >= kMaxControllers) return;
+    const int slot = static_cast<int>(e.index);
+    Controller& c = controllers_[static_cast<std::size_t>(slot)];
+    switch (e.kind) {
+        case InputEventKind::PadConnect:
+            c.connected = true;
+            c.axes = {};
+            break;
+        case InputEventKind::PadDisconnect:
+            for (auto k = keyIndex(KeyCode::JoystickButton0); k <= keyIndex(KeyCode::JoystickButton19); ++k)
+                state_.setKeySource(static_cast<KeyCode>(k), controllerSource(slot), false);
+            if (c.handle) SDL_GameControllerClose(c.handle);
+            c = Controller{};
+            break;
+        case InputEventKind::PadButton:
+            if (c.connected) state_.setKeySource(e.key, controllerSource(slot), e.down);
+            break;
+        case InputEventKind::PadAxis:
+            if (!c.connected || e.axis < 0 || e.axis >= SDL_CONTROLLER_AXIS_MAX) break;
+            c.axes[static_cast<std::size_t>(e.axis)] = e.value;
+            if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+                state_.setKeySource(KeyCode::GamepadLeftTrigger, controllerSource(slot),
+                                    e.value > kTriggerHeld);
+            if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                state_.setKeySource(KeyCode::GamepadRightTrigger, controllerSource(slot),
+                                    e.value > kTriggerHeld);
+            break;
+        default:
+            break;
+    }
 }
 
 // ---- Controllers --------------------------------------------------------------------------
@@ -195,7 +298,7 @@ void InputSystem::openAttachedControllers() {
 
 int InputSystem::controllerCount() const {
     return static_cast<int>(std::count_if(controllers_.begin(), controllers_.end(),
-                                          [](const Controller& c) { return c.handle != nullptr; }));
+                                          [](const Controller& c) { return c.connected; }));
 }
 
 int InputSystem::controllerSlot(SDL_JoystickID id) const {
@@ -207,6 +310,7 @@ int InputSystem::controllerSlot(SDL_JoystickID id) const {
 }
 
 void InputSystem::onControllerAdded(int deviceIndex) {
+    if (devicesIgnored_) return;
     SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
     if (!handle) {
         log::warn("input: cannot open game controller {}: {}", deviceIndex, SDL_GetError());
@@ -218,9 +322,12 @@ void InputSystem::onControllerAdded(int deviceIndex) {
         return;
     }
     for (Controller& c : controllers_)
-        if (!c.handle) {
-            c = Controller{handle, id, {}};
-            readControllerState(static_cast<int>(&c - controllers_.data()));
+        if (!c.connected) {
+            const int slot = static_cast<int>(&c - controllers_.data());
+            c.handle = handle;
+            c.id = id;
+            apply({.kind = InputEventKind::PadConnect, .index = slot});
+            readControllerState(slot);
             return;
         }
     SDL_GameControllerClose(handle);
@@ -232,45 +339,18 @@ void InputSystem::onControllerAdded(int deviceIndex) {
 // A controller plugged in with a stick already pushed or a button already down sends no event
 // for it; its state is read when it opens so it works in the same frame.
 void InputSystem::readControllerState(int slot) {
-    Controller& c = controllers_[static_cast<std::size_t>(slot)];
+    SDL_GameController* handle = controllers_[static_cast<std::size_t>(slot)].handle;
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
-        SDL_ControllerAxisEvent e{};
-        e.which = c.id;
-        e.axis = static_cast<Uint8>(a);
-        e.value = SDL_GameControllerGetAxis(c.handle, static_cast<SDL_GameControllerAxis>(a));
-        onControllerAxis(e);
+        const Sint16 value = SDL_GameControllerGetAxis(handle, static_cast<SDL_GameControllerAxis>(a));
+        if (value != 0)
+            apply({.kind = InputEventKind::PadAxis, .index = slot, .axis = a, .value = normaliseAxis(value)});
     }
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        if (SDL_GameControllerGetButton(c.handle, static_cast<SDL_GameControllerButton>(b)))
-            state_.setKeySource(keyFromSdlControllerButton(b), controllerSource(slot), true);
-}
-
-void InputSystem::onControllerRemoved(SDL_JoystickID id) {
-    const int slot = controllerSlot(id);
-    if (slot < 0) return;
-    for (auto k = keyIndex(KeyCode::JoystickButton0); k <= keyIndex(KeyCode::JoystickButton19); ++k)
-        state_.setKeySource(static_cast<KeyCode>(k), controllerSource(slot), false);
-    Controller& c = controllers_[static_cast<std::size_t>(slot)];
-    SDL_GameControllerClose(c.handle);
-    c = Controller{};
-}
-
-void InputSystem::onControllerButton(const SDL_ControllerButtonEvent& e) {
-    const int slot = controllerSlot(e.which);
-    if (slot < 0) return;
-    state_.setKeySource(keyFromSdlControllerButton(e.button), controllerSource(slot),
-                        e.type == SDL_CONTROLLERBUTTONDOWN);
-}
-
-void InputSystem::onControllerAxis(const SDL_ControllerAxisEvent& e) {
-    const int slot = controllerSlot(e.which);
-    if (slot < 0 || e.axis >= SDL_CONTROLLER_AXIS_MAX) return;
-    const float value = normaliseAxis(e.value);
-    controllers_[static_cast<std::size_t>(slot)].axes[e.axis] = value;
-    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
-        state_.setKeySource(KeyCode::GamepadLeftTrigger, controllerSource(slot), value > kTriggerHeld);
-    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
-        state_.setKeySource(KeyCode::GamepadRightTrigger, controllerSource(slot), value > kTriggerHeld);
+        if (SDL_GameControllerGetButton(handle, static_cast<SDL_GameControllerButton>(b)))
+            apply({.kind = InputEventKind::PadButton,
+                   .key = keyFromSdlControllerButton(b),
+                   .down = true,
+                   .index = slot});
 }
 
 void InputSystem::rumble(float low, float high, float seconds) {
@@ -340,12 +420,13 @@ void InputSystem::touchBegin(std::int64_t finger, bool scripted, glm::vec2 pixel
         if (inKeyRange(key) && touchButtonHolds_[keyIndex(key)]++ == 0)
             state_.setKeySource(key, kSourceTouchButton, true);
     } else if (free->owner.kind == TouchControlRef::Kind::None) {
+        // A touch outside the controls moves the pointer (the UI reads touches by themselves)
+        // but holds no key: only the fire buttons fire.
         const bool pointerTaken = std::any_of(touches_.begin(), touches_.end(),
                                               [&](const TouchSlot& s) { return s.active && s.pointer; });
         if (!pointerTaken) {
             free->pointer = true;
             state_.pointer_ = pixel;
-            state_.setKeySource(KeyCode::Mouse0, kSourcePointerTouch, true);
         }
     }
 }
@@ -372,7 +453,6 @@ void InputSystem::releaseTouchControl(TouchSlot& slot) {
         if (inKeyRange(key) && --touchButtonHolds_[keyIndex(key)] == 0)
             state_.setKeySource(key, kSourceTouchButton, false);
     }
-    if (slot.pointer) state_.setKeySource(KeyCode::Mouse0, kSourcePointerTouch, false);
     slot.owner = {};
     slot.pointer = false;
 }
@@ -389,6 +469,7 @@ void InputSystem::releaseAllTouches() {
 
 void InputSystem::endPolling(float deltaSeconds) {
     applyScripted();
+    recordAxisOverrides();
     applyKeyAliases();
     computeTouchAxes();
     computeAxes(std::max(deltaSeconds, 0.0f));
@@ -400,36 +481,58 @@ void InputSystem::applyScripted() {
     for (const ScriptedInput::Op& op : scripted_.queue_) {
         switch (op.kind) {
             case ScriptedInput::Op::KeyDown:
-            case ScriptedInput::Op::KeyUp: {
-                const bool down = op.kind == ScriptedInput::Op::KeyDown;
-                if (op.key != KeyCode::None && inKeyRange(op.key)) scriptedHeld_[keyIndex(op.key)] = down;
-                state_.setKeySource(op.key, kSourceScripted, down);
+            case ScriptedInput::Op::KeyUp:
+                apply({.kind = InputEventKind::ScriptKey,
+                       .key = op.key,
+                       .down = op.kind == ScriptedInput::Op::KeyDown});
                 break;
-            }
             case ScriptedInput::Op::ReleaseAll:
-                for (std::size_t k = 0; k < kKeyCodeCount; ++k)
-                    if (scriptedHeld_[k])
-                        state_.setKeySource(static_cast<KeyCode>(k), kSourceScripted, false);
-                scriptedHeld_.reset();
+                apply({.kind = InputEventKind::ScriptReleaseAll});
                 break;
             case ScriptedInput::Op::Pointer:
-                state_.pointer_ = op.point;
+                apply({.kind = InputEventKind::ScriptPointer, .point = op.point});
                 break;
             case ScriptedInput::Op::MouseDelta:
-                mouseDelta_ += op.point;
+                apply({.kind = InputEventKind::ScriptMouseDelta, .delta = op.point});
                 break;
             case ScriptedInput::Op::TouchBegin:
-                touchBegin(op.finger, true, op.point);
+                apply({.kind = InputEventKind::TouchBegin,
+                       .scripted = true,
+                       .index = op.finger,
+                       .point = op.point});
                 break;
             case ScriptedInput::Op::TouchMove:
-                touchMove(op.finger, true, op.point);
+                apply({.kind = InputEventKind::TouchMove,
+                       .scripted = true,
+                       .index = op.finger,
+                       .point = op.point});
                 break;
             case ScriptedInput::Op::TouchEnd:
-                touchEnd(op.finger, true, false);
+                apply({.kind = InputEventKind::TouchEnd, .scripted = true, .index = op.finger});
                 break;
         }
     }
     scripted_.queue_.clear();
+}
+
+void InputSystem::recordAxisOverrides() {
+    // Forced axis values are state, not queued commands: what changed since the last frame is
+    // handed to the sink as events, so a recording forces the same values in the same frames.
+    if (!sink_) return;
+    for (int i = 0; i < state_.axisCount(); ++i) {
+        const std::string& name = state_.axisName(i);
+        const auto it = std::find_if(scripted_.overrides_.begin(), scripted_.overrides_.end(),
+                                     [&](const auto& o) { return o.first == name; });
+        auto& seen = sinkOverrides_[static_cast<std::size_t>(i)];
+        const bool forced = it != scripted_.overrides_.end();
+        if (forced && (!seen.first || seen.second != it->second)) {
+            sink_->onInputEvent({.kind = InputEventKind::ScriptAxis, .axis = i, .value = it->second});
+            seen = {true, it->second};
+        } else if (!forced && seen.first) {
+            sink_->onInputEvent({.kind = InputEventKind::ScriptClearAxis, .axis = i});
+            seen = {false, 0.0f};
+        }
+    }
 }
 
 void InputSystem::applyKeyAliases() {
@@ -485,7 +588,7 @@ float InputSystem::controllerValue(const AxisBinding& axis) const {
     if (slot < 0) return 0.0f;
     float value = 0.0f;
     for (const Controller& c : controllers_)
-        if (c.handle)
+        if (c.connected)
             value = louder(value,
                            applyResponse(applyDeadZone(c.axes[static_cast<std::size_t>(slot)], axis.deadZone),
                                          axis.responseExponent));

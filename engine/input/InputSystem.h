@@ -14,19 +14,25 @@
 // the merged one.
 //
 // Keys: a key is held while any source holds it (keyboard, mouse button, controller button or
-// trigger, touch button, the pointer touch, script, or a key alias whose source key is held);
+// trigger, touch button, script, or a key alias whose source key is held);
 // pressed / released mark the frame the combined state changed, even when it changes twice
 // within one frame.
+//
+// Every device event and scripted command becomes an InputEvent and goes through apply(), which
+// hands it to the event sink first (a recorder); a replay calls apply() itself with the
+// recorded events and sets the devices aside (setDevicesIgnored).
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
 
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/TouchControls.h"
@@ -63,8 +69,19 @@ public:
     /// Starts a frame: clears pressed/released edges, drops touches that ended last frame, turns
     /// the rest Stationary, zeroes mouse movement.
     void beginFrame();
-    /// Feeds one SDL event. Unrelated events are ignored.
+    /// Feeds one SDL event. Unrelated events are ignored, and so are device events while the
+    /// devices are ignored (a window's size change still counts).
     void handleSdlEvent(const SDL_Event& event);
+    /// Applies one event as its device or script would; out-of-range slots and axes are ignored.
+    /// Call between beginFrame and endPolling.
+    void apply(const InputEvent& event);
+    /// Receives every applied event, and the changes of forced axis values, from now on; null
+    /// stops. Not owned.
+    void setEventSink(InputEventSink* sink) { sink_ = sink; }
+    /// While true, SDL's keyboard, mouse, touch and controller events are dropped and no
+    /// controller is opened: a replay stands in for the devices.
+    void setDevicesIgnored(bool ignored) { devicesIgnored_ = ignored; }
+    bool devicesIgnored() const { return devicesIgnored_; }
     /// Applies scripted commands and computes every axis for the frame; `deltaSeconds` drives key smoothing.
     void endPolling(float deltaSeconds);
 
@@ -73,6 +90,7 @@ public:
 
     /// Opens every game controller already attached (those plugged in later arrive as events).
     void openAttachedControllers();
+    /// Connected controllers (real ones, or a replay's).
     int controllerCount() const;
 
     /// Rumbles every open controller: motor strengths in [0, 1] for `seconds`. Recorded either way.
@@ -95,7 +113,8 @@ public:
 
 private:
     struct Controller {
-        SDL_GameController* handle = nullptr;
+        bool connected = false;
+        SDL_GameController* handle = nullptr;  // null for a replayed controller
         SDL_JoystickID id = -1;
         std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};  // normalised, SDL's signs
     };
@@ -105,7 +124,7 @@ private:
         std::int64_t finger = 0;
         Touch touch;
         TouchControlRef owner;
-        bool pointer = false;         // acts as the primary pointer button
+        bool pointer = false;         // moves the pointer (a touch outside every control)
         glm::vec2 stickCenter{0.0f};  // pixels, for a touch that owns a stick
     };
     struct AxisSources {
@@ -113,13 +132,9 @@ private:
         int vertical = -1;
     };
 
-    void onKey(const SDL_KeyboardEvent& e);
-    void onMouseButton(const SDL_MouseButtonEvent& e);
     void onControllerAdded(int deviceIndex);
-    void onControllerRemoved(SDL_JoystickID id);
     void readControllerState(int slot);
-    void onControllerButton(const SDL_ControllerButtonEvent& e);
-    void onControllerAxis(const SDL_ControllerAxisEvent& e);
+    void applyControllerEvent(const InputEvent& e);
     int controllerSlot(SDL_JoystickID id) const;
 
     glm::vec2 toPixels(int x, int y) const;
@@ -131,6 +146,7 @@ private:
     void releaseAllTouches();
 
     void applyScripted();
+    void recordAxisOverrides();
     void applyKeyAliases();
     void applyCursor() const;
     void computeTouchAxes();
@@ -145,8 +161,9 @@ private:
     TouchControls touch_;
     InputState state_;
     ScriptedInput scripted_;
-    std::vector<float> keySmoothed_;  // per axis
-    std::vector<float> touchValue_;   // per axis, this frame
+    std::vector<float> keySmoothed_;                     // per axis
+    std::vector<float> touchValue_;                      // per axis, this frame
+    std::vector<std::pair<bool, float>> sinkOverrides_;  // per axis: forced value the sink knows
     std::vector<AxisSources> stickAxes_;
     std::vector<AxisSources> padAxes_;
     std::array<std::uint8_t, kKeyCodeCount> touchButtonHolds_{};
@@ -161,6 +178,8 @@ private:
     bool cursorVisible_ = true;
     bool cursorReleased_ = false;
     bool warnedControllers_ = false;
+    bool devicesIgnored_ = false;
+    InputEventSink* sink_ = nullptr;
 };
 
 }  // namespace engine::input

@@ -38,6 +38,13 @@ TEST(Options, RefusesNumbersOutsideTheirStatedRange) {
         {{"--scene", ""}, "--scene: expected a scene name, got an empty one"},
         {{"--screenshot", "shot.jpg"}, "--screenshot: screenshots are PNG files"},
         {{"--log-level", "loud"}, "--log-level: unknown level \"loud\""},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 9223372036854775807, got \"-1\""},
+        {{"--seed", "9223372036854775808"}, "--seed: expected a whole number from 0 to 9223372036854775807"},
+        {{"--seed", "1e3"}, "--seed: expected a whole number"},
+        {{"--physics-threads", "0"}, "--physics-threads: expected a whole number from 1 to 64, got \"0\""},
+        {{"--physics-threads", "65"}, "--physics-threads: expected a whole number from 1 to 64"},
+        {{"--record", ""}, "--record: expected a file name, got an empty one"},
+        {{"--record", "run.txt", "--replay", "/proc/self/exe"}, "--record: cannot record while replaying"},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -50,19 +57,24 @@ TEST(Options, RefusesNumbersOutsideTheirStatedRange) {
 
 TEST(Options, AcceptsTheEdgesAndLeavesUnsetStopsUnset) {
     ParseResult r = parse({"--frames", "100000000", "--seconds", "0", "--frame-time", "0.25", "--max-fps",
-                           "144", "--screenshot", "out/Shot.PNG", "--scene", "ZN_Gameplay"});
+                           "144", "--screenshot", "out/Shot.PNG", "--scene", "ZN_Gameplay", "--seed",
+                           "9223372036854775807", "--physics-threads", "64"});
     ASSERT_TRUE(r.options);
     EXPECT_EQ(r.options->frames, 100000000L);
     EXPECT_EQ(r.options->seconds, 0.0);
     EXPECT_FLOAT_EQ(r.options->frameTime, 0.25f);
     EXPECT_DOUBLE_EQ(r.options->maxFps, 144.0);
     EXPECT_EQ(r.options->scene, "ZN_Gameplay");
+    EXPECT_EQ(r.options->seed, 9223372036854775807ull);
+    EXPECT_EQ(r.options->physicsThreads, 64);
 
     r = parse({"--headless"});
     ASSERT_TRUE(r.options);
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->seconds);
     EXPECT_EQ(r.options->maxFps, 0.0);
+    EXPECT_FALSE(r.options->seed);
+    EXPECT_FALSE(r.options->physicsThreads);
 }
 
 TEST(FramePacer, SleepsToEachDeadlineAndRestartsAfterALongStall) {

@@ -97,6 +97,22 @@ TEST_F(DeviceParity, KeyboardTouchAndControllerGiveTheSameValuesForTheSameIntent
         float value;
         KeyCode key;
     };
+    // A key held by a keyboard key, a touch button and a controller button alike.
+    const auto button = [&](const char* name, KeyCode key, TouchRect rect, SDL_GameControllerButton b,
+                            const char* axis = nullptr, float value = 0.0f) {
+        return Intent{name,
+                      [&, key] { script.keyDown(key); },
+                      [&, rect] { script.touchBegin(2, pixels(rect.min + rect.size * 0.5f)); },
+                      [&, b] { SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED); },
+                      [&, b] {
+                          script.releaseAll();
+                          script.touchEnd(2);
+                          SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+                      },
+                      axis,
+                      value,
+                      axis ? KeyCode::None : key};
+    };
     const Intent intents[] = {
         {"walk forward", [&] { script.keyDown(KeyCode::W); },
          [&] {
@@ -149,6 +165,12 @@ TEST_F(DeviceParity, KeyboardTouchAndControllerGiveTheSameValuesForTheSameIntent
              SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_RELEASED);
          },
          nullptr, 0.0f, KeyCode::Tab},
+        button("auto-aim on or off", KeyCode::T, kTouchAutoAim, SDL_CONTROLLER_BUTTON_Y),
+        button("next camera view", KeyCode::RightBracket, kTouchView, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+        button("zoom in", KeyCode::Equals, kTouchZoomIn, SDL_CONTROLLER_BUTTON_DPAD_UP, "Mouse ScrollWheel",
+               1.0f),
+        button("zoom out", KeyCode::Minus, kTouchZoomOut, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+               "Mouse ScrollWheel", -1.0f),
     };
     for (const Intent& intent : intents) {
         const std::function<void()>* devices[] = {&intent.keyboard, &intent.touch, &intent.pad};

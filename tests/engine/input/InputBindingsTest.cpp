@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -147,20 +148,23 @@ TEST(InputBindings, KeyAliasesFromAFileReplaceTheDefaultsAndDriveTheKeys) {
 }
 
 TEST(InputBindings, LoadingLogsOneErrorForABadFileAndNothingForAMissingOne) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto path = dir / ("ironstride_input_bad_" + std::to_string(::getpid()) + ".json");
+    // A directory of this test's own, so parallel runs never share a file.
+    std::string pattern = (std::filesystem::temp_directory_path() / "ironstride_input_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const auto path = dir / "input.json";
     std::ofstream(path) << R"({"axes": [{"name": "H", "sensitivity": "fast"}]})";
     log::Capture capture;
     const BindingsResult bad = loadInputBindings(path);
-    std::filesystem::remove(path);
     EXPECT_FALSE(bad.ok());
     EXPECT_EQ(capture.countAtLeast(log::Level::Error), 1);
     EXPECT_EQ(capture.countContaining(log::Level::Error, path.string() + " /axes/0/sensitivity"), 1);
 
     capture.clear();
-    const BindingsResult missing = loadInputBindings(dir / "ironstride_no_such_settings.json");
+    const BindingsResult missing = loadInputBindings(dir / "missing.json");
     EXPECT_TRUE(missing.ok());
     EXPECT_EQ(capture.records().size(), 0u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputBindings, LoadedBindingsDriveTheInputSystem) {

@@ -151,13 +151,13 @@ TEST_F(InputMergeTest, KeyHeldBySeveralSourcesReleasesWithTheLast) {
 }
 
 TEST_F(InputMergeTest, TouchesReportPhasesIdsAndDrivePadAndPointer) {
-    script.touchBegin(10, {600, 100});  // outside every control: the pointer
+    script.touchBegin(10, {600, 100});  // outside every control: moves the pointer, presses nothing
     script.touchBegin(11, {700, 400});  // drag pad
     step();
     ASSERT_EQ(state().touches().size(), 2u);
     EXPECT_EQ(state().touches()[0].id, 0);
     EXPECT_EQ(state().touches()[0].phase, TouchPhase::Began);
-    EXPECT_TRUE(state().pointerPressed());
+    EXPECT_FALSE(state().pointerHeld());
     EXPECT_EQ(state().pointerPosition(), glm::vec2(600, 100));
 
     script.touchMove(11, {720, 390});
@@ -167,12 +167,11 @@ TEST_F(InputMergeTest, TouchesReportPhasesIdsAndDrivePadAndPointer) {
     EXPECT_EQ(state().touches()[1].delta, glm::vec2(20, -10));
     EXPECT_NEAR(state().axis("Mouse X"), 10.0f, 1e-5f);  // 20 px * 0.5
     EXPECT_NEAR(state().axis("Mouse Y"), -5.0f, 1e-5f);
-    EXPECT_TRUE(state().pointerHeld());
 
     script.touchEnd(10);
     step();
     EXPECT_EQ(state().touches()[0].phase, TouchPhase::Ended);
-    EXPECT_TRUE(state().pointerReleased());
+    EXPECT_FALSE(state().pointerReleased());
     EXPECT_EQ(state().axis("Mouse X"), 0.0f);
 
     script.touchBegin(12, {100, 50});  // takes the lowest free id again
@@ -181,6 +180,38 @@ TEST_F(InputMergeTest, TouchesReportPhasesIdsAndDrivePadAndPointer) {
     EXPECT_EQ(state().touches()[0].id, 0);
     EXPECT_EQ(state().touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(state().touches()[1].id, 1);
+}
+
+// On a phone only the fire buttons fire: a tap on the pause button, the top strip or the gap
+// between the stick's zone and the aim pad holds no pointer button, which the guns read.
+TEST(TouchFire, OnlyTheFireButtonsHoldTheFireKeys) {
+    struct Case {
+        const char* what;
+        glm::vec2 at;  // fraction of the screen, origin bottom-left
+        bool fires0;
+        bool fires1;
+    };
+    const auto centre = [](const TouchRect& r) { return r.min + r.size * 0.5f; };
+    const Case cases[] = {
+        {"pause button, top left", {0.04f, 0.93f}, false, false},
+        {"top strip, right", {0.8f, 0.95f}, false, false},
+        {"gap between stick and aim pad", {0.475f, 0.4f}, false, false},
+        {"aim pad", {0.7f, 0.6f}, false, false},
+        {"fire button", centre(kTouchFire0), true, false},
+        {"second fire button", centre(kTouchFire1), false, true},
+    };
+    for (const glm::vec2 screen : {glm::vec2(2400, 1080), glm::vec2(1280, 720)}) {
+        for (const Case& c : cases) {
+            InputSystem input;
+            input.setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+            input.scripted().touchBegin(1, c.at * screen);
+            input.beginFrame();
+            input.endPolling(1.0f / 60.0f);
+            EXPECT_EQ(input.state().pointerHeld(0), c.fires0) << c.what << " at " << screen.x;
+            EXPECT_EQ(input.state().pointerHeld(1), c.fires1) << c.what << " at " << screen.x;
+            EXPECT_EQ(input.state().touches().size(), 1u) << c.what;  // the UI still sees the touch
+        }
+    }
 }
 
 TEST_F(InputMergeTest, UnknownAxisReadsZeroWithOneWarning) {
