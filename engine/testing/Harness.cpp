@@ -16,6 +16,7 @@ namespace engine::testing {
 namespace {
 
 std::filesystem::path makeDataDir() {
+    // Only the folder's name is random (so parallel tests never share one); the game is not.
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() /
                ("ironstride-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
@@ -28,6 +29,7 @@ std::filesystem::path makeDataDir() {
 Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options options) : options_(std::move(options)), dataDir_(makeDataDir()) {
+    Random::seed(options_.seed);
     store_ = Store::open(dataDir_ / "player.db");
     previousStore_ = Store::current();
     Store::setCurrent(store_.get());

@@ -7,12 +7,14 @@
 //   h.advance(5.1f);
 //   EXPECT_EQ(h.runtime().activeSceneName(), "ZN_MainMenu");
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 
@@ -36,6 +38,8 @@ public:
         bool registerScenes = true;
         /// Threads of the physics world's batched queries; 0 = the content's physics settings.
         int physicsThreads = 0;
+        /// The game seed every random stream starts from (so no test sees another's draws).
+        std::uint64_t seed = Random::kDefaultSeed;
     };
 
     Harness();

@@ -95,8 +95,8 @@ BattleArena::BattleArena(ArenaOptions options) : options_(options) {
     app::registerAllTypes();
     engine::testing::Harness::Options h;
     h.physicsThreads = options_.physicsThreads;
+    h.seed = options_.seed;
     harness_ = std::make_unique<engine::testing::Harness>(h);
-    engine::Random::seed(options_.seed);
 
     std::unique_ptr<engine::Scene> scene = harness_->content().buildScene(kCityScene);
     if (!scene) fail(std::string(kCityScene) + " failed to build (errors logged)");
