@@ -29,6 +29,7 @@
 #include "engine/store/InstanceLock.h"
 #include "engine/ui/UiService.h"
 #include "mechs/control/GeneralInput.h"
+#include "shell/ZN_GraphicSetting.h"
 #include "shell/ZN_SaveData.h"
 
 #include <SDL.h>
@@ -99,9 +100,11 @@ bool Game::start() {
         return false;
     }
     runtime_ = std::make_unique<engine::Runtime>();
-    // Headless runs are repeatable frame by frame, so a background load may not depend on how
-    // fast this machine builds: it completes in the frame it starts, as a blocking load does.
-    if (options_.headless) runtime_->setSceneLoadBudget(1e9);
+    // Headless, recorded and replayed runs are repeatable frame by frame, so a background load may
+    // not depend on how fast this machine builds: it completes in the frame it starts, as a
+    // blocking load does.
+    if (options_.headless || !options_.record.empty() || !options_.replay.empty())
+        runtime_->setSceneLoadBudget(1e9);
     addServices();
     if (!options_.replay.empty() && !loadReplay()) {
         exitCode_ = 2;
@@ -123,6 +126,8 @@ bool Game::start() {
     if (window_ && !options_.headless)
         engine::platform::setAddressLauncher(engine::platform::systemBrowserLauncher());
     content_->registerScenes(*runtime_);
+    // The player's graphics tier holds from the first frame, not only once the settings are shown.
+    ZN_GraphicSetting::applyStoredTier();
 
     const std::string scene = options_.scene.empty() ? "ZN_Splash" : options_.scene;
     if (!runtime_->hasScene(scene)) {

@@ -9,7 +9,11 @@ namespace Halden::CameraSystem {
 
 void CameraShaker::SingleFrameShake(float shakeStrength) {
     if (!cameraTransform) return;
-    const glm::vec2 draw(engine::Random::range(-1.0f, 1.0f), engine::Random::range(-1.0f, 1.0f));
+    // Effects stream, x before y (the order of a call's arguments is up to the compiler).
+    engine::RandomStream& random = engine::Random::effects();
+    glm::vec2 draw;
+    draw.x = random.range(-1.0f, 1.0f);
+    draw.y = random.range(-1.0f, 1.0f);
     const float len = glm::length(draw);
     const glm::vec2 offset =
         (len > 0.0f ? draw / len : glm::vec2(0.0f)) * maxShakeVectorLength * shakeStrength;

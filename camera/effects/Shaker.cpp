@@ -27,9 +27,13 @@ void Shaker::Shake(float level) {
         if (localSpace) t->setLocalRotation(kIdentity);
         return;
     }
-    const glm::vec3 draw(shakeXAxis ? engine::Random::range(-1.0f, 1.0f) : 0.0f,
-                         shakeYAxis ? engine::Random::range(-1.0f, 1.0f) : 0.0f,
-                         shakeZAxis ? engine::Random::range(-1.0f, 1.0f) : 0.0f);
+    // A shake only shows: it draws from the effects stream, never shifting the gameplay numbers.
+    // One axis per statement, x first: the order of a call's arguments is up to the compiler.
+    engine::RandomStream& random = engine::Random::effects();
+    glm::vec3 draw(0.0f);
+    if (shakeXAxis) draw.x = random.range(-1.0f, 1.0f);
+    if (shakeYAxis) draw.y = random.range(-1.0f, 1.0f);
+    if (shakeZAxis) draw.z = random.range(-1.0f, 1.0f);
     const glm::vec3 offset = normalizedOrZero(draw) * maxShakeVectorLength * level;
 
     glm::vec3 forward;

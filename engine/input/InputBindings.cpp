@@ -315,9 +315,16 @@ AxisBinding deltaAxis(std::string name, MouseAxis mouse, ControllerAxis stick, b
     axis.mouseAxis = mouse;
     axis.controllerAxis = stick;
     axis.invert = invert;
-    axis.controllerScale = 10.0f;  // full stick deflection turns like a brisk mouse move
-    axis.responseExponent = 2.0f;  // fine aim near the centre, full speed at the rim
     axis.clamp = false;
+    return axis;
+}
+
+AxisBinding lookStickAxis(std::string name, ControllerAxis stick, bool invert) {
+    AxisBinding axis;
+    axis.name = std::move(name);
+    axis.controllerAxis = stick;
+    axis.invert = invert;
+    axis.responseExponent = 2.0f;  // fine aim near the centre, full speed at the rim
     return axis;
 }
 
@@ -331,8 +338,13 @@ InputBindings InputBindings::defaults() {
         keyAxis("Horizontal", {K::D, K::RightArrow}, {K::A, K::LeftArrow}, ControllerAxis::LeftX, false));
     b.axes.push_back(
         keyAxis("Vertical", {K::W, K::UpArrow}, {K::S, K::DownArrow}, ControllerAxis::LeftY, true));
-    b.axes.push_back(deltaAxis("Mouse X", MouseAxis::X, ControllerAxis::RightX, false));
-    b.axes.push_back(deltaAxis("Mouse Y", MouseAxis::Y, ControllerAxis::RightY, true));
+    // Movement this frame (mouse, drag pad) and a stick's deflection are different quantities:
+    // the look code turns the first by the distance moved and the second by a rate times the
+    // frame time, so the right stick has axes of its own.
+    b.axes.push_back(deltaAxis("Mouse X", MouseAxis::X, ControllerAxis::None, false));
+    b.axes.push_back(deltaAxis("Mouse Y", MouseAxis::Y, ControllerAxis::None, true));
+    b.axes.push_back(lookStickAxis("Look X", ControllerAxis::RightX, false));
+    b.axes.push_back(lookStickAxis("Look Y", ControllerAxis::RightY, true));
     AxisBinding wheel = deltaAxis("Mouse ScrollWheel", MouseAxis::Wheel, ControllerAxis::None, false);
     wheel.controllerScale = 1.0f;
     wheel.responseExponent = 1.0f;

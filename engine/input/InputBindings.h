@@ -96,7 +96,8 @@ struct InputBindings {
     TouchLayout touch;
 
     /// Horizontal (A/D, arrows, left stick), Vertical (S/W, arrows, left stick up), Mouse X and
-    /// Mouse Y (mouse movement, right stick with a response curve, drag pad; unclamped), Mouse
+    /// Mouse Y (mouse movement and drag pad: movement this frame, unclamped), Look X and Look Y
+    /// (right stick deflection with a response curve, up positive), Mouse
     /// ScrollWheel (the wheel, and Equals / Minus or the controller's d-pad up / down held to
     /// zoom in / out); the controller's A as Space (jump), B as LeftShift (run), Start as Escape
     /// (pause), right and left shoulders as Tab and Q (targets), Y as T (auto-aim on or off),

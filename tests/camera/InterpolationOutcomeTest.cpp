@@ -17,35 +17,14 @@
 #include "engine/core/Service.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/scene/PhysicsService.h"
+#include "engine/testing/GameStateHash.h"
 #include "engine/testing/Harness.h"
 #include "shell/ShellServices.h"
 #include "tests/battle/support/BattleArena.h"
-#include "tests/battle/support/BodyStateHash.h"
 
 namespace {
 
 using engine::input::KeyCode;
-
-/// FNV-1a over the local pose and activity of every node in the runtime's scenes, in scene order.
-std::uint64_t hashNodes(const engine::Runtime& runtime) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    const auto add = [&h](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h ^= bytes[i];
-            h *= 0x100000001b3ull;
-        }
-    };
-    runtime.forEachSceneNode([&](engine::Node& n) {
-        const glm::quat& r = n.localRotation();
-        const float pose[7] = {
-            n.localPosition().x, n.localPosition().y, n.localPosition().z, r.x, r.y, r.z, r.w};
-        add(pose, sizeof(pose));
-        const bool active = n.activeInHierarchy();
-        add(&active, sizeof(active));
-    });
-    return h;
-}
 
 /// Counts the frames that draw `node` away from where it stands once the frame is over.
 class DrawnElsewhere final : public engine::Service {
@@ -65,8 +44,7 @@ private:
 };
 
 struct Outcome {
-    battle::BodyStateHash bodies;
-    std::uint64_t nodes = 0;
+    engine::testing::GameStateHash state;  // every node, component, body, the clock and the random stream
     std::uint64_t shots = 0;
     float damage = 0.0f;
     int framesDrawnElsewhere = 0;
@@ -82,8 +60,8 @@ Outcome arenaFight(bool interpolate) {
         arena.step(1);
         drawn->afterFrame();
     }
-    return {battle::hashBodies(arena.runtime()), hashNodes(arena.runtime()), arena.shotsFired(),
-            arena.damageTaken(), drawn->frames};
+    return {engine::testing::hashGameState(arena.runtime()), arena.shotsFired(), arena.damageTaken(),
+            drawn->frames};
 }
 
 Outcome playerFight(bool interpolate) {
@@ -110,7 +88,7 @@ Outcome playerFight(bool interpolate) {
     h.input().releaseAll();
     for (int i = 0; i < 60; ++i)
         frame();
-    Outcome out{battle::hashBodies(h.runtime()), hashNodes(h.runtime()), 0, 0.0f, drawn->frames};
+    Outcome out{engine::testing::hashGameState(h.runtime()), 0, 0.0f, drawn->frames};
     ShellServices::clear();
     return out;
 }
@@ -118,10 +96,8 @@ Outcome playerFight(bool interpolate) {
 void expectSameGame(const Outcome& on, const Outcome& off) {
     EXPECT_GT(on.framesDrawnElsewhere, 0) << "interpolation on shows something between steps";
     EXPECT_EQ(off.framesDrawnElsewhere, 0) << "interpolation off draws every node where it stands";
-    EXPECT_GT(on.bodies.bodies, 0u);
-    EXPECT_EQ(on.bodies.bodies, off.bodies.bodies);
-    EXPECT_EQ(on.bodies.hash, off.bodies.hash);
-    EXPECT_EQ(on.nodes, off.nodes);
+    EXPECT_GT(on.state.nodes, 0u);
+    EXPECT_EQ(on.state, off.state);
     EXPECT_EQ(on.shots, off.shots);
     EXPECT_EQ(on.damage, off.damage);
 }

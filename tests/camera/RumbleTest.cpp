@@ -13,6 +13,7 @@
 #include "combat/CombatTypes.h"
 #include "combat/Vehicle.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/input/InputService.h"
 #include "engine/testing/Harness.h"
 
@@ -150,6 +151,21 @@ TEST_F(RumbleTest, CameraShakeLastsOneFrame) {
     EXPECT_NEAR(tilt, glm::degrees(std::atan(0.05f)), 0.05f);
     h.step();
     EXPECT_GT(glm::dot(cam->forward(), rig->forward()), 0.999999f);
+}
+
+TEST_F(RumbleTest, ShakesDrawFromTheEffectsStreamAndLeaveTheGameplayNumbersAlone) {
+    engine::Node* rig = scene.createRoot("Rig");
+    engine::Node* cam = rig->createChild("Camera");
+    auto* cameraShaker = rig->addComponent<CameraSystem::CameraShaker>();
+    cameraShaker->cameraTransform = engine::Ref<engine::Node>(cam);
+    auto* shaker = scene.createRoot("Shaken")->addComponent<Shaker>();
+    h.step();
+    const std::uint64_t gameplay = engine::Random::gameplay().fingerprint();
+    const std::uint64_t effects = engine::Random::effects().fingerprint();
+    cameraShaker->SingleFrameShake(1.0f);
+    shaker->Shake(1.0f);
+    EXPECT_EQ(engine::Random::gameplay().fingerprint(), gameplay);
+    EXPECT_NE(engine::Random::effects().fingerprint(), effects);
 }
 
 TEST_F(RumbleTest, ControllerMotorsFollowTheLevelAndStopWhenItEndsOrTheGameIsPaused) {

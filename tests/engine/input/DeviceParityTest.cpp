@@ -202,7 +202,7 @@ TEST_F(DeviceParity, KeyboardTouchAndControllerGiveTheSameValuesForTheSameIntent
 TEST_F(DeviceParity, TheRightStickAimsThroughAResponseCurve) {
     plugPad();
     frame();
-    const AxisBinding& look = *input->bindings().findAxis("Mouse X");
+    const AxisBinding& look = *input->bindings().findAxis("Look X");
     struct Case {
         Sint16 raw;
         float expected;
@@ -221,7 +221,8 @@ TEST_F(DeviceParity, TheRightStickAimsThroughAResponseCurve) {
     for (const Case& c : cases) {
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, c.raw);
         frame();
-        EXPECT_NEAR(input->state().axis("Mouse X"), c.expected, 1e-3f) << c.raw;
+        EXPECT_NEAR(input->state().axis("Look X"), c.expected, 1e-3f) << c.raw;
+        EXPECT_EQ(input->state().axis("Mouse X"), 0.0f) << "the stick is no movement of the pointer";
     }
     // Half deflection past the dead zone aims at a quarter of the full rate, not half.
     EXPECT_LT(curved(0.595f), 0.3f * look.controllerScale);
