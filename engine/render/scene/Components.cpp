@@ -178,6 +178,8 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::onEnable() {
     live_.join(*this);
     if (playOnAwake) {
+        // A new life (a pooled effect taken back) shows nothing its last one left behind.
+        Clear();
         playing_ = false;
         Play();
     }
