@@ -31,14 +31,14 @@ warm_kb=$(floor "$fifth" $((2 * fifth)))
 late_kb=$(floor $((rounds - fifth)) $((rounds + 1)))
 peak_kb=$(awk '$2 > m {m = $2} END {print m}' "$samples")
 
-fail() { echo "soak failed: $*"; grep -E "\[(warn|error|critical)\]" "$log" | head -20; exit 1; }
+fail() { echo "soak failed: $*"; grep -E "\[(warning|error|critical)\]" "$log" | head -20; exit 1; }
 played=$(grep -c "Autopilot on" "$log")
 decided=$(grep -cE "Level [0-9]+ (completed|failed) after" "$log")
 completed=$(grep -cE "Level [0-9]+ completed after" "$log")
 echo "soak: $played rounds, $decided levels decided ($completed completed), ${wall} s wall;" \
      "resident kB: ${warm_kb:-?} in rounds $fifth-$((2 * fifth - 1)), ${late_kb:-?} in the last $fifth, peak $peak_kb"
 [ $code -eq 0 ] || { tail -20 "$log"; fail "the game exited with code $code"; }
-! grep -qE "\[(warn|error|critical)\]" "$log" || fail "warnings or errors were logged"
+! grep -qE "\[(warning|error|critical)\]" "$log" || fail "warnings or errors were logged"
 [ "$played" -eq "$rounds" ] || fail "$played rounds played, $rounds expected"
 [ "$completed" -gt 0 ] || fail "no level was won: the robots did not fight"
 [ -n "$warm_kb" ] && [ -n "$late_kb" ] || fail "too few memory samples (a run this fast cannot be judged)"
