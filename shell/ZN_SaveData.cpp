@@ -1,5 +1,8 @@
 #include "shell/ZN_SaveData.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "shell/ShellServices.h"
@@ -29,7 +32,29 @@ ZN_SaveData& ZN_SaveData::Instance() {
 
 int ZN_SaveData::read(const Pending& pending, const char* key) const {
     if (pending.value && pending.store == &store()) return *pending.value;
-    return store().getInt(key, 0);
+    const int stored = store().getInt(key, 0);
+    if (stored >= 0) return stored;
+    if (!pending.warnedNegative) {
+        engine::log::warn("ZN_SaveData: the stored \"{}\" balance {} is negative; it counts as 0", key,
+                          stored);
+        pending.warnedNegative = true;
+    }
+    return 0;
+}
+
+std::optional<int> ZN_SaveData::credited(const Pending& pending, const char* key, int amount) const {
+    if (amount < 0) {
+        engine::log::error("ZN_SaveData: a credit of {} to \"{}\" is negative; nothing was credited", amount,
+                           key);
+        return std::nullopt;
+    }
+    constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+    const std::int64_t sum = std::int64_t{read(pending, key)} + amount;
+    if (sum <= kLargest) return static_cast<int>(sum);
+    engine::log::warn(
+        "ZN_SaveData: \"{}\" is at its largest value {}; {} of a credit of {} could not be added", key,
+        kLargest, sum - kLargest, amount);
+    return static_cast<int>(kLargest);
 }
 
 bool ZN_SaveData::write(Pending& pending, const char* key, int value) {
@@ -77,6 +102,11 @@ bool ZN_SaveData::setCoins(int value) {
     return saved;
 }
 
+bool ZN_SaveData::addCoins(int amount) {
+    const std::optional<int> balance = credited(coins_, keys::kCoins, amount);
+    return balance && setCoins(*balance);
+}
+
 int ZN_SaveData::Gems() const {
     return read(gems_, keys::kGems);
 }
@@ -84,6 +114,11 @@ bool ZN_SaveData::setGems(int value) {
     const bool saved = write(gems_, keys::kGems, value);
     allGemsUpdate.invoke();
     return saved;
+}
+
+bool ZN_SaveData::addGems(int amount) {
+    const std::optional<int> balance = credited(gems_, keys::kGems, amount);
+    return balance && setGems(*balance);
 }
 
 int ZN_SaveData::Level() const {

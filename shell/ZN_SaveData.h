@@ -6,6 +6,11 @@
 // A coin or gem balance the store failed to save is kept here as pending: reads return it, so
 // credits and debits in the same run build on it, and savePending() writes it at the next safe
 // point (scene loads, pause, focus lost). The setters return false while it is unsaved.
+//
+// The store is a file the player can edit, so a balance read from it may be anything. Credits
+// (addCoins, addGems) stop at the largest int and say so in the log instead of overflowing; a
+// negative stored balance, which the game never writes, counts as 0 (with one warning) until the
+// next write replaces it.
 
 #include <optional>
 
@@ -34,9 +39,14 @@ public:
     int Coins() const;
     /// Stores the balance; false when the store could not save it (it is then pending).
     bool setCoins(int value);
+    /// Credits `amount` (>= 0) to the balance, stopping at the largest int with a warning; a
+    /// negative amount is refused with an error and changes nothing. Returns as setCoins.
+    bool addCoins(int amount);
     int Gems() const;
     /// As setCoins.
     bool setGems(int value);
+    /// As addCoins.
+    bool addGems(int amount);
     /// Number of unlocked levels, from 1.
     int Level() const;
     void setLevel(int value);
@@ -60,12 +70,15 @@ private:
         std::optional<int> value;
         const engine::Store* store = nullptr;  ///< the store it was meant for
         bool warned = false;
+        mutable bool warnedNegative = false;  ///< a negative stored balance was reported
     };
 
     ZN_SaveData() = default;
     int read(const Pending& pending, const char* key) const;
     bool write(Pending& pending, const char* key, int value);
     bool retry(Pending& pending, const char* key);
+    /// The balance after crediting `amount`, or nullopt (reported) when `amount` is negative.
+    std::optional<int> credited(const Pending& pending, const char* key, int amount) const;
 
     Pending coins_;
     Pending gems_;

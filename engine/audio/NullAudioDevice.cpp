@@ -49,7 +49,7 @@ VoiceHandle NullAudioDevice::play(BufferHandle buffer, const VoiceParams& params
             NullVoice{*clip, buffer, clamped, std::max(0.0, double(params.delaySeconds)), 0.0};
         handle = {index, voices_.generation(index)};
     }
-    records_.push_back({*clip, clamped, time_, handle});
+    records_.record({*clip, clamped, time_, handle});
     return handle;
 }
 

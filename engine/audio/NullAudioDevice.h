@@ -1,23 +1,16 @@
 #pragma once
-// A device that makes no sound but keeps the same timing as a real one, and records every play
-// so tests can assert on what the game asked for.
+// A device that makes no sound but keeps the same timing as a real one. It remembers the latest
+// plays (and counts them all) so tests can assert on what the game asked for; its memory stays the
+// same however long it runs, since it also stands in for a real device in long headless runs.
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/PlayJournal.h"
 #include "engine/audio/SlotPool.h"
 
 namespace engine::audio {
-
-/// One call to play(), as it was made.
-struct PlayRecord {
-    std::shared_ptr<const AudioClip> clip;
-    VoiceParams params;
-    double time = 0.0;  ///< Device time (sum of update deltas) when play() was called.
-    VoiceHandle voice;  ///< Empty when no voice was free.
-};
 
 /// A live voice of the null device, with its current settings.
 struct NullVoice {
@@ -56,8 +49,9 @@ public:
     int activeVoiceCount() const override { return voices_.liveCount(); }
     int voiceCapacity() const override { return static_cast<int>(voices_.size()); }
 
-    /// Every play() since construction or clearRecords(), in call order.
-    const std::vector<PlayRecord>& records() const { return records_; }
+    /// The latest plays (up to PlayJournal::kDefaultCapacity) since construction or
+    /// clearRecords(), in call order, and the count of them all.
+    const PlayJournal& records() const { return records_; }
     void clearRecords() { records_.clear(); }
     /// The live voice behind `voice`, or null once it has ended or been stopped.
     const NullVoice* voice(VoiceHandle voice) const { return voices_.find(voice.index, voice.generation); }
@@ -69,7 +63,7 @@ private:
 
     SlotPool<std::shared_ptr<const AudioClip>> buffers_;
     SlotPool<NullVoice> voices_;
-    std::vector<PlayRecord> records_;
+    PlayJournal records_;
     ListenerPose listener_;
     float listenerVolume_ = 1.0f;
     bool paused_ = false;

@@ -17,9 +17,11 @@ struct HandleTable {
     std::uint32_t live = 0;
 };
 
+// Never destroyed, like the block pool: objects that outlive static destruction (held by another
+// static, a library or a test harness) still find their slot when they die.
 HandleTable& table() {
-    static HandleTable t;
-    return t;
+    static HandleTable* t = new HandleTable();
+    return *t;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PrintableText.h"
 
 extern char** environ;
 
@@ -51,11 +52,12 @@ bool isOpenableAddress(std::string_view address) {
 
 bool openAddress(std::string_view address) {
     if (!isOpenableAddress(address)) {
-        log::warn("Refused to open \"{}\": only https: addresses with a host are opened", address);
+        log::warn("Refused to open \"{}\": only https: addresses with a host are opened",
+                  printableText(address));
         return false;
     }
     if (!launcher()) {
-        log::info("Not opening {}: no browser in this run", address);
+        log::info("Not opening {}: no browser in this run", printableText(address));
         return false;
     }
     return launcher()(std::string(address));
@@ -74,7 +76,7 @@ AddressLauncher systemBrowserLauncher() {
         pid_t pid = 0;
         const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
         if (rc != 0) {
-            log::warn("Could not open {}: starting xdg-open failed (error {})", address, rc);
+            log::warn("Could not open {}: starting xdg-open failed (error {})", printableText(address), rc);
             return false;
         }
         children.push_back(pid);

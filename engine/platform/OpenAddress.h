@@ -18,7 +18,8 @@ using AddressLauncher = std::function<bool(const std::string& address)>;
 bool isOpenableAddress(std::string_view address);
 
 /// Opens `address` through the current launcher after checking it; a refused address is logged
-/// as a warning naming it. Returns whether it was handed to the launcher and accepted there.
+/// as a warning naming it (escaped and cut, see PrintableText.h). Returns whether it was handed to the
+/// launcher and accepted there.
 bool openAddress(std::string_view address);
 
 /// Installs the launcher (an empty one restores the null launcher).

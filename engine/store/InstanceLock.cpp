@@ -19,11 +19,13 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const fs::path& dataDir, std
     fs::create_directories(dataDir, ec);
     const fs::path file = dataDir / kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const bool readOnly = fd < 0 && (errno == EACCES || errno == EROFS);
     // flock needs no write access: an existing lock file in a read-only directory still works.
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (readOnly) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        if (errno == EACCES || errno == EROFS) {
+        // Read-only and no lock file there (ENOENT) or one that cannot be read: nothing can be
+        // written in this directory, so no second game could spoil it either.
+        if (readOnly && (errno == ENOENT || errno == EACCES || errno == EROFS)) {
             log::debug("Store: no lock in read-only '{}'", dataDir.string());
             return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
         }

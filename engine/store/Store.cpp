@@ -109,20 +109,26 @@ bool makeParentDirectory(const fs::path& file) {
     return !ec;
 }
 
+// What is wrong with a file that is kept aside, and how loudly to say it.
+struct Replacement {
+    log::Level level = log::Level::Error;
+    std::string what;  ///< follows the file name: "is not a readable store (...)"
+};
+
 // Keeps the unreadable file aside and connects to a new, empty one in its place.
 Database replaceUnreadable(Database db, const fs::path& file, const std::string& target,
-                           const std::string& problem) {
+                           const Replacement& why) {
     // Closing would fold the log into the damaged file; keep both exactly as they were found.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     db.reset();
     std::string error;
     const fs::path kept = store::keepAside(file, error);
     if (kept.empty()) {
-        log::error("Store: '{}' is not a readable store ({}) and {}", file.string(), problem, error);
+        log::error("Store: '{}' {} and {}", file.string(), why.what, error);
         return nullptr;
     }
-    log::error("Store: '{}' is not a readable store ({}); kept it as '{}' and started a fresh store",
-               file.string(), problem, kept.string());
+    log::write(why.level, fmt::format("Store: '{}' {}; kept it as '{}' and started a fresh store",
+                                      file.string(), why.what, kept.string()));
     db = connect(target.c_str(), error);
     if (!db) log::error("Store: cannot create '{}': {}", file.string(), error);
     return db;
@@ -148,6 +154,9 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
     // Absolute, so that SQLite never takes the name for a URI ("file:...") or for ":memory:".
     std::error_code ec;
     const std::string target = fs::absolute(file, ec).string();
+    // Asked before connecting: opening creates a missing file with no bytes.
+    std::error_code sizeError;
+    const bool wasZeroBytes = fs::is_regular_file(file, sizeError) && fs::file_size(file, sizeError) == 0;
     std::string error;
     Database db = ec ? nullptr : connect(target.c_str(), error);
     if (!db) {
@@ -158,18 +167,24 @@ std::unique_ptr<Store> Store::open(const fs::path& file) {
     const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1 ||
                           (found.contents == Contents::Inaccessible && isReadOnlyFailure(found.problem));
     if (readOnly) return openReadOnly(std::move(db), file, target, found);
+    Replacement why;
     switch (found.contents) {
         case Contents::Store:
             return create(std::move(db), file, false);
         case Contents::Empty:
-            return create(std::move(db), file, true);
+            if (!wasZeroBytes) return create(std::move(db), file, true);
+            // A file of no bytes that was there before: most likely a store cut short (a full
+            // disk, a crash while it was made). It is kept aside like a damaged one.
+            why = {log::Level::Warn, "is empty (0 bytes), not a store"};
+            break;
         case Contents::Inaccessible:
             log::error("Store: cannot read '{}', left it untouched: {}", file.string(), found.problem);
             return nullptr;
         case Contents::Unreadable:
+            why = {log::Level::Error, fmt::format("is not a readable store ({})", found.problem)};
             break;
     }
-    db = replaceUnreadable(std::move(db), file, target, found.problem);
+    db = replaceUnreadable(std::move(db), file, target, why);
     return db ? create(std::move(db), file, true) : nullptr;
 }
 

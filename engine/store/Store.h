@@ -32,7 +32,8 @@ class Store {
 public:
     /// Opens the store at `file`, creating it and its parent directories as needed. A file that is
     /// not a readable store (not SQLite, damaged, foreign tables) is renamed to
-    /// "<file>.corrupt-<UTC time>[-n]", reported as an error, and replaced by a fresh store.
+    /// "<file>.corrupt-<UTC time>[-n]", reported as an error, and replaced by a fresh store; a file
+    /// of zero bytes is kept aside and replaced the same way, with a warning.
     /// A store that can be read but not written (a read-only file or folder) opens read-only: its
     /// values read as stored, writes fail, and one warning says that progress cannot be saved.
     /// Returns nullptr, with an error logged, only when no usable store can be had at `file`

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
 #include <sqlite3.h>
+
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "shell/StoredKeys.h"
@@ -86,6 +89,56 @@ TEST_F(SaveData, WritesGoStraightToTheStoreAndNotifyEveryTime) {
     EXPECT_EQ(h.store().getInt("Level", 0), 4);
     EXPECT_EQ(h.store().getInt("playMode", 0), 3);
     EXPECT_EQ(h.store().getInt("selectedPlayer", 0), 2);
+}
+
+// The store is a file the player can edit: a balance near the int limit takes a credit without
+// overflowing, and debits from it stay exact.
+TEST_F(SaveData, CreditsStopAtTheLargestBalanceAndSaySo) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    for (const bool coins : {true, false}) {
+        const char* key = coins ? "coins" : "gems";
+        const auto add = [&](int amount) { return coins ? data.addCoins(amount) : data.addGems(amount); };
+        const auto balance = [&] { return coins ? data.Coins() : data.Gems(); };
+        SCOPED_TRACE(key);
+        engine::log::Capture log;
+        h.store().setInt(key, kLargest - 10);
+        EXPECT_TRUE(add(10));
+        EXPECT_EQ(balance(), kLargest);
+        EXPECT_EQ(log.countAtLeast(engine::log::Level::Warn), 0);
+
+        h.store().setInt(key, kLargest - 10);
+        EXPECT_TRUE(add(50));
+        EXPECT_EQ(balance(), kLargest);
+        EXPECT_EQ(h.store().getInt(key, 0), kLargest);
+        EXPECT_EQ(log.count(engine::log::Level::Warn,
+                            fmt::format("ZN_SaveData: \"{}\" is at its largest value 2147483647; 40 of a "
+                                        "credit of 50 could not be added",
+                                        key)),
+                  1);
+        EXPECT_TRUE(add(kLargest));  // saturated already: still no overflow
+        EXPECT_EQ(balance(), kLargest);
+
+        EXPECT_FALSE(add(-5));  // a credit is never a hidden debit
+        EXPECT_EQ(balance(), kLargest);
+        EXPECT_EQ(log.countAtLeast(engine::log::Level::Error), 1);
+    }
+    data.setCoins(data.Coins() - 1000);  // a buyer's debit after its balance check
+    EXPECT_EQ(data.Coins(), kLargest - 1000);
+}
+
+// The game never writes a negative balance; one edited into the file counts as an empty wallet
+// (one warning) until the next write replaces it.
+TEST_F(SaveData, NegativeStoredBalanceCountsAsZero) {
+    engine::log::Capture log;
+    h.store().setInt("coins", std::numeric_limits<int>::min());
+    EXPECT_EQ(data.Coins(), 0);
+    EXPECT_EQ(data.Coins(), 0);
+    EXPECT_EQ(log.count(engine::log::Level::Warn,
+                        "ZN_SaveData: the stored \"coins\" balance -2147483648 is negative; it counts as 0"),
+              1);
+    EXPECT_TRUE(data.addCoins(50));
+    EXPECT_EQ(h.store().getInt("coins", 0), 50);
+    EXPECT_EQ(log.countAtLeast(engine::log::Level::Warn), 1);
 }
 
 TEST_F(SaveData, ShowAdUsesTheOrchestratorOnlyWhileItLives) {

@@ -41,6 +41,33 @@ TEST_F(NullAudioDeviceTest, RecordsEachPlayWithItsSettingsAndTime) {
     EXPECT_FLOAT_EQ(device.voice(voice)->params.volume, 0.8f);
 }
 
+// Headless runs play for hours: the device keeps only the latest plays and a count of all.
+TEST_F(NullAudioDeviceTest, KeepsTheLatestPlaysAndCountsThemAll) {
+    constexpr int kPlays = 10000;
+    for (int i = 0; i < kPlays; ++i) {
+        VoiceParams params;
+        params.volume = float(i % 100) / 100.0f;
+        device.stop(device.play(buffer, params));
+        device.update(0.001f);
+    }
+    const PlayJournal& journal = device.records();
+    ASSERT_EQ(journal.size(), PlayJournal::kDefaultCapacity);
+    EXPECT_EQ(journal.total(), std::uint64_t(kPlays));
+    const int oldestKept = kPlays - int(PlayJournal::kDefaultCapacity);
+    EXPECT_NEAR(journal[0].time, oldestKept * 0.001, 1e-6);
+    EXPECT_FLOAT_EQ(journal[0].params.volume, float(oldestKept % 100) / 100.0f);
+    EXPECT_NEAR(journal.back().time, (kPlays - 1) * 0.001, 1e-6);
+    for (std::size_t i = 1; i < journal.size(); ++i)
+        EXPECT_LT(journal[i - 1].time, journal[i].time) << i;
+
+    device.clearRecords();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(journal.total(), 0u);
+    device.play(buffer, {});
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal.back().clip, clip);
+}
+
 TEST_F(NullAudioDeviceTest, NonLoopingVoiceEndsAfterLengthOverPitch) {
     struct Case {
         float pitch;

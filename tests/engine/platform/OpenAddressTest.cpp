@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PrintableText.h"
 
 namespace {
 
@@ -48,6 +52,39 @@ TEST_F(OpenAddress, OnlyHttpsAddressesWithAHostReachTheLauncher) {
             EXPECT_EQ(opened[0], c.address);
         }
     }
+}
+
+// A refused address is outside text: the warning shows it escaped and cut, so it can neither
+// forge a log line nor fill the log.
+TEST_F(OpenAddress, RefusedAddressIsLoggedEscapedAndCut) {
+    struct Case {
+        std::string address;
+        std::string shown;
+    };
+    const std::string huge = "ftp://" + std::string(1 << 20, 'a');
+    const Case cases[] = {
+        {"http://a.example/\n[error] forged\r", R"(http://a.example/\x0a[error] forged\x0d)"},
+        {R"(http://a.example/\n)", R"(http://a.example/\x5cn)"},
+        {"javascript:\"x\"\x7f\xff", R"(javascript:\x22x\x22\x7f\xff)"},
+        {huge, "ftp://" + std::string(114, 'a') + "... (1048582 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        engine::log::Capture log;
+        EXPECT_FALSE(openAddress(c.address));
+        ASSERT_EQ(log.records().size(), 1u);
+        EXPECT_EQ(log.records()[0].message,
+                  "Refused to open \"" + c.shown + "\": only https: addresses with a host are opened");
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST(PrintableText, KeepsPlainTextAndCutsOnlyPastTheLimit) {
+    using engine::platform::printableText;
+    EXPECT_EQ(printableText("https://a.example/p?q=1"), "https://a.example/p?q=1");
+    EXPECT_EQ(printableText("abcd", 4), "abcd");
+    EXPECT_EQ(printableText("abcde", 4), "abcd... (5 bytes)");
+    EXPECT_EQ(printableText(std::string_view("a\0b", 3)), R"(a\x00b)");
 }
 
 TEST(OpenAddressWithoutLauncher, AcceptedAddressesOpenNothingAndReportIt) {

@@ -71,14 +71,14 @@ TEST(StoreFile, UsesAWriteAheadLogThatStaysUnderItsLimit) {
     EXPECT_EQ(testing::querySql(file, "SELECT count(*) FROM entries"), "1");
 }
 
-// Nothing to lose in these, so they are set up in place without a report.
+// Nothing to lose in these, so they are set up in place without a report. (A file of zero bytes
+// may be a store cut short: it is kept aside, see StoreRecoveryTest.)
 TEST(StoreFile, TakesOverFilesWithNothingInThem) {
     struct Case {
         const char* name;
         void (*make)(const fs::path&);
     };
     const Case cases[] = {
-        {"zero bytes", [](const fs::path& f) { testing::writeFile(f, ""); }},
         {"SQLite file without tables",
          [](const fs::path& f) { ASSERT_EQ(testing::execSql(f, "CREATE TABLE t (x); DROP TABLE t;"), ""); }},
     };

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/store/InstanceLock.h"
 #include "engine/store/Store.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
@@ -119,6 +120,31 @@ TEST(StoreReadOnly, NoStoreInAReadOnlyFolderIsAnErrorNotAWarning) {
                               }),
               "");
     chmod(folder.c_str(), 0755);
+}
+
+// The game's start: the instance lock, then the store. A read-only data directory starts with the
+// stored progress and the one read-only warning whether or not it holds a lock file.
+TEST(StoreReadOnly, ReadOnlyDataDirectoryStartsWithOrWithoutALockFile) {
+    for (const bool withLockFile : {false, true}) {
+        SCOPED_TRACE(withLockFile ? "with a lock file" : "without a lock file");
+        testing::TempDir dir;
+        const fs::path folder = dir.path() / "data";
+        fs::create_directories(folder);
+        const fs::path file = folder / "player.db";
+        makeStore(file);
+        if (withLockFile) testing::writeFile(folder / InstanceLock::kFileName, "");
+        chmod(folder.c_str(), 0555);
+        EXPECT_EQ(runUnprivileged(dir.path(),
+                                  [&]() -> std::string {
+                                      std::string error;
+                                      auto lock = InstanceLock::acquire(folder, error);
+                                      if (!lock) return "the lock refused to start: " + error;
+                                      return checkReadOnlyStore(file);
+                                  }),
+                  "");
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(fs::exists(folder / InstanceLock::kFileName), withLockFile);
+    }
 }
 
 }  // namespace

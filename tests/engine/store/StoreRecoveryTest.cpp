@@ -122,6 +122,36 @@ TEST(StoreRecovery, UnreadableFileIsKeptAsideReportedAndReplaced) {
     }
 }
 
+// A file with no bytes holds no store: it is kept aside with a warning, not silently reused, and
+// a store that never existed is made without a word.
+TEST(StoreRecovery, ZeroByteFileIsKeptAsideWithAWarning) {
+    testing::TempDir dir;
+    const fs::path file = dir / "player.db";
+    writeFile(file, "");
+    log::Capture log;
+    auto store = Store::open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->setInt("coins", 5));
+
+    const auto kept = keptFiles(dir.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].filename().string().rfind("player.db.corrupt-", 0), 0u) << kept[0];
+    EXPECT_EQ(fs::file_size(kept[0]), 0u);
+    EXPECT_EQ(log.count(log::Level::Warn, "Store: '" + file.string() +
+                                              "' is empty (0 bytes), not a store; kept it as '" +
+                                              kept[0].string() + "' and started a fresh store"),
+              1);
+    EXPECT_EQ(log.countAtLeast(log::Level::Warn), 1);
+
+    store.reset();
+    log.clear();
+    const fs::path absent = dir / "new.db";
+    ASSERT_NE(Store::open(absent), nullptr);
+    ASSERT_NE(Store::open(file), nullptr);
+    EXPECT_EQ(log.countAtLeast(log::Level::Warn), 0);
+    EXPECT_EQ(keptFiles(dir.path()).size(), 1u);
+}
+
 TEST(StoreRecovery, EveryUnreadableFileGetsItsOwnKeptName) {
     testing::TempDir dir;
     const fs::path file = dir / "store.db";
