@@ -250,7 +250,7 @@ void ZN_GameController::checkLevelReward() {
     } else {
         if (Game_Elements.levelCompleteReward)
             Game_Elements.levelCompleteReward->text = std::to_string(r->coinReward);
-        data.setCoins(data.Coins() + r->coinReward);
+        data.addCoins(r->coinReward);
     }
     if (r->gemReward < 1) {
         show(Game_Elements.gameCompleteRewardGemsObj, false);
@@ -258,7 +258,7 @@ void ZN_GameController::checkLevelReward() {
     }
     if (Game_Elements.levelCompleteGem) {
         Game_Elements.levelCompleteGem->text = std::to_string(r->gemReward);
-        data.setGems(data.Gems() + r->gemReward);
+        data.addGems(r->gemReward);
     }
 }
 
@@ -270,11 +270,11 @@ void ZN_GameController::doubleTheReward() {
     r->gemReward *= 2;
     if (Game_Elements.levelCompleteReward)
         Game_Elements.levelCompleteReward->text = std::to_string(r->coinReward);
-    data.setCoins(data.Coins() + r->coinReward / 2);
+    data.addCoins(r->coinReward / 2);
     // As at completion, the gem reward is paid only where its label exists.
     if (Game_Elements.levelCompleteGem) {
         Game_Elements.levelCompleteGem->text = std::to_string(r->gemReward);
-        data.setGems(data.Gems() + r->gemReward / 2);
+        data.addGems(r->gemReward / 2);
     }
     show(Game_Elements.doubleRewardBtn, false);
 }
