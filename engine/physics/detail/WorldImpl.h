@@ -37,8 +37,8 @@ inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 /// Solid surfaces closer than this count as touching (a resting contact hovers around zero).
 inline constexpr float kContactOffset = 0.01f;
 
-/// What one thread of a batch writes as it goes. A cache line of its own, so that two threads' stack
-/// pushes and work counts do not keep taking the same line from each other.
+/// What one thread of a batch writes as it goes. 128 bytes of its own (cores fetch lines in pairs), so
+/// two threads' stack pushes and work counts do not keep taking the same lines from each other.
 struct alignas(128) ThreadScratch {
     TreeStack stack;
     std::vector<OverlapHit> overlaps;
