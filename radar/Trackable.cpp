@@ -4,7 +4,6 @@
 
 #include "combat/Team.h"
 #include "engine/content/Schema.h"
-#include "engine/core/Log.h"
 #include "radar/LinkableVariableCodec.h"
 #include "radar/TrackableSceneManager.h"
 
@@ -80,11 +79,7 @@ void Trackable::reset() {
 }
 
 void Trackable::onCreate() {
-    if (!TrackableSceneManager::Find()) {
-        engine::log::warn(
-            "No TrackableSceneManager component found in scene, please add one to enable this target to be "
-            "tracked.");
-    }
+    TrackableSceneManager::Require(*node());
     variablesDictionary.clear();
     for (LinkableVariable& v : variables) {
         v.InitializeLinkDelegate();

@@ -32,6 +32,11 @@ void TrackableGrid::build(std::span<const glm::vec3> points, std::span<const std
     nx_ = std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) / cellSize_) + 1);
     nz_ = std::min(kMaxCellsPerAxis, static_cast<int>((maxZ - minZ) / cellSize_) + 1);
 
+    // Room for the most cells once: a crowd that spreads out would otherwise grow these lists to a
+    // new size frame after frame.
+    constexpr auto kMaxCells = static_cast<std::size_t>(kMaxCellsPerAxis) * kMaxCellsPerAxis;
+    cellStart_.reserve(kMaxCells + 1);
+    cursor_.reserve(kMaxCells);
     // Counting sort: count per cell, prefix sums, then place.
     cellStart_.assign(static_cast<std::size_t>(nx_ * nz_) + 1, 0);
     cellOfPoint_.resize(points.size());

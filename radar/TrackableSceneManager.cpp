@@ -4,8 +4,10 @@
 #include <bit>
 
 #include "engine/content/Schema.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "radar/Trackable.h"
@@ -17,6 +19,21 @@ TrackableSceneManager* TrackableSceneManager::Find() {
     if (instance_) return instance_;
     engine::Runtime* rt = engine::Runtime::current();
     return rt ? rt->findFirst<TrackableSceneManager>() : nullptr;
+}
+
+TrackableSceneManager* TrackableSceneManager::Require(engine::Node& asking) {
+    if (instance_) return instance_;
+    // One not created yet, on a node the scene has not reached in its load.
+    if (engine::Runtime* rt = engine::Runtime::current()) {
+        if (auto* found = rt->findFirst<TrackableSceneManager>(true)) return found;
+    }
+    engine::Scene* scene = asking.scene();
+    if (!scene || !scene->live()) return nullptr;
+    engine::log::warn(
+        "Scene '{}' has no TrackableSceneManager: one was created for its radars and targets (add one to "
+        "the scene to say where it lives)",
+        scene->name());
+    return scene->createRoot("TrackableSceneManager")->addComponent<TrackableSceneManager>();
 }
 
 void TrackableSceneManager::onCreate() {

@@ -56,6 +56,11 @@ public:
     /// The instance, or the first manager of the running scene when none has been created yet
     /// (components created earlier in the same load find it this way).
     static TrackableSceneManager* Find();
+    /// The manager `asking` (a tracker's or trackable's node) works with. A live scene without one
+    /// gets one on a root of its own, with one warning naming the scene: without it every tracker
+    /// would search the whole scene for it every frame, and track nothing. Null only when `asking`
+    /// is in no live scene.
+    static TrackableSceneManager* Require(engine::Node& asking);
 
     const std::vector<engine::Ref<Trackable>>& Trackables() const { return trackables_; }
 

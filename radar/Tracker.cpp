@@ -6,7 +6,6 @@
 #include "combat/Module.h"
 #include "combat/Team.h"
 #include "engine/content/Schema.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
@@ -50,13 +49,8 @@ void Tracker::reset() {
 
 void Tracker::onCreate() {
     m_Rigidbody = node()->getComponent<engine::Rigidbody>();
-    TrackableSceneManager* manager = TrackableSceneManager::Find();
-    if (!manager) {
-        engine::log::warn(
-            "No TrackableSceneManager component found in scene, please add one to enable this radar to track "
-            "targets.");
-        return;
-    }
+    TrackableSceneManager* manager = TrackableSceneManager::Require(*node());
+    if (!manager) return;
     for (const auto& t : manager->Trackables())
         OnTrackableRegistered(t.get());
     manager->onTrackableRegistered.add(this, &Tracker::OnTrackableRegistered);
@@ -122,7 +116,7 @@ void Tracker::UpdateTrackedTargetsList() {
         previousRefreshFrame_ = lastRefreshFrame_;
         lastRefreshFrame_ = frame;
     }
-    TrackableSceneManager* manager = TrackableSceneManager::Find();
+    TrackableSceneManager* manager = TrackableSceneManager::Require(*node());
     if (manager) manager->GetTrackables(*this);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         Trackable* t = targets[i].get();

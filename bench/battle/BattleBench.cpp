@@ -1,9 +1,11 @@
-// The whole game fighting headless: N robots of the real templates (10, 50, 100) on two teams
-// in the gameplay city, every one driven by its AI, 3000 frames of 1/60 s on one core after a
-// warm-up. Reports milliseconds per frame, frames per second and heap allocations per steady
+// The whole game fighting headless: N robots of the real templates (10, 50, 100, 1000) on two
+// teams in the gameplay city, every one driven by its AI, with the physics world's batched queries
+// on 1 or 2 threads; 3000 frames of 1/60 s after a warm-up (fewer for 1000 robots, whose frames
+// are long). Reports milliseconds per frame, frames per second and heap allocations per steady
 // frame; then a further profiled stretch splits the frame into physics, AI, weapons, radar,
 // animation, the mechs' motors and the rest of the engine (ms per frame, with the profiler's own
 // cost of one clock read per hook call spread over the parts).
+// Arguments: robots, physics threads.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,8 @@ namespace {
 constexpr int kWarmUpFrames = 1800;  // until the pools of shots and effects have grown to the fight's needs
 constexpr int kMeasuredFrames = 3000;
 constexpr int kProfiledFrames = 600;
+// A crowd this large or more runs a tenth of the frames.
+constexpr int kCrowd = 500;
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,15 +34,19 @@ double secondsSince(Clock::time_point start) {
 void BM_Battle(benchmark::State& state) {
     engine::log::setLevel(engine::log::Level::Error);
     const int mechs = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int scale = mechs >= kCrowd ? 10 : 1;
+    const int measuredFrames = kMeasuredFrames / scale;
+    const int profiledFrames = kProfiledFrames / scale;
     for (auto _ : state) {
         state.PauseTiming();
-        battle::BattleArena arena({.mechs = mechs, .seed = 5, .physicsThreads = 1});
-        arena.step(kWarmUpFrames);
+        battle::BattleArena arena({.mechs = mechs, .seed = 5, .physicsThreads = threads});
+        arena.step(kWarmUpFrames / scale);
         state.ResumeTiming();
 
         std::uint64_t allocations = 0;
         const Clock::time_point start = Clock::now();
-        for (int f = 0; f < kMeasuredFrames; ++f) {
+        for (int f = 0; f < measuredFrames; ++f) {
             arena.harness().audio().clearRecords();  // the null device's journal of plays, a test aid
             const std::uint64_t before = bench::allocationCount();
             arena.step(1);
@@ -48,7 +56,7 @@ void BM_Battle(benchmark::State& state) {
 
         state.PauseTiming();
         battle::FrameBreakdown breakdown(arena.runtime());
-        for (int f = 0; f < kProfiledFrames; ++f) {
+        for (int f = 0; f < profiledFrames; ++f) {
             arena.harness().audio().clearRecords();
             const Clock::time_point frameStart = Clock::now();
             arena.step(1);
@@ -57,18 +65,22 @@ void BM_Battle(benchmark::State& state) {
         const auto parts = breakdown.seconds();
         for (std::size_t p = 0; p < battle::kPartCount; ++p) {
             state.counters[std::string(battle::partName(static_cast<battle::Part>(p))) + "_ms"] =
-                parts[p] * 1e3 / kProfiledFrames;
+                parts[p] * 1e3 / profiledFrames;
         }
-        state.counters["ms_per_frame"] = seconds * 1e3 / kMeasuredFrames;
-        state.counters["fps"] = kMeasuredFrames / seconds;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasuredFrames;
+        state.counters["ms_per_frame"] = seconds * 1e3 / measuredFrames;
+        state.counters["fps"] = measuredFrames / seconds;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / measuredFrames;
         state.counters["shots"] = static_cast<double>(arena.shotsFired());
         state.counters["damage"] = arena.damageTaken();
         state.ResumeTiming();
     }
 }
 
-BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Battle)
+    ->ArgsProduct({{10, 50, 100, 1000}, {1, 2}})
+    ->ArgNames({"robots", "threads"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/testing/Harness.h"
 #include "mechs/MechControllerAnimated.h"
 #include "mechs/MechYardPilot.h"
+#include "radar/TrackableSceneManager.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ struct City {
     City() {
         app::registerAllTypes();
         engine::Scene& scene = harness.runtime().activate(std::make_unique<engine::Scene>("City"));
+        // The register of radar targets every gameplay scene has: the robots' trackers work with it.
+        scene.createRoot("Radar")->addComponent<Radar::TrackableSceneManager>();
         scene.createRoot("Ground")->addComponent<engine::MeshCollider>()->setShape(
             engine::MeshColliderShape::Plane, glm::vec3(600.0f, 0.0f, 600.0f));
         const char* robots[] = {"robots/scout", "robots/brawler", "robots/heavy", "robots/skirmisher",

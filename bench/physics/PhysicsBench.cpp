@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <random>
@@ -525,14 +526,17 @@ std::vector<Ray> batchRays() {
     return out;
 }
 
-// A world of the query scene's layout with `threads` batch threads, after the capsules have landed.
-PhysicsWorld& batchWorld(int threads) {
-    static std::unique_ptr<PhysicsWorld> worlds[5];
-    if (!worlds[threads]) {
+// A world of the query scene's layout with `threads` batch threads sharing batches of `shareWork` or
+// more (0: every batch), after the capsules have landed.
+PhysicsWorld& batchWorld(int threads, std::uint64_t shareWork = WorldSettings::kDefaultBatchShareWork) {
+    static std::map<std::pair<int, std::uint64_t>, std::unique_ptr<PhysicsWorld>> worlds;
+    std::unique_ptr<PhysicsWorld>& slot = worlds[{threads, shareWork}];
+    if (!slot) {
         WorldSettings settings;
         settings.threadCount = threads;
-        worlds[threads] = std::make_unique<PhysicsWorld>(settings);
-        PhysicsWorld& w = *worlds[threads];
+        settings.batchShareWork = shareWork;
+        slot = std::make_unique<PhysicsWorld>(settings);
+        PhysicsWorld& w = *slot;
         ColliderDesc ground;
         ground.shape = ColliderShape::box({1000, 1, 1000});
         ground.localPose.position = {0, -0.5f, 0};
@@ -555,7 +559,7 @@ PhysicsWorld& batchWorld(int threads) {
             w.createCollider(c, body);
         }
     }
-    return *worlds[threads];
+    return *slot;
 }
 
 void BM_Rays1000_OneByOne(benchmark::State& state) {
@@ -586,6 +590,32 @@ void BM_Rays1000_Batch(benchmark::State& state) {
         static_cast<double>(found) / (static_cast<double>(state.iterations()) * 1000);
 }
 
+// Batches the size of a fight's line-of-sight rounds: the first `rays` rays of the set on `threads`
+// threads, with the world's default sharing rule (arguments: rays, threads) or with every batch shared
+// (third argument 1), which measures what a hand-over costs. `work_per_ray` is in the units of
+// WorldSettings::batchShareWork.
+void BM_RayBatch(benchmark::State& state) {
+    const bool alwaysShared = state.range(2) != 0;
+    PhysicsWorld& world = alwaysShared ? batchWorld(static_cast<int>(state.range(1)), 0)
+                                       : batchWorld(static_cast<int>(state.range(1)));
+    std::vector<Ray> list = batchRays();
+    list.resize(static_cast<std::size_t>(state.range(0)));
+    std::vector<RaycastHit> hits(list.size());
+    const std::uint64_t sharedBefore = world.stats().sharedBatches;
+    const std::uint64_t helpedBefore = world.stats().helpedChunks;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.raycastBatch(list, hits, {kAllLayers}));
+    const auto rayCount = static_cast<double>(list.size());
+    state.counters["per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * rayCount,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["work_per_ray"] = static_cast<double>(world.stats().lastBatchWork) / rayCount;
+    state.counters["shared"] = static_cast<double>(world.stats().sharedBatches - sharedBefore) /
+                               static_cast<double>(state.iterations());
+    // The share of the batch's chunks of 8 rays that the other threads ran.
+    state.counters["helped"] = static_cast<double>(world.stats().helpedChunks - helpedBefore) * 8.0 /
+                               (static_cast<double>(state.iterations()) * rayCount);
+}
+
 BENCHMARK(BM_Step_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Step_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_StepThenRay_Ours)->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -598,6 +628,12 @@ BENCHMARK(BM_OverlapSphere3_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlapSphere3_RawBullet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rays1000_OneByOne)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rays1000_Batch)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RayBatch)
+    ->ArgsProduct({{10, 100, 1000}, {1, 2}, {0}})
+    ->ArgsProduct({{16, 24, 32, 48, 64, 96, 128, 256, 512}, {1, 2}, {1}})
+    ->ArgNames({"rays", "threads", "always_shared"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -191,6 +191,9 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
     s.manifolds = static_cast<std::size_t>(w.dispatcher->getNumManifolds());
     s.eventManifolds = w.lastEventManifolds;
+    s.lastBatchWork = w.lastBatchWork;
+    s.sharedBatches = w.pool ? w.pool->sharedRuns() : 0;
+    s.helpedChunks = w.pool ? w.pool->helpedChunks() : 0;
     for (const detail::BodyRecord& b : w.bodies) {
         if (b.alive && w.usesCompound(b)) ++s.compoundBodies;
     }

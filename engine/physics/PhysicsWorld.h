@@ -236,9 +236,11 @@ public:
     bool linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
                   const QueryFilter& filter = {});
 
-    // Batches: many queries in one call, spread over the world's threads (threadCount()), all joined
-    // before the call returns. Each query gives what the single call gives; an invalid one logs an error
-    // and finds nothing. The filter (and its exclusion) is read from every thread.
+    // Batches: many queries in one call, run on the calling thread and, when the batch holds enough work
+    // (WorldSettings::batchShareWork), shared with the world's other threads (threadCount()), all joined
+    // before the call returns. Each query gives what the single call gives, in query order, whatever the
+    // thread count; an invalid one logs an error and finds nothing. The filter (and its exclusion) is
+    // read from every thread.
 
     /// The nearest hit of each ray: hits[i] for rays[i], with a null collider when nothing is hit.
     /// `hits` holds at least rays.size() entries. Returns the number of rays that hit.
@@ -270,6 +272,12 @@ public:
         std::size_t eventManifolds = 0;
         /// Bodies simulated with a compound shape (several colliders, or one off the centre of mass).
         std::size_t compoundBodies = 0;
+        /// The work of the last batch, in the units of WorldSettings::batchShareWork.
+        std::uint64_t lastBatchWork = 0;
+        /// Batches shared between threads so far (the others ran on the caller's thread alone).
+        std::uint64_t sharedBatches = 0;
+        /// Chunks of queries (of 8) of those batches that the other threads ran.
+        std::uint64_t helpedChunks = 0;
     };
     Stats stats() const;
 

@@ -2,7 +2,6 @@
 // objects; each candidate collider is then tested exactly in its own frame (ShapeGeometry).
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -209,8 +208,7 @@ detail::WorkerPool& PhysicsWorld::Impl::workers() {
         const int threads =
             settings.threadCount > 0 ? settings.threadCount : detail::WorkerPool::defaultThreadCount(4);
         pool = std::make_unique<detail::WorkerPool>(threads);
-        threadStacks.resize(static_cast<std::size_t>(threads));
-        threadOverlaps.resize(static_cast<std::size_t>(threads));
+        threadScratch.resize(static_cast<std::size_t>(threads));
     }
     return *pool;
 }
@@ -306,21 +304,59 @@ std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, s
 }
 
 // ---- Batches ------------------------------------------------------------------------------------------
-// The caller's thread checks every query and refreshes the bounds; then each thread takes one contiguous
-// share of the queries and only reads the world. Results land in query order, so a batch gives the same
-// results at any thread count.
+// The caller's thread checks every query and refreshes the bounds; then the queries run in chunks, each
+// only reading the world. The caller starts alone and measures the work per query on its first chunks;
+// the other threads are woken only when the work left is worth their hand-over. Every query's results
+// land in its own place, in query order, so a batch gives the same results at any thread count.
 
 namespace {
 
-struct Share {
-    std::size_t begin;
-    std::size_t end;
+constexpr std::size_t kChunkQueries = 8;
+
+std::size_t chunksOf(std::size_t queries) {
+    return (queries + kChunkQueries - 1) / kChunkQueries;
+}
+
+// A batch of `count` queries: runChunk(chunk, begin, end, thread) runs queries [begin, end).
+template <class RunChunk>
+class BatchJob final : public detail::ChunkedJob {
+public:
+    BatchJob(std::size_t count, std::uint64_t shareWork, const detail::TreeStack& callerStack,
+             RunChunk& runChunk)
+        : count_(count), shareWork_(shareWork), callerStack_(callerStack), runChunk_(runChunk) {}
+
+    void runChunk(std::size_t chunk, int thread) override {
+        const std::size_t begin = chunk * kChunkQueries;
+        runChunk_(chunk, begin, std::min(count_, begin + kChunkQueries), thread);
+    }
+
+    // The caller's work so far, per query, times the queries left.
+    bool worthSharing(std::size_t chunksDone) override {
+        if (shareWork_ == 0) return true;
+        const std::size_t done = std::min(count_, chunksDone * kChunkQueries);
+        if (done == 0) return false;
+        const double perQuery = static_cast<double>(callerStack_.work) / static_cast<double>(done);
+        return perQuery * static_cast<double>(count_ - done) >= static_cast<double>(shareWork_);
+    }
+
+private:
+    std::size_t count_;
+    std::uint64_t shareWork_;
+    const detail::TreeStack& callerStack_;
+    RunChunk& runChunk_;
 };
 
-Share shareOf(std::size_t count, int threads, int t) {
-    const auto n = static_cast<std::size_t>(threads);
-    const auto i = static_cast<std::size_t>(t);
-    return {count * i / n, count * (i + 1) / n};
+// Runs the batch's chunks on the world's threads; records the batch's work.
+template <class RunChunk>
+void runBatch(PhysicsWorld::Impl& w, std::size_t count, RunChunk& runChunk) {
+    detail::WorkerPool& pool = w.workers();
+    for (detail::ThreadScratch& scratch : w.threadScratch)
+        scratch.stack.work = 0;
+    BatchJob<RunChunk> job(count, w.settings.batchShareWork, w.threadScratch[0].stack, runChunk);
+    pool.run(chunksOf(count), job);
+    w.lastBatchWork = 0;
+    for (const detail::ThreadScratch& scratch : w.threadScratch)
+        w.lastBatchWork += scratch.stack.work;
 }
 
 }  // namespace
@@ -333,7 +369,7 @@ std::size_t PhysicsWorld::raycastBatch(std::span<const Ray> rays, std::span<Rayc
         return 0;
     }
     Impl& w = *impl_;
-    // Directions normalised here; a zero length marks a ray that is invalid (already logged).
+    // Directions normalised here; a negative length marks a ray that is invalid (already logged).
     w.batchRays.resize(rays.size());
     for (std::size_t i = 0; i < rays.size(); ++i) {
         Ray& r = w.batchRays[i];
@@ -345,23 +381,20 @@ std::size_t PhysicsWorld::raycastBatch(std::span<const Ray> rays, std::span<Rayc
     }
     w.refreshBounds();
     const QueryScope scope = scopeOf(w, filter);
-    detail::WorkerPool& pool = w.workers();
-    std::atomic<std::size_t> found{0};
-    auto job = [&](int t) {
-        const Share share = shareOf(rays.size(), pool.threadCount(), t);
-        std::size_t mine = 0;
-        for (std::size_t i = share.begin; i < share.end; ++i) {
+    auto runChunk = [&](std::size_t, std::size_t begin, std::size_t end, int t) {
+        for (std::size_t i = begin; i < end; ++i) {
             const Ray& r = w.batchRays[i];
-            hits[i] = RaycastHit{};
-            if (r.maxDistance >= 0.0f &&
-                nearestRay(w, r.origin, r.direction, r.maxDistance, scope, w.threadStacks[t], hits[i])) {
-                ++mine;
-            }
+            // Found in a local and stored once: the shared array's lines at the chunk's ends are written
+            // by the neighbouring chunks' threads too.
+            RaycastHit hit;
+            if (r.maxDistance >= 0.0f)
+                nearestRay(w, r.origin, r.direction, r.maxDistance, scope, w.threadScratch[t].stack, hit);
+            hits[i] = hit;
         }
-        found.fetch_add(mine, std::memory_order_relaxed);
     };
-    pool.run(job);
-    return found.load();
+    runBatch(w, rays.size(), runChunk);
+    return static_cast<std::size_t>(std::count_if(hits.begin(), hits.begin() + rays.size(),
+                                                  [](const RaycastHit& h) { return h.collider.valid(); }));
 }
 
 std::size_t PhysicsWorld::overlapSphereBatch(std::span<const SphereQuery> spheres,
@@ -379,26 +412,36 @@ std::size_t PhysicsWorld::overlapSphereBatch(std::span<const SphereQuery> sphere
         w.batchValid[i] = validOverlap("overlapSphereBatch", spheres[i].center, spheres[i].radius);
     w.refreshBounds();
     const QueryScope scope = scopeOf(w, filter);
-    detail::WorkerPool& pool = w.workers();
-    auto job = [&](int t) {
-        const Share share = shareOf(spheres.size(), pool.threadCount(), t);
-        std::vector<OverlapHit>& mine = w.threadOverlaps[t];
-        mine.clear();
-        for (std::size_t i = share.begin; i < share.end; ++i) {
+    w.workers();  // sizes the per-thread lists
+    for (detail::ThreadScratch& scratch : w.threadScratch)
+        scratch.overlaps.clear();
+    const std::size_t chunks = chunksOf(spheres.size());
+    w.chunkThread.resize(chunks);
+    w.chunkFirst.resize(chunks);
+    auto runChunk = [&](std::size_t chunk, std::size_t begin, std::size_t end, int t) {
+        std::vector<OverlapHit>& mine = w.threadScratch[t].overlaps;
+        w.chunkThread[chunk] = t;
+        w.chunkFirst[chunk] = static_cast<std::uint32_t>(mine.size());
+        for (std::size_t i = begin; i < end; ++i) {
             // Offsets within this thread's list for now; made global below.
             ranges[i].first = static_cast<std::uint32_t>(mine.size());
             if (w.batchValid[i])
-                overlapInto(w, spheres[i].center, spheres[i].radius, scope, w.threadStacks[t], mine);
+                overlapInto(w, spheres[i].center, spheres[i].radius, scope, w.threadScratch[t].stack, mine);
             ranges[i].count = static_cast<std::uint32_t>(mine.size()) - ranges[i].first;
         }
     };
-    pool.run(job);
-    for (int t = 0; t < pool.threadCount(); ++t) {
-        const Share share = shareOf(spheres.size(), pool.threadCount(), t);
+    runBatch(w, spheres.size(), runChunk);
+    // The chunks' hits in chunk order, wherever each ran.
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        const std::vector<OverlapHit>& list = w.threadScratch[w.chunkThread[chunk]].overlaps;
+        const std::size_t begin = chunk * kChunkQueries;
+        const std::size_t end = std::min(spheres.size(), begin + kChunkQueries);
+        const std::uint32_t first = w.chunkFirst[chunk];
+        const std::uint32_t last = ranges[end - 1].first + ranges[end - 1].count;
         const auto base = static_cast<std::uint32_t>(out.size());
-        for (std::size_t i = share.begin; i < share.end; ++i)
-            ranges[i].first += base;
-        out.insert(out.end(), w.threadOverlaps[t].begin(), w.threadOverlaps[t].end());
+        for (std::size_t i = begin; i < end; ++i)
+            ranges[i].first = ranges[i].first - first + base;
+        out.insert(out.end(), list.begin() + first, list.begin() + last);
     }
     return out.size();
 }

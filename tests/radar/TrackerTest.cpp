@@ -117,20 +117,30 @@ TEST_F(TrackerTest, LineOfSightIsBlockedByBuildingsAndOtherVehiclesButNotOwnBody
     EXPECT_EQ(names(radar->targets), (std::vector<std::string>{"Enemy"})) << "line of sight off";
 }
 
-TEST_F(TrackerTest, MissingRegisterIsReportedByTrackablesAndTrackers) {
+// A scene built without a register gets one, with one warning for the scene, and its trackers use
+// it instead of searching the scene every frame.
+TEST_F(TrackerTest, AMissingRegisterIsCreatedOnceWithOneWarningAndTrackersUseIt) {
     manager_->node()->destroy();
     runtime_.flushDestroys();
+    ASSERT_EQ(TrackableSceneManager::Instance(), nullptr);
     engine::log::Capture capture;
-    target("Lonely", {}, &enemy_);
-    tracker({}, {&enemy_});
-    ASSERT_EQ(capture.records().size(), 2u);
-    EXPECT_EQ(capture.records()[0].message,
-              "No TrackableSceneManager component found in scene, please add one to enable this target to be "
-              "tracked.");
-    EXPECT_EQ(
-        capture.records()[1].message,
-        "No TrackableSceneManager component found in scene, please add one to enable this radar to track "
-        "targets.");
+    target("Lonely", {0, 0, 20}, &enemy_);
+    Tracker* first = tracker({}, {&enemy_});
+    Tracker* second = tracker({5, 0, 0}, {&enemy_});
+    target("Late", {0, 0, 30}, &enemy_);
+    for (int i = 0; i < 3; ++i)
+        frame();
+
+    EXPECT_EQ(capture.countAtLeast(engine::log::Level::Warn), 1);
+    EXPECT_EQ(capture.countContaining(engine::log::Level::Warn, "Scene 'Radar' has no TrackableSceneManager"),
+              1);
+    TrackableSceneManager* created = TrackableSceneManager::Instance();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->node()->scene(), scene_);
+    const std::vector<std::string> registered = names(created->Trackables());
+    EXPECT_EQ(registered, (std::vector<std::string>{"Late", "Lonely"}));  // the later first at equal order
+    EXPECT_EQ(names(first->targets), registered);
+    EXPECT_EQ(names(second->targets), registered);
 }
 
 TEST_F(TrackerTest, GridAgreesWithAPlainWalkOverEveryTrackable) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -19,7 +20,13 @@ struct TreeEntry {
     const btDbvtNode* node;
     float t;
 };
-using TreeStack = std::vector<TreeEntry>;
+
+/// A walk's stack, and the work its walks did: one unit per tree node visited (leaves included), the
+/// measure batched queries use to decide whether sharing a batch between threads pays.
+struct TreeStack {
+    std::vector<TreeEntry> entries;
+    std::uint64_t work = 0;
+};
 
 inline const btCollisionObject& objectOf(const btDbvtNode& leaf) {
     return *static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf.data)->m_clientObject);
@@ -32,17 +39,19 @@ void walkBox(const btDbvtBroadphase& broadphase, const glm::vec3& lo, const glm:
     const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
-        stack.clear();
-        stack.push_back({tree.m_root, 0.0f});
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back().node;
-            stack.pop_back();
+        std::vector<TreeEntry>& entries = stack.entries;
+        entries.clear();
+        entries.push_back({tree.m_root, 0.0f});
+        while (!entries.empty()) {
+            const btDbvtNode* node = entries.back().node;
+            entries.pop_back();
+            ++stack.work;
             if (!Intersect(node->volume, box)) continue;
             if (node->isleaf()) {
                 visit(objectOf(*node));
             } else {
-                stack.push_back({node->childs[0], 0.0f});
-                stack.push_back({node->childs[1], 0.0f});
+                entries.push_back({node->childs[0], 0.0f});
+                entries.push_back({node->childs[1], 0.0f});
             }
         }
     }
@@ -84,12 +93,14 @@ void walkSegment(const btDbvtBroadphase& broadphase, const glm::vec3& origin, co
         if (!tree.m_root) continue;
         const float rootEntry = segmentEntry(tree.m_root->volume, origin, inverse, limit, radius);
         if (rootEntry < 0.0f) continue;
-        stack.clear();
-        stack.push_back({tree.m_root, rootEntry});
-        while (!stack.empty()) {
-            const TreeEntry e = stack.back();
-            stack.pop_back();
+        std::vector<TreeEntry>& entries = stack.entries;
+        entries.clear();
+        entries.push_back({tree.m_root, rootEntry});
+        while (!entries.empty()) {
+            const TreeEntry e = entries.back();
+            entries.pop_back();
             if (e.t > limit) continue;  // the walk found something nearer since
+            ++stack.work;
             if (e.node->isleaf()) {
                 visit(objectOf(*e.node));
                 continue;
@@ -103,8 +114,8 @@ void walkSegment(const btDbvtBroadphase& broadphase, const glm::vec3& origin, co
                 std::swap(ta, tb);
             }
             // The farther goes first on the stack, so the nearer comes off first.
-            if (tb >= 0.0f) stack.push_back({b, tb});
-            if (ta >= 0.0f) stack.push_back({a, ta});
+            if (tb >= 0.0f) entries.push_back({b, tb});
+            if (ta >= 0.0f) entries.push_back({a, ta});
         }
     }
 }

@@ -37,6 +37,13 @@ inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 /// Solid surfaces closer than this count as touching (a resting contact hovers around zero).
 inline constexpr float kContactOffset = 0.01f;
 
+/// What one thread of a batch writes as it goes. 128 bytes of its own (cores fetch lines in pairs), so
+/// two threads' stack pushes and work counts do not keep taking the same lines from each other.
+struct alignas(128) ThreadScratch {
+    TreeStack stack;
+    std::vector<OverlapHit> overlaps;
+};
+
 struct ColliderRecord {
     std::uint32_t generation = 0;
     bool alive = false;
@@ -166,13 +173,17 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ManifoldPair> manifoldPairs;
     std::vector<detail::MassElement> massScratch;
 
-    // Query scratch: the caller's tree stack, and per thread of the pool a stack and an overlap list.
+    // Query scratch: the caller's tree stack, and per thread of the pool a stack and an overlap list;
+    // per chunk of an overlap batch, the thread that ran it and where its hits start in that thread's
+    // list.
     detail::TreeStack queryStack;
     std::unique_ptr<detail::WorkerPool> pool;
-    std::vector<detail::TreeStack> threadStacks;
-    std::vector<std::vector<OverlapHit>> threadOverlaps;
+    std::vector<detail::ThreadScratch> threadScratch;
     std::vector<Ray> batchRays;
     std::vector<bool> batchValid;
+    std::vector<int> chunkThread;
+    std::vector<std::uint32_t> chunkFirst;
+    std::uint64_t lastBatchWork = 0;
 
     // ---- lookup (logs an error naming `where` for a stale id) ----
     detail::BodyRecord* body(BodyId id, const char* where);

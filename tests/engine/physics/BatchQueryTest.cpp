@@ -1,8 +1,12 @@
 // Query exclusion (a body, or whatever an exclusion rejects), segment queries, and batched rays and
-// overlaps that must give exactly what the single queries give, at any thread count.
+// overlaps that must give exactly what the single queries give, at any thread count; the batches' threads:
+// as many as the process may run on, woken only for batches worth sharing.
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <filesystem>
 #include <random>
 
 #include "PhysicsFixture.h"
@@ -85,9 +89,10 @@ TEST(QueryExclusion, LinecastStopsAtItsEnd) {
 
 // A crowd of capsules and boxes, with rays and spheres that cross it.
 struct Crowd {
-    explicit Crowd(int threads) {
+    explicit Crowd(int threads, std::uint64_t shareWork = WorldSettings::kDefaultBatchShareWork) {
         WorldSettings s;
         s.threadCount = threads;
+        s.batchShareWork = shareWork;
         world = std::make_unique<PhysicsWorld>(s);
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> xz(-20.0f, 20.0f);
@@ -118,43 +123,125 @@ struct Crowd {
     std::vector<SphereQuery> spheres;
 };
 
+void expectSameHit(const RaycastHit& a, const RaycastHit& b) {
+    EXPECT_EQ(a.collider, b.collider);
+    EXPECT_EQ(a.body, b.body);
+    EXPECT_EQ(a.point, b.point);
+    EXPECT_EQ(a.normal, b.normal);
+    EXPECT_EQ(a.distance, b.distance);
+}
+
+// Every batch shared (threshold 0), and repeated until the other threads did run some of its chunks.
 TEST(BatchQueries, BatchesGiveTheSingleQueryResultsAtEveryThreadCount) {
     for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
-        Crowd crowd(threads);
+        Crowd crowd(threads, 0);
         PhysicsWorld& w = *crowd.world;
         EXPECT_EQ(w.threadCount(), threads);
 
-        std::vector<RaycastHit> batch(crowd.rays.size());
-        const std::size_t hitCount = w.raycastBatch(crowd.rays, batch);
+        std::vector<RaycastHit> singleHits(crowd.rays.size());
         std::size_t expectedHits = 0;
-        for (std::size_t i = 0; i < crowd.rays.size(); ++i) {
-            RaycastHit single;
-            const bool found = w.raycast(crowd.rays[i], single);
-            expectedHits += found ? 1 : 0;
-            ASSERT_EQ(batch[i].collider.valid(), found) << "ray " << i;
-            if (found) {
-                EXPECT_EQ(batch[i].collider, single.collider);
-                EXPECT_EQ(batch[i].distance, single.distance);
-            }
-        }
-        EXPECT_EQ(hitCount, expectedHits);
+        for (std::size_t i = 0; i < crowd.rays.size(); ++i)
+            expectedHits += w.raycast(crowd.rays[i], singleHits[i]) ? 1 : 0;
         EXPECT_GT(expectedHits, 50u);
+        std::vector<std::vector<OverlapHit>> singleOverlaps(crowd.spheres.size());
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < crowd.spheres.size(); ++i)
+            total += w.overlapSphere(crowd.spheres[i].center, crowd.spheres[i].radius, singleOverlaps[i]);
+        EXPECT_GT(total, 300u);
 
+        std::vector<RaycastHit> batch(crowd.rays.size());
         std::vector<OverlapHit> all;
         std::vector<BatchRange> ranges(crowd.spheres.size());
-        w.overlapSphereBatch(crowd.spheres, all, ranges);
-        std::vector<OverlapHit> single;
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < crowd.spheres.size(); ++i) {
-            w.overlapSphere(crowd.spheres[i].center, crowd.spheres[i].radius, single);
-            ASSERT_EQ(ranges[i].count, single.size()) << "sphere " << i;
-            for (std::size_t k = 0; k < single.size(); ++k)
-                EXPECT_EQ(all[ranges[i].first + k].collider, single[k].collider);
-            total += single.size();
+        for (int round = 0; round < 50; ++round) {
+            EXPECT_EQ(w.raycastBatch(crowd.rays, batch), expectedHits);
+            for (std::size_t i = 0; i < crowd.rays.size(); ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_EQ(batch[i].collider.valid(), singleHits[i].collider.valid());
+                expectSameHit(batch[i], singleHits[i]);
+            }
+            EXPECT_EQ(w.overlapSphereBatch(crowd.spheres, all, ranges), total);
+            for (std::size_t i = 0; i < crowd.spheres.size(); ++i) {
+                ASSERT_EQ(ranges[i].count, singleOverlaps[i].size()) << "sphere " << i;
+                for (std::size_t k = 0; k < singleOverlaps[i].size(); ++k)
+                    EXPECT_EQ(all[ranges[i].first + k].collider, singleOverlaps[i][k].collider);
+            }
+            if (threads == 1 || w.stats().helpedChunks > 0) break;
         }
-        EXPECT_EQ(all.size(), total);
-        EXPECT_GT(total, 300u);
+        if (threads > 1) {
+            EXPECT_GT(w.stats().helpedChunks, 0u) << "the other threads never ran a chunk";
+        }
+    }
+}
+
+// The number of threads this process runs now.
+std::size_t processThreads() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+TEST(BatchQueries, SmallBatchesRunOnTheCallingThreadAndLargeOnesAreShared) {
+    Crowd crowd(2);
+    PhysicsWorld& w = *crowd.world;
+    const std::size_t threadsBefore = processThreads();
+
+    // One robot's worth of sight rays: far below the work a hand-over costs.
+    std::vector<RaycastHit> hits(crowd.rays.size() * 40);
+    w.raycastBatch(std::span(crowd.rays).first(10), hits);
+    EXPECT_LT(w.stats().lastBatchWork, WorldSettings::kDefaultBatchShareWork);
+    EXPECT_EQ(w.stats().sharedBatches, 0u);
+    EXPECT_EQ(processThreads(), threadsBefore) << "a worker thread was started for a small batch";
+
+    // Many times the threshold's work: shared, with the same results as on one thread.
+    std::vector<Ray> many;
+    for (int copy = 0; copy < 40; ++copy)
+        many.insert(many.end(), crowd.rays.begin(), crowd.rays.end());
+    w.raycastBatch(many, hits);
+    EXPECT_GT(w.stats().lastBatchWork, 4 * WorldSettings::kDefaultBatchShareWork);
+    EXPECT_EQ(w.stats().sharedBatches, 1u);
+    EXPECT_EQ(processThreads(), threadsBefore + 1);
+
+    Crowd alone(1);
+    std::vector<RaycastHit> expected(many.size());
+    alone.world->raycastBatch(many, expected);
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectSameHit(hits[i], expected[i]);
+    }
+}
+
+// Restores the calling thread's CPU affinity when it goes.
+struct AffinityGuard {
+    cpu_set_t saved;
+    AffinityGuard() { EXPECT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0); }
+    ~AffinityGuard() { sched_setaffinity(0, sizeof saved, &saved); }
+    /// Pins the thread to the first `count` CPUs of the saved set; false when it has fewer.
+    bool pinTo(int count) const {
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        int taken = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+            if (CPU_ISSET(cpu, &saved)) {
+                CPU_SET(cpu, &pinned);
+                ++taken;
+            }
+        }
+        return taken == count && sched_setaffinity(0, sizeof pinned, &pinned) == 0;
+    }
+};
+
+TEST(BatchQueries, TheDefaultThreadCountIsTheProcessorsTheProcessMayRunOn) {
+    AffinityGuard guard;
+    for (int cpus : {1, 2}) {
+        SCOPED_TRACE(cpus);
+        if (!guard.pinTo(cpus)) {
+            EXPECT_EQ(cpus, 2) << "cannot pin to one CPU";
+            continue;
+        }
+        PhysicsWorld world;  // threadCount 0: the default
+        EXPECT_EQ(world.threadCount(), cpus);
     }
 }
 
