@@ -13,7 +13,7 @@
 //   }
 // `ignoreLayerCollisions` lists the layer pairs (0..31) that neither collide nor raise trigger events.
 // `defaultMaterial` is the material of colliders that name none; `threadCount` the threads of batched
-// queries (0: the machine's cores, at most 4).
+// queries (0: the processors the process may run on, its CPU affinity, at most 4).
 
 #include <filesystem>
 #include <string>
