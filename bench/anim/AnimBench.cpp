@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Gradient.h"
@@ -105,13 +105,13 @@ void BM_AnimatorCrowdFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i)
         drive();  // warm up: starts, first bindings
     transitions = 0;
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         drive();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(engine::testing::allocationCount() - before) / double(frames);
     state.counters["blending_share"] = double(transitions) / double(frames * std::uint64_t(count));
     state.counters["per_animator"] =
         benchmark::Counter(double(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -12,7 +12,7 @@
 #include <chrono>
 
 #include "bench/battle/FrameBreakdown.h"
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "tests/battle/support/BattleArena.h"
@@ -48,9 +48,9 @@ void BM_Battle(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         for (int f = 0; f < measuredFrames; ++f) {
             arena.harness().audio().clearRecords();  // the null device's journal of plays, a test aid
-            const std::uint64_t before = bench::allocationCount();
+            const std::uint64_t before = engine::testing::allocationCount();
             arena.step(1);
-            allocations += bench::allocationCount() - before;
+            allocations += engine::testing::allocationCount() - before;
         }
         const double seconds = secondsSince(start);
 

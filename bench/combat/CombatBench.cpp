@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "combat/CombatTypes.h"
 #include "combat/DamageReceiver.h"
 #include "combat/DamageReceiverScanner.h"
@@ -51,7 +51,7 @@ struct World {
 
 void perCallCounters(benchmark::State& state, std::uint64_t allocationsBefore) {
     state.counters["allocs_per_call"] =
-        double(bench::allocationCount() - allocationsBefore) / double(state.iterations());
+        double(engine::testing::allocationCount() - allocationsBefore) / double(state.iterations());
 }
 
 void BM_HitThroughReceiver(benchmark::State& state) {
@@ -65,7 +65,7 @@ void BM_HitThroughReceiver(benchmark::State& state) {
     }
     engine::Node* shooter = w.scene.createRoot("Shooter");
     w.start();
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state) {
         r->Damage(1.0f, {0, 0, 9.5f}, &bullet, shooter);
         benchmark::DoNotOptimize(pool->currentHealth);
@@ -90,7 +90,7 @@ void BM_RaycastHitThroughModifier(benchmark::State& state) {
     engine::RaycastHit hit;
     hit.collider = r->node()->getComponent<engine::SphereCollider>();
     hit.point = {0, 0, 9.5f};
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state)
         modifier->RaycastHitDamage(hit);
     perCallCounters(state, before);
@@ -123,7 +123,7 @@ void BM_AreaDamageOver200Receivers(benchmark::State& state) {
         scanner->colliderEntered(*r->node()->getComponent<engine::SphereCollider>());
     if (scanner->DamageReceiversInRange().size() != 200)
         state.SkipWithError("not every receiver is in range");
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state)
         modifier->EmitDamage();
     perCallCounters(state, before);
@@ -142,7 +142,7 @@ void BM_HealthSumsOver50Pools(benchmark::State& state) {
     }
     w.start();
     if (health->Damageables().size() != 50) state.SkipWithError("pools not collected");
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state) {
         float sum = 0.0f;
         for (HealthType& t : types) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "combat/CombatTypes.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
@@ -44,13 +44,13 @@ void BM_FrameOfTrivialComponents(benchmark::State& state) {
         scene.createRoot("N")->addComponent<Spinner>();
     for (int i = 0; i < 10; ++i)
         rt.frame(1.0f / 60.0f);  // warm up: starts, list growth
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         rt.frame(1.0f / 60.0f);
         ++frames;
     }
-    const double allocs = double(bench::allocationCount() - before) / double(frames);
+    const double allocs = double(engine::testing::allocationCount() - before) / double(frames);
     state.counters["allocs_per_frame"] = allocs;
     state.counters["ns_per_component"] =
         benchmark::Counter(double(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -63,11 +63,11 @@ void BM_EventDispatch(benchmark::State& state) {
     Event<int> ev;
     for (int i = 0; i < state.range(0); ++i)
         ev.add(scene.createRoot("L")->addComponent<Target>(), &Target::hit);
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state)
         ev.invoke(1);
     state.counters["allocs_per_invoke"] =
-        double(bench::allocationCount() - before) / double(state.iterations());
+        double(engine::testing::allocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
 
@@ -106,9 +106,9 @@ void measureCopies(benchmark::State& state, Runtime& rt, const Template& t) {
     copies.reserve(kBatch);
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = engine::testing::allocationCount();
         copies.push_back(instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0)));
-        allocations += bench::allocationCount() - before;
+        allocations += engine::testing::allocationCount() - before;
         if (copies.size() == kBatch) {
             state.PauseTiming();
             for (Node* n : copies)

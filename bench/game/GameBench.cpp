@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Registration.h"
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/scene/RenderService.h"
@@ -26,13 +26,13 @@ void runScene(benchmark::State& state, const char* scene, int level) {
         return;
     }
     h.step(120);  // warm up: starts, first timers, buffers grown
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         h.step();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(engine::testing::allocationCount() - before) / double(frames);
 }
 
 void BM_GameplayFrame(benchmark::State& state) {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "combat/Team.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Node.h"
@@ -142,14 +142,14 @@ struct Fight {
 
 void BM_HudRedraw(benchmark::State& state) {
     Fight fight;
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         fight.redraw();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames);
     state.counters["boxes"] = fight.boxes->targetBoxContainers[0].usedCount();
     state.counters["in view"] = fight.inView();
     state.counters["widgets"] = fight.radar->radarWidgetContainers[0].usedCount();
@@ -158,14 +158,14 @@ BENCHMARK(BM_HudRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFrameWithHud(benchmark::State& state) {
     Fight fight;
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         fight.frame();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FightFrameWithHud)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/content/Instantiate.h"
@@ -85,9 +85,9 @@ void BM_MechsWholeFrame(benchmark::State& state) {
     std::uint64_t frames = 0;
     for (auto _ : state) {
         c.harness.audio().clearRecords();  // the null device's journal of plays, a test aid
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = engine::testing::allocationCount();
         c.harness.step(1);
-        allocations += bench::allocationCount() - before;
+        allocations += engine::testing::allocationCount() - before;
         ++frames;
     }
     state.counters["us_per_mech"] = benchmark::Counter(
@@ -102,9 +102,9 @@ void BM_MechsOwnWork(benchmark::State& state) {
     std::uint64_t frames = 0;
     for (auto _ : state) {
         c.harness.audio().clearRecords();
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = engine::testing::allocationCount();
         c.mechWork();
-        allocations += bench::allocationCount() - before;
+        allocations += engine::testing::allocationCount() - before;
         ++frames;
     }
     state.counters["us_per_mech"] = benchmark::Counter(

@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -157,7 +157,7 @@ struct ComponentScene {
 
 void report(benchmark::State& state, std::uint64_t allocationsBefore) {
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - allocationsBefore),
+        benchmark::Counter(static_cast<double>(engine::testing::allocationCount() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
 }
 
@@ -166,7 +166,7 @@ void report(benchmark::State& state, std::uint64_t allocationsBefore) {
 void BM_Step_World(benchmark::State& state) {
     WorldScene scene;
     state.counters["events"] = static_cast<double>(scene.world.collisionEvents().size());
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state)
         scene.world.step(kDt);
     report(state, before);
@@ -175,7 +175,7 @@ void BM_Step_World(benchmark::State& state) {
 void stepComponents(benchmark::State& state, bool receivers) {
     ComponentScene scene(receivers);
     state.counters["events"] = static_cast<double>(scene.physics->world().collisionEvents().size());
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state)
         scene.physics->fixedStep(scene.rt, kDt);
     report(state, before);
@@ -190,7 +190,7 @@ void BM_Step_Receivers(benchmark::State& state) {
 
 void BM_Frame_Receivers(benchmark::State& state) {
     ComponentScene scene(true);
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state)
         scene.rt.frame(kDt);
     report(state, before);
@@ -231,7 +231,7 @@ void BM_RaycastAll_World(benchmark::State& state) {
     const Rays& r = rays();
     std::vector<physics::RaycastHit> hits;
     std::size_t total = 0;
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kRays; ++i) {
             total += scene.world.raycastAll({r.from[i], r.dir[i], 100.0f}, hits, {physics::kAllLayers});
@@ -246,7 +246,7 @@ void BM_RaycastAll_Components(benchmark::State& state) {
     const Rays& r = rays();
     std::vector<RaycastHit> hits;
     std::size_t total = 0;
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kRays; ++i) {
             total += scene.physics->raycastAll(r.from[i], r.dir[i], 100.0f, hits, physics::kAllLayers);

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "combat/Team.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
@@ -80,7 +80,7 @@ struct City {
 void BM_TrackingFrame(benchmark::State& state) {
     City city(state.range(0) != 0, static_cast<int>(state.range(1)));
     std::size_t tracked = 0;
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         city.trackingFrame();
@@ -89,7 +89,7 @@ void BM_TrackingFrame(benchmark::State& state) {
     for (Tracker* t : city.trackers)
         tracked += t->targets.size();
     state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
+        static_cast<double>(engine::testing::allocationCount() - before) / static_cast<double>(frames);
     state.counters["targets/tracker"] = static_cast<double>(tracked) / 100.0;
     state.SetLabel(state.range(0) ? "line of sight on" : "line of sight off");
 }

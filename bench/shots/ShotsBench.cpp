@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "bench/common/AllocationCounter.h"
+#include "engine/testing/AllocationCounter.h"
 #include "combat/beams/BeamController.h"
 #include "combat/pooling/ObjectPool.h"
 #include "combat/pooling/PoolManager.h"
@@ -77,13 +77,13 @@ void BM_ProjectilesInFlight(benchmark::State& state) {
         topUp();
         r.h.step();
     }
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state) {
         topUp();
         r.h.step();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(engine::testing::allocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["ns/projectile"] = benchmark::Counter(static_cast<double>(live),
                                                          benchmark::Counter::kIsIterationInvariantRate |
                                                              benchmark::Counter::kInvert);
@@ -153,10 +153,10 @@ void BM_VehiclesHoldingAutomaticFire(benchmark::State& state) {
         manager->StartTriggeringAtIndex(0);
     }
     r.h.advance(4.0f);  // the pools reach their steady size
-    const std::uint64_t before = bench::allocationCount();
+    const std::uint64_t before = engine::testing::allocationCount();
     for (auto _ : state) r.h.step();
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocationCount() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(engine::testing::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_VehiclesHoldingAutomaticFire)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 

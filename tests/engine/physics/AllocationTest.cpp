@@ -5,23 +5,21 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/testing/AllocationCounter.h"
 
 namespace {
 
-std::atomic<std::size_t> gAllocations{0};
-
 void* countedAlloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    engine::testing::countAllocation();
     return std::malloc(size ? size : 1);
 }
 
 void* countedAlignedAlloc(std::size_t size, int alignment) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    engine::testing::countAllocation();
     const auto a = static_cast<std::size_t>(alignment);
     return std::aligned_alloc(a, (size + a - 1) & ~(a - 1));
 }
@@ -38,21 +36,6 @@ const bool gHooks = [] {
 }();
 
 }  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine::physics {
 namespace {
@@ -105,14 +88,15 @@ struct Crowd {
 
     /// Heap allocations made by `n` steps.
     std::size_t allocationsOver(int n) {
-        const std::size_t before = gAllocations.load();
+        const std::size_t before = engine::testing::allocationCount();
         for (int i = 0; i < n; ++i)
             world.step(kDt);
-        return gAllocations.load() - before;
+        return engine::testing::allocationCount() - before;
     }
 };
 
 TEST(StepAllocations, SteadyStepsAllocateNothingWithOrWithoutEvents) {
+    ASSERT_TRUE(engine::testing::countsAllocations());
     for (const bool events : {false, true}) {
         SCOPED_TRACE(events ? "with contact events" : "without contact events");
         Crowd crowd(events);

@@ -1,12 +1,8 @@
 // Frames that draw bodies and an interpolated node between steps allocate nothing once running:
 // the step poses live on the components, the placings and the saved poses in reused lists. This
-// binary replaces operator new to count, so it runs on its own.
+// binary counts every operator new, so it runs on its own.
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
@@ -16,27 +12,7 @@
 #include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
-
-namespace {
-
-std::atomic<std::size_t> gAllocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "engine/testing/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -47,6 +23,7 @@ struct StepMover : Component {
 };
 
 TEST(InterpolationAllocation, FramesBetweenStepsAllocateNothingOnceRunning) {
+    ASSERT_TRUE(engine::testing::countsAllocations());
     registerPhysicsTypes();
     Runtime rt;
     rt.time().fixedDeltaTime = 0.02f;
@@ -74,10 +51,10 @@ TEST(InterpolationAllocation, FramesBetweenStepsAllocateNothingOnceRunning) {
 
     for (int f = 0; f < 90; ++f)
         rt.frame(1.0f / 60.0f);
-    const std::size_t before = gAllocations.load();
+    const std::size_t before = engine::testing::allocationCount();
     for (int f = 0; f < 240; ++f)
         rt.frame(f % 5 == 0 ? 1.0f / 30.0f : 1.0f / 144.0f);
-    EXPECT_EQ(gAllocations.load() - before, 0u);
+    EXPECT_EQ(engine::testing::allocationCount() - before, 0u);
     EXPECT_GT(rig->position().x, 1.0f) << "the rig moved";
 }
 

@@ -1,35 +1,11 @@
 // Reads and writes allocate nothing on the C++ heap once the store is open (SQLite's own memory
 // aside), so game code may call them every frame.
 
-// Counting operator new over malloc and free is deliberate here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/store/Store.h"
+#include "engine/testing/AllocationCounter.h"
 #include "tests/engine/store/StoreTestSupport.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Not inlined: inlined into a caller, the free() would sit beside a visible operator new call and
-// the compiler would flag the pair as mismatched, although both are these replacements.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -48,11 +24,12 @@ TEST(StoreAllocation, SteadyReadsAndWritesAllocateNothing) {
         EXPECT_TRUE(store->has("coins"));
         store->remove("gone");
     };
+    ASSERT_TRUE(testing::countsAllocations());
     round(0);
-    const long before = g_allocations.load();
+    const std::uint64_t before = testing::allocationCount();
     for (int i = 1; i <= 100; ++i)
         round(i);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(testing::allocationCount() - before, 0u);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-#include "bench/common/AllocationCounter.h"
+// The replacements pair malloc with free, which GCC cannot see through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "engine/testing/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,11 +11,20 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }
 
-namespace bench {
+namespace engine::testing {
 std::uint64_t allocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
-}  // namespace bench
+bool countsAllocations() {
+    const std::uint64_t before = allocationCount();
+    void* probe = ::operator new(16);  // a call, not a new-expression: it cannot be left out
+    ::operator delete(probe);
+    return allocationCount() > before;
+}
+void countAllocation() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace engine::testing
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
