@@ -21,6 +21,7 @@
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
 #include "engine/platform/OpenAddress.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
@@ -463,8 +464,15 @@ void Game::reportSceneChange() {
     lastScene_ = runtime_->activeSceneName();
     playerScene_ = runtime_->findFirst<Halden::Skirmish::PlayerVehicleLink>(true) != nullptr;
     autopilotApplied_ = false;
-    engine::log::info("Active scene: {}", lastScene_);
     safePoint();
+    // Memory at each load is measured at the same point of every run, so long runs (the soak)
+    // compare like with like.
+    if (const auto memory = engine::platform::processMemory()) {
+        engine::log::info("Active scene: {} (heap in use {} kB, resident {} kB)", lastScene_,
+                          memory->heapInUseKb, memory->residentKb);
+    } else {
+        engine::log::info("Active scene: {}", lastScene_);
+    }
 }
 
 void Game::safePoint() {
