@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "engine/testing/AllocationCounter.h"
+#include "combat/pooling/PoolManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/scene/MeshCollider.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/testing/Harness.h"
 #include "mechs/MechControllerAnimated.h"
 #include "mechs/MechYardPilot.h"
@@ -36,8 +37,10 @@ struct City {
     City() {
         app::registerAllTypes();
         engine::Scene& scene = harness.runtime().activate(std::make_unique<engine::Scene>("City"));
-        // The register of radar targets every gameplay scene has: the robots' trackers work with it.
+        // The register of radar targets and the pool manager every gameplay scene has: the robots'
+        // trackers and weapons work with them.
         scene.createRoot("Radar")->addComponent<Radar::TrackableSceneManager>();
+        scene.createRoot("Pools")->addComponent<Halden::Pooling::PoolManager>();
         scene.createRoot("Ground")->addComponent<engine::MeshCollider>()->setShape(
             engine::MeshColliderShape::Plane, glm::vec3(600.0f, 0.0f, 600.0f));
         const char* robots[] = {"robots/scout", "robots/brawler", "robots/heavy", "robots/skirmisher",
