@@ -48,31 +48,20 @@ void DamageReceiver::SetDamageable(Damageable* d) {
 }
 
 void DamageReceiver::link(Damageable& d) {
-    linked_ = engine::Ref<Damageable>(&d);
-    linkedAddress_ = &d;
-    onDamaged.add(&d, &Damageable::Damage);
-    onHealed.add(&d, &Damageable::Heal);
-    onCollision.add(&d, &Damageable::OnCollision);
+    // Scoped connections: each removes its own listener, from this receiver's events or the
+    // pool's, and does nothing once that event is gone.
+    links_[0] = onDamaged.add(&d, &Damageable::Damage);
+    links_[1] = onHealed.add(&d, &Damageable::Heal);
+    links_[2] = onCollision.add(&d, &Damageable::OnCollision);
     if (disableCollidersOnDamageableDestroyed) {
-        d.onDestroyed.add(this, &DamageReceiver::onBoundDestroyed);
-        d.onRestored.add(this, &DamageReceiver::onBoundRestored);
+        links_[3] = d.onDestroyed.add(this, &DamageReceiver::onBoundDestroyed);
+        links_[4] = d.onRestored.add(this, &DamageReceiver::onBoundRestored);
     }
 }
 
 void DamageReceiver::unlink() {
-    if (!linkedAddress_) return;
-    // Listeners are removed by address, which works even when the old pool is gone; its own
-    // events exist only while it does.
-    Damageable* old = linkedAddress_;
-    onDamaged.remove(old, &Damageable::Damage);
-    onHealed.remove(old, &Damageable::Heal);
-    onCollision.remove(old, &Damageable::OnCollision);
-    if (Damageable* alive = linked_.get()) {
-        alive->onDestroyed.remove(this, &DamageReceiver::onBoundDestroyed);
-        alive->onRestored.remove(this, &DamageReceiver::onBoundRestored);
-    }
-    linked_.reset();
-    linkedAddress_ = nullptr;
+    for (engine::ScopedConnection& link : links_)
+        link.disconnect();
 }
 
 void DamageReceiver::OnCollision(const CollisionRecord& collision) {

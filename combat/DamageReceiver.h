@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <vector>
 
 #include "combat/HealthChangeEvent.h"
@@ -84,9 +86,9 @@ private:
     void onBoundDestroyed() { SetActivation(false); }
     void onBoundRestored() { SetActivation(true); }
 
-    /// The pool the links were made to, and its address (enough to remove listeners by).
-    engine::Ref<Damageable> linked_;
-    Damageable* linkedAddress_ = nullptr;
+    /// The listeners that link the pool: damage, healing and collisions to it, its destruction
+    /// and restoration back to the receiver.
+    std::array<engine::ScopedConnection, 5> links_;
 };
 
 }  // namespace Halden::Skirmish
