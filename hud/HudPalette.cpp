@@ -1,44 +1,71 @@
 #include "hud/HudPalette.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "combat/Team.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Graphic.h"
 #include "hud/HUDHologram.h"
 #include "hud/HUDRadar.h"
 #include "hud/HUDTargetBoxes.h"
 
 namespace Halden::Skirmish::Radar {
+namespace {
+
+constexpr glm::vec4 rgb(int hex) {
+    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(hex & 0xFF) / 255.0f, 1.0f};
+}
+
+// In HudRole order: Text, Warning, Success, Coin, Gem, Friendly, Enemy, Neutral.
+constexpr HudPalette kStandard{{rgb(0xFFFFFF), rgb(0xFF5A4E), rgb(0x3DDC84), rgb(0xF2A531), rgb(0x7FD3FF),
+                                rgb(0x4FA3FF), rgb(0xFF5A4E), rgb(0xC8CDD2)}};
+// Blue against orange for the teams and yellow for warnings: hues that stay apart in every
+// common kind of colour blindness, with brightness differences on top.
+constexpr HudPalette kColourBlind{{rgb(0xFFFFFF), rgb(0xF0E442), rgb(0x2FC4A0), rgb(0xE69F00), rgb(0x56B4E9),
+                                   rgb(0x56B4E9), rgb(0xE69F00), rgb(0xC8CDD2)}};
+
+}  // namespace
 
 const HudPalette& HudPalette::Standard() {
-    static const HudPalette p{
-        {0.20f, 0.56f, 1.00f, 1.0f},  // friendly: blue
-        {0.95f, 0.22f, 0.16f, 1.0f},  // hostile: red
-        {0.72f, 0.72f, 0.72f, 1.0f},  // neutral: grey
-        {1.00f, 0.80f, 0.10f, 1.0f},  // locked: amber
-        {1.00f, 1.00f, 1.00f, 1.0f},  // lead: white
-        {1.00f, 0.55f, 0.00f, 1.0f},  // warning: orange
-    };
-    return p;
+    return kStandard;
 }
 
 const HudPalette& HudPalette::ColourBlind() {
-    static const HudPalette p{
-        {0.34f, 0.71f, 0.91f, 1.0f},  // friendly: sky blue
-        {0.90f, 0.62f, 0.00f, 1.0f},  // hostile: orange
-        {0.72f, 0.72f, 0.72f, 1.0f},  // neutral: grey
-        {0.94f, 0.89f, 0.26f, 1.0f},  // locked: yellow
-        {1.00f, 1.00f, 1.00f, 1.0f},  // lead: white
-        {0.84f, 0.37f, 0.00f, 1.0f},  // warning: vermilion
-    };
-    return p;
+    return kColourBlind;
 }
 
 const HudPalette& HudPalette::Current() {
     const engine::Store* store = engine::Store::current();
-    return store && store->getInt(kColourBlindPaletteKey, 0) != 0 ? ColourBlind() : Standard();
+    return Of(store && store->getInt(kColourBlindPaletteKey, 0) == 1);
+}
+
+glm::vec4 hudColour(HudRole role) {
+    return HudPalette::Current()[role];
+}
+
+float relativeLuminance(const glm::vec3& srgb) {
+    const auto linear = [](float c) {
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(srgb.r) + 0.7152f * linear(srgb.g) + 0.0722f * linear(srgb.b);
+}
+
+float contrastRatio(const glm::vec3& a, const glm::vec3& b) {
+    const float la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+void HudColour::onEnable() {
+    if (auto* graphic = node()->getComponent<engine::ui::Graphic>()) graphic->color = hudColour(role);
+}
+
+void HudColour::describe(engine::Schema<HudColour>& s) {
+    s.field("role", &HudColour::role);
 }
 
 void HudPaletteApplier::onCreate() {
@@ -47,26 +74,26 @@ void HudPaletteApplier::onCreate() {
 
 void HudPaletteApplier::Apply(const HudPalette& palette) {
     std::vector<TeamColor> colors;
-    if (friendlyTeam) colors.push_back({friendlyTeam, palette.friendly});
-    if (hostileTeam) colors.push_back({hostileTeam, palette.hostile});
-    if (neutralTeam) colors.push_back({neutralTeam, palette.neutral});
+    if (friendlyTeam) colors.push_back({friendlyTeam, palette[HudRole::Friendly]});
+    if (hostileTeam) colors.push_back({hostileTeam, palette[HudRole::Enemy]});
+    if (neutralTeam) colors.push_back({neutralTeam, palette[HudRole::Neutral]});
     std::vector<HUDTargetBoxes*> boxes;
     node()->getComponentsInChildren(boxes, true);
     for (auto* b : boxes) {
         b->teamColors = colors;
-        b->defaultColor = palette.neutral;
+        b->defaultColor = palette[HudRole::Neutral];
     }
     std::vector<HUDRadar*> radars;
     node()->getComponentsInChildren(radars, true);
     for (auto* r : radars) {
         r->teamColors = colors;
-        r->defaultWidgetColor = palette.neutral;
+        r->defaultWidgetColor = palette[HudRole::Neutral];
     }
     std::vector<TargetHologramController*> holograms;
     node()->getComponentsInChildren(holograms, true);
     for (auto* h : holograms) {
         h->teamColors = colors;
-        h->defaultColor = palette.neutral;
+        h->defaultColor = palette[HudRole::Neutral];
     }
 }
 

@@ -1,6 +1,18 @@
 #pragma once
+// The HUD's colours, in one place: team markings and HUD states in a standard and a
+// colour-blind-safe set, chosen by the stored colour-blind setting. Every colour keeps a contrast
+// of at least 4.5:1 against the HUD's dark backplates (kHudBackplate), so texts stay readable over
+// any part of the city; the colour-blind set keeps friend and foe apart by blue against orange
+// (never red against green) and by lightness.
+//
+// Code asks for a role's colour (hudColour(HudRole::Warning)); content marks a text or an image
+// with a HudColour component, which sets the graphic's colour from its role when it is enabled:
+//   {"type": "HudColour", "role": "Coin"}
+// and a HudPaletteApplier puts the team colours into the boxes, radar and hologram below it.
+
+#include <array>
+
 #include <glm/glm.hpp>
-#include <string_view>
 
 #include "engine/core/Component.h"
 #include "hud/ColourBlindSetting.h"
@@ -16,24 +28,54 @@ class Team;
 
 namespace Halden::Skirmish::Radar {
 
-/// The HUD's team and lock colours, in one place. The colour-blind variant keeps friend and
-/// foe apart by blue against orange (never red against green) and by lightness.
+enum class HudRole {
+    Text,      ///< plain HUD text
+    Warning,   ///< a countdown running out, low health
+    Success,   ///< objectives done, health restored
+    Coin,      ///< the coin counter
+    Gem,       ///< the gem counter
+    Friendly,  ///< the player's team
+    Enemy,     ///< opposing teams
+    Neutral,   ///< neither
+};
+inline constexpr int kHudRoleCount = 8;
+
+/// The opaque dark of the HUD's backplates (sRGB).
+inline constexpr glm::vec4 kHudBackplate{0.043f, 0.067f, 0.094f, 0.92f};
+
 struct HudPalette {
-    glm::vec4 friendly;
-    glm::vec4 hostile;
-    glm::vec4 neutral;
-    glm::vec4 locked;
-    glm::vec4 lead;
-    glm::vec4 warning;
+    std::array<glm::vec4, kHudRoleCount> colours;
+
+    const glm::vec4& operator[](HudRole role) const { return colours[static_cast<std::size_t>(role)]; }
 
     static const HudPalette& Standard();
+    /// Kept apart under red-green and blue-yellow colour blindness.
     static const HudPalette& ColourBlind();
+    static const HudPalette& Of(bool colourBlind) { return colourBlind ? ColourBlind() : Standard(); }
     /// The palette the stored setting asks for.
     static const HudPalette& Current();
 };
 
-/// Puts the current palette into every HUD element below it when created: team colours of the
-/// boxes, the radar and the hologram for the three teams it names, and the lock and lead markers.
+/// One role's colour in the palette the stored setting chooses.
+glm::vec4 hudColour(HudRole role);
+
+/// The relative luminance of an sRGB colour (0 black to 1 white), as contrast ratios use it.
+float relativeLuminance(const glm::vec3& srgb);
+/// The contrast ratio of two sRGB colours, from 1:1 (the same) to 21:1 (black on white).
+float contrastRatio(const glm::vec3& a, const glm::vec3& b);
+
+/// Colours the text or image on its node from a palette role when enabled.
+class HudColour : public engine::Component {
+public:
+    HudRole role = HudRole::Text;
+
+    void onEnable() override;
+
+    static void describe(engine::Schema<HudColour>& s);
+};
+
+/// Puts the current palette's team colours into every HUD element below it when created: the
+/// boxes, the radar and the hologram, for the three teams it names.
 class HudPaletteApplier : public engine::Component {
 public:
     Skirmish::Team* friendlyTeam = nullptr;

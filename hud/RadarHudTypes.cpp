@@ -3,7 +3,6 @@
 #include "engine/content/Schema.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiTypes.h"
-#include "radar/RadarTypes.h"
 #include "hud/HUDContainers.h"
 #include "hud/HUDCursor.h"
 #include "hud/HUDDistanceLookup.h"
@@ -18,6 +17,7 @@
 #include "hud/HudPalette.h"
 #include "hud/LinkedUI.h"
 #include "hud/UIColorManager.h"
+#include "radar/RadarTypes.h"
 
 namespace Halden::Skirmish::Radar {
 
@@ -64,6 +64,15 @@ void registerRadarHudTypes() {
     registry.registerComponent<Hologram>("Hologram");
     registry.registerComponent<TargetHologramController>("TargetHologramController");
     registry.registerComponent<HudPaletteApplier>("HudPaletteApplier");
+    registry.registerEnum<HudRole>("HudRole", {{"Text", HudRole::Text},
+                                               {"Warning", HudRole::Warning},
+                                               {"Success", HudRole::Success},
+                                               {"Coin", HudRole::Coin},
+                                               {"Gem", HudRole::Gem},
+                                               {"Friendly", HudRole::Friendly},
+                                               {"Enemy", HudRole::Enemy},
+                                               {"Neutral", HudRole::Neutral}});
+    registry.registerComponent<HudColour>("HudColour");
 }
 
 }  // namespace Halden::Skirmish::Radar

@@ -3,7 +3,6 @@
 #include "engine/content/Schema.h"
 #include "shell/BannerFade.h"
 #include "shell/FittedPaint.h"
-#include "shell/HudPalette.h"
 #include "shell/LoadScene.h"
 #include "shell/MenuNavigation.h"
 #include "shell/PlayerCustomization.h"
@@ -35,15 +34,6 @@ void registerShellTypes() {
     r.registerComponent<SplashPanel>("SplashPanel");
     r.registerComponent<ZN_SoundManager>("ZN_SoundManager");
     r.registerComponent<ZN_CashUpdate>("ZN_CashUpdate");
-    r.registerEnum<HudRole>("HudRole", {{"Text", HudRole::Text},
-                                        {"Warning", HudRole::Warning},
-                                        {"Success", HudRole::Success},
-                                        {"Coin", HudRole::Coin},
-                                        {"Gem", HudRole::Gem},
-                                        {"Friendly", HudRole::Friendly},
-                                        {"Enemy", HudRole::Enemy},
-                                        {"Neutral", HudRole::Neutral}});
-    r.registerComponent<HudColour>("HudColour");
     r.registerComponent<BannerFade>("BannerFade");
     r.registerComponent<ZN_GameController>("ZN_GameController");
     r.registerStruct<PlayerAttributes>("PlayerAttributes");

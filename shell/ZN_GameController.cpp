@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/store/Store.h"
-#include "shell/HudPalette.h"
+#include "hud/HudPalette.h"
 #include "shell/LoadScene.h"
 #include "shell/ShellServices.h"
 #include "shell/StoredKeys.h"
@@ -190,7 +190,9 @@ void ZN_GameController::GameTimer() {
     time = twoDigits(minutes) + ":" + twoDigits(seconds);
     if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = time;
     if (LevelTime > 0.0f && LevelTime <= 15.0f) {
-        if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = hudColour(HudRole::Warning);
+        if (Game_Elements.Timer_txt)
+            Game_Elements.Timer_txt->color =
+                Halden::Skirmish::Radar::hudColour(Halden::Skirmish::Radar::HudRole::Warning);
         return;
     }
     if (LevelTime == 0.0f && decideOutcome(Outcome::Failed)) {

@@ -56,12 +56,14 @@ TEST_F(HudFixture, StoredSettingPicksTheColourBlindPalette) {
         const HudPalette& p = setting ? HudPalette::ColourBlind() : HudPalette::Standard();
         EXPECT_EQ(&HudPalette::Current(), &p);
         applier->Apply(HudPalette::Current());
-        EXPECT_EQ(HUDTargetBoxes::ColorFor(&enemy_, boxes_->teamColors, {}), p.hostile);
-        EXPECT_EQ(HUDTargetBoxes::ColorFor(&friendly, boxes_->teamColors, {}), p.friendly);
+        EXPECT_EQ(HUDTargetBoxes::ColorFor(&enemy_, boxes_->teamColors, {}), p[HudRole::Enemy]);
+        EXPECT_EQ(HUDTargetBoxes::ColorFor(&friendly, boxes_->teamColors, {}), p[HudRole::Friendly]);
     }
     // The colour-blind pair differs in lightness as well as hue.
     const auto& cb = HudPalette::ColourBlind();
-    EXPECT_GT(std::abs(ColorParameters::From(cb.friendly).hue - ColorParameters::From(cb.hostile).hue), 0.3f);
+    EXPECT_GT(std::abs(ColorParameters::From(cb[HudRole::Friendly]).hue -
+                       ColorParameters::From(cb[HudRole::Enemy]).hue),
+              0.3f);
 }
 
 TEST_F(HudFixture, HologramShaderValues) {

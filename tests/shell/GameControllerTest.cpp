@@ -1,13 +1,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "shell/HudPalette.h"
+#include "hud/HudPalette.h"
 #include "shell/StoredKeys.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
 
 using engine::Time;
+using Halden::Skirmish::Radar::hudColour;
+using Halden::Skirmish::Radar::HudRole;
 using GameController = ShellFixture;
 
 TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {

@@ -14,10 +14,12 @@
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/HudPalette.h"
+#include "hud/HudPalette.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
+
+using namespace Halden::Skirmish::Radar;
 
 struct Measured {
     std::string path;
@@ -88,9 +90,9 @@ protected:
             out.push_back({path, worstContrast(image, quad, glm::vec3(colour))});
             if (path == "/Canvas/HUD/TimeGroup/Timer/Text")
                 for (bool colourBlind : {false, true})
-                    out.push_back(
-                        {path + (colourBlind ? " (warning, colour-blind)" : " (warning)"),
-                         worstContrast(image, quad, glm::vec3(hudPalette(colourBlind)[HudRole::Warning]))});
+                    out.push_back({path + (colourBlind ? " (warning, colour-blind)" : " (warning)"),
+                                   worstContrast(image, quad,
+                                                 glm::vec3(HudPalette::Of(colourBlind)[HudRole::Warning]))});
         }
         return out;
     }

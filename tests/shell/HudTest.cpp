@@ -10,13 +10,13 @@
 #include "engine/ui/Text.h"
 #include "hud/HUDTargetBoxes.h"
 #include "hud/HudPalette.h"
-#include "shell/HudPalette.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_ControlSettings.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
 
+using namespace Halden::Skirmish::Radar;
 using Hud = ShellFixture;
 
 glm::vec3 over(const glm::vec4& top, const glm::vec3& below) {
@@ -36,7 +36,7 @@ TEST(HudPalettes, EveryColourReadsOnTheBackplateOverAnyBackground) {
     const std::array<glm::vec3, 4> backgrounds{glm::vec3(1.0f), glm::vec3(0.0f),
                                                glm::vec3(0.79f, 0.72f, 0.6f), glm::vec3(0.5f)};
     for (bool colourBlind : {false, true}) {
-        const HudPalette& palette = hudPalette(colourBlind);
+        const HudPalette& palette = HudPalette::Of(colourBlind);
         for (int role = 0; role < kHudRoleCount; ++role) {
             for (const glm::vec3& background : backgrounds) {
                 const glm::vec3 plate = over(kHudBackplate, background);
@@ -68,7 +68,7 @@ TEST(HudPalettes, ColourBlindPaletteKeepsTeamsAndStatesApartUnderEveryDeficiency
         {"tritanopia", glm::transpose(glm::mat3(1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f,
                                                 0.147602f, 0.004733f, 0.691367f, 0.303900f))},
     }};
-    const HudPalette& palette = hudPalette(true);
+    const HudPalette& palette = HudPalette::Of(true);
     const std::array<std::pair<HudRole, HudRole>, 4> pairs{{{HudRole::Friendly, HudRole::Enemy},
                                                             {HudRole::Warning, HudRole::Success},
                                                             {HudRole::Warning, HudRole::Text},
@@ -91,15 +91,14 @@ TEST_F(Hud, CountdownWarningTakesThePaletteTheSettingChooses) {
         EXPECT_EQ(label->color, glm::vec4(1.0f));
         h.advance(1.0f);
         EXPECT_EQ(timerText(), "00:15");
-        EXPECT_EQ(label->color, hudPalette(colourBlind == 1)[HudRole::Warning]);
+        EXPECT_EQ(label->color, HudPalette::Of(colourBlind == 1)[HudRole::Warning]);
     }
-    EXPECT_NE(hudPalette(false)[HudRole::Warning], hudPalette(true)[HudRole::Warning]);
+    EXPECT_NE(HudPalette::Of(false)[HudRole::Warning], HudPalette::Of(true)[HudRole::Warning]);
 }
 
 // The settings dialogue's colour-blind switch reaches the combat HUD: the target boxes of the next
 // fight take the colour-blind team colours, and switching it back restores the standard ones.
 TEST_F(Hud, ColourBlindSwitchRecolorsTheTargetBoxesOfTheFight) {
-    namespace Radar = Halden::Skirmish::Radar;
     for (bool colourBlind : {true, false}) {
         SCOPED_TRACE(colourBlind ? "colour-blind" : "standard");
         ASSERT_TRUE(h.load("ZN_MainMenu"));
@@ -109,20 +108,18 @@ TEST_F(Hud, ColourBlindSwitchRecolorsTheTargetBoxesOfTheFight) {
         if (ZN_ControlSettings::colorBlindPalette() != colourBlind) settings->toggleColorBlind();
         ASSERT_EQ(ZN_ControlSettings::colorBlindPalette(), colourBlind);
         playLevel(1, true);
-        std::vector<Radar::HUDTargetBoxes*> shown;
+        std::vector<HUDTargetBoxes*> shown;
         h.runtime().findAll(shown);  // the fielded robot's combat HUD
         ASSERT_EQ(shown.size(), 1u);
-        const Radar::HUDTargetBoxes* boxes = shown.front();
-        const Radar::HudPalette& wanted =
-            colourBlind ? Radar::HudPalette::ColourBlind() : Radar::HudPalette::Standard();
-        const Radar::HudPalette& other =
-            colourBlind ? Radar::HudPalette::Standard() : Radar::HudPalette::ColourBlind();
+        const HUDTargetBoxes* boxes = shown.front();
+        const HudPalette& wanted = colourBlind ? HudPalette::ColourBlind() : HudPalette::Standard();
+        const HudPalette& other = colourBlind ? HudPalette::Standard() : HudPalette::ColourBlind();
         std::vector<glm::vec4> colours;
         for (const auto& teamColour : boxes->teamColors)
             colours.push_back(teamColour.color);
-        EXPECT_NE(std::find(colours.begin(), colours.end(), wanted.hostile), colours.end());
-        EXPECT_NE(std::find(colours.begin(), colours.end(), wanted.friendly), colours.end());
-        EXPECT_EQ(std::find(colours.begin(), colours.end(), other.hostile), colours.end());
+        EXPECT_NE(std::find(colours.begin(), colours.end(), wanted[HudRole::Enemy]), colours.end());
+        EXPECT_NE(std::find(colours.begin(), colours.end(), wanted[HudRole::Friendly]), colours.end());
+        EXPECT_EQ(std::find(colours.begin(), colours.end(), other[HudRole::Enemy]), colours.end());
     }
 }
 
@@ -136,7 +133,7 @@ TEST_F(Hud, CountersShowTheirIconsAndPaletteColours) {
           std::tuple{"/Canvas/HUD/Gems", "/Canvas/HUD/GemsPlate/Icon", "ui/gem.png", HudRole::Gem}}) {
         ASSERT_TRUE(active(plate)) << plate;
         EXPECT_EQ(h.find(plate)->getComponent<engine::ui::Image>()->sprite, icon);
-        EXPECT_EQ(h.find(counter)->getComponent<engine::ui::Text>()->color, hudPalette(true)[role])
+        EXPECT_EQ(h.find(counter)->getComponent<engine::ui::Text>()->color, HudPalette::Of(true)[role])
             << counter;
     }
 }
