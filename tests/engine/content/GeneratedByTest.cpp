@@ -42,7 +42,8 @@ TEST_F(GeneratedByTest, OnlyATopLevelStringIsTaken) {
         {R"({"nodes": [{"components": [{"type": "Walker", "generatedBy": "tools/content/c.py"}]}]})",
          "content/scenes/X.json /nodes/0/components/0/generatedBy: Walker has no field 'generatedBy'"},
         {R"({"nodes": [{"template": "nested"}]})",
-         "content/templates/nested.json /children/0/generatedBy: unknown node property 'generatedBy'"},
+         "content/scenes/X.json /nodes/0: in template \"nested\": content/templates/nested.json "
+         "/children/0/generatedBy: unknown node property 'generatedBy'"},
     };
     write("templates/nested.json", R"({"name": "N", "children": [{"generatedBy": "tools/content/c.py"}]})");
     for (const Case& c : cases) {
