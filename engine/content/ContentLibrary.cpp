@@ -80,6 +80,19 @@ bool ContentLibrary::readJson(std::string_view relative, Json& out, std::string&
         error = displayName(relative) + " " + problem;
         return false;
     }
+    return takeGeneratedBy(relative, out, error);
+}
+
+bool ContentLibrary::takeGeneratedBy(std::string_view relative, Json& root, std::string& error) const {
+    if (!root.is_object()) return true;
+    const auto it = root.find(kGeneratedByKey);
+    if (it == root.end()) return true;
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+        error = displayName(relative) + " /" + kGeneratedByKey + ": expected the generator's path, got " +
+                describeJson(*it);
+        return false;
+    }
+    root.erase(it);
     return true;
 }
 

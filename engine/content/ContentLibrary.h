@@ -40,7 +40,12 @@ public:
     /// A content name that stays inside the content folder (no "..", no leading '/', no '\\').
     static bool safeName(std::string_view name);
 
-    /// Parses a file under the root. On failure returns false and sets `error`.
+    /// Top-level key of a generated file naming the tool that writes it; the only key a file
+    /// may carry beyond what its reader takes.
+    static constexpr const char* kGeneratedByKey = "generatedBy";
+
+    /// Parses a file under the root. On failure returns false and sets `error`. A top-level
+    /// `generatedBy` (a non-empty string) is checked and removed, so readers never see it.
     bool readJson(std::string_view relative, Json& out, std::string& error) const;
 
     /// Template by name ("mechs/enemy" or "templates/mechs/enemy"); nullptr with `error` set.
@@ -64,6 +69,7 @@ public:
 
 private:
     std::vector<std::string> listJson(std::string_view folder) const;
+    bool takeGeneratedBy(std::string_view relative, Json& root, std::string& error) const;
 
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

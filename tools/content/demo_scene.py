@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Demo.json: the presentation layer's showcase (run by hand, committed).
+"""Writes content/scenes/Demo.json: the presentation layer's showcase (committed; tools/content/build.py runs it).
 
 A lit ground with a few shapes and their shadows, a looping particle fountain, and a UI panel with a
 fill bar, a text and a button that plays a sound.   ironstride --scene Demo
 """
-import json
-import pathlib
+import sys
 
+import generated
+from scene_kit import scene_file
 from shell_scenes import button, canvas, image, label, mesh, node, rect, stretch
 
-OUT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes" / "Demo.json"
+GENERATOR = "tools/content/demo_scene.py"
 
 
 def demo():
@@ -42,6 +43,9 @@ def demo():
     ]}
 
 
+def outputs():
+    return [scene_file(GENERATOR, "Demo", demo())]
+
+
 if __name__ == "__main__":
-    OUT.write_text(json.dumps(demo(), indent=1) + "\n")
-    print(f"wrote {OUT.relative_to(OUT.parents[2])}")
+    sys.exit(generated.main(GENERATOR, outputs))

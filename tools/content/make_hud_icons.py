@@ -8,12 +8,13 @@ Shapes are sampled 4x4 per pixel for smooth edges, and drawn with a dark outline
 read over any background. Python 3 standard library only; the same bytes on every run.
 """
 import math
-import pathlib
 import struct
 import sys
 import zlib
 
-OUT = pathlib.Path(__file__).resolve().parents[2] / "content" / "ui"
+import generated
+
+GENERATOR = "tools/content/make_hud_icons.py"
 SIZE = 64
 SAMPLES = 4
 OUTLINE = (0.04, 0.06, 0.09)
@@ -101,26 +102,8 @@ def gem(x, y):
 
 
 def outputs():
-    return [("coin.png", png(render(coin))), ("gem.png", png(render(gem)))]
-
-
-def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for name, data in outputs():
-        path = OUT / name
-        if check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(name)
-            continue
-        OUT.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-        print(f"wrote content/ui/{name} ({len(data)} bytes)")
-    if stale:
-        print("out of date: " + ", ".join(stale) + " (run python3 tools/content/make_hud_icons.py)")
-        return 1
-    return 0
+    return [("ui/coin.png", png(render(coin))), ("ui/gem.png", png(render(gem)))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(GENERATOR, outputs))

@@ -4,12 +4,13 @@ yard, each walking a loop; the skirmisher jumps and flies on its jetpack, the ar
 turns its torso after a marker that circles it. Fixed cameras look at each robot's start spot
 from the front and the side (inactive; QA scripts switch them on for pictures).
 
-Run by hand after changing it:  python3 tools/content/mech_yard.py
+Run after changing it:  python3 tools/content/build.py  (or this file alone; --check compares)
 """
-import json
-import pathlib
+import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes"
+import generated
+
+GENERATOR = "tools/content/mech_yard.py"
 
 ROBOTS = ["scout", "brawler", "heavy", "skirmisher", "artillery"]
 SPACING = 24.0
@@ -76,7 +77,9 @@ def yard():
     ]}
 
 
+def outputs():
+    return [("scenes/MechYard.json", generated.json_bytes(GENERATOR, yard()))]
+
+
 if __name__ == "__main__":
-    path = ROOT / "MechYard.json"
-    path.write_text(json.dumps(yard(), indent=1) + "\n")
-    print(f"wrote {path.relative_to(ROOT.parents[1])}")
+    sys.exit(generated.main(GENERATOR, outputs))

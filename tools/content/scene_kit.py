@@ -1,8 +1,5 @@
 """Building blocks shared by the scene generators: nodes, UI rectangles, texts, buttons, meshes."""
-import json
-import pathlib
-
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes"
+from generated import json_bytes
 
 WHITE = "#FFFFFF"
 PANEL = "#14202CE6"
@@ -109,10 +106,9 @@ def mesh(shape, size, color, **material):
     return {"type": "MeshRenderer", "mesh": shape, "size": list(size), "material": m}
 
 
-def write(name, scene):
-    path = ROOT / f"{name}.json"
-    path.write_text(json.dumps(scene, indent=1) + "\n")
-    print(f"wrote {path.relative_to(ROOT.parents[1])}")
+def scene_file(generator, name, scene):
+    """(path under content/, bytes) of scenes/<name>.json as `generator` writes it."""
+    return f"scenes/{name}.json", json_bytes(generator, scene)
 
 
 def fight_services():

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes the five shell scenes (content/scenes/ZN_*.json) from one description.
 
-Run by hand after changing it:  python3 tools/content/shell_scenes.py
+Run after changing it:  python3 tools/content/build.py  (or this file alone; --check compares)
 The scenes are committed; the content test checks that every one of them loads cleanly.
 """
+import sys
+
+import generated
 from scene_kit import *  # noqa: F401,F403
 from gameplay_city import city_block, sun as city_sun
 from gameplay_enemies import enemies
@@ -550,9 +553,14 @@ LEVEL_NAMES = ["Destroy the Wasp", "Destroy the Kestrel", "A Wasp or the Bulldog
                "Bastion or a Wasp", "Longbow or a Kestrel"]
 
 
+GENERATOR = "tools/content/shell_scenes.py"
+
+
+def outputs():
+    scenes = [("ZN_Splash", splash), ("ZN_MainMenu", main_menu), ("ZN_PlayerSelection", player_selection),
+              ("ZN_LevelSelection", level_selection), ("ZN_Gameplay", gameplay)]
+    return [scene_file(GENERATOR, name, make()) for name, make in scenes]
+
+
 if __name__ == "__main__":
-    write("ZN_Splash", splash())
-    write("ZN_MainMenu", main_menu())
-    write("ZN_PlayerSelection", player_selection())
-    write("ZN_LevelSelection", level_selection())
-    write("ZN_Gameplay", gameplay())
+    sys.exit(generated.main(GENERATOR, outputs))

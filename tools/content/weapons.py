@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Writes the weapon content: projectiles, their effects and the five weapon modules
-(content/templates/projectiles, effects and weapons). Run by hand after changing it:
+(content/templates/projectiles, effects and weapons). Run after changing it:
 
-    python3 tools/content/weapons.py
+    python3 tools/content/build.py      (or this file alone; --check compares)
 
 The files are committed; the content test checks that every one of them loads cleanly.
 """
-import json
-import pathlib
+import sys
 
+import generated
 from scene_kit import node
 
-TEMPLATES = pathlib.Path(__file__).resolve().parents[2] / "content" / "templates"
+GENERATOR = "tools/content/weapons.py"
 SFX = "audio/sfx/"
 
 
@@ -293,13 +293,9 @@ def files():
     }
 
 
-def main():
-    for name, tree in files().items():
-        path = TEMPLATES / f"{name}.json"
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
-        print(f"wrote {path.relative_to(TEMPLATES.parents[1])}")
+def outputs():
+    return [(f"templates/{name}.json", generated.json_bytes(GENERATOR, tree)) for name, tree in files().items()]
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(generated.main(GENERATOR, outputs))

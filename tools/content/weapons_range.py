@@ -3,9 +3,12 @@
 a cannon and a missile pod that fires on a timer at a row of targets with health bars; two of
 the targets move. Destroyed targets come back after a few seconds.
 
-Run by hand after changing it:  python3 tools/content/weapons_range.py
+Run after changing it:  python3 tools/content/build.py  (or this file alone; --check compares)
 """
-from scene_kit import fight_services, mesh, node, write
+import sys
+
+import generated
+from scene_kit import fight_services, mesh, node, scene_file
 from weapons import bind
 
 
@@ -103,5 +106,12 @@ def scene():
     ]}
 
 
+GENERATOR = "tools/content/weapons_range.py"
+
+
+def outputs():
+    return [scene_file(GENERATOR, "WeaponsRange", scene())]
+
+
 if __name__ == "__main__":
-    write("WeaponsRange", scene())
+    sys.exit(generated.main(GENERATOR, outputs))

@@ -15,10 +15,13 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "content"))
+
 import city_parts as cp  # noqa: E402
+import generated  # noqa: E402
 from glb import write_glb  # noqa: E402
 
-OUTPUT = pathlib.Path(__file__).resolve().parents[2] / "content" / "models" / "city.glb"
+GENERATOR = "tools/models/make_city.py"
 
 # name: (style, floors, width, depth); the footprints fit the levels' 13-metre lots.
 BUILDINGS = {
@@ -60,21 +63,13 @@ def pieces():
 def model_bytes():
     meshes = [(name, part.primitives()) for name, part in pieces()]
     with tempfile.NamedTemporaryFile(suffix=".glb") as tmp:
-        write_glb(tmp.name, meshes, cp.MATERIALS, "tools/models/make_city.py")
+        write_glb(tmp.name, meshes, cp.MATERIALS, GENERATOR)
         return pathlib.Path(tmp.name).read_bytes()
 
 
-def main():
-    data = model_bytes()
-    if "--check" in sys.argv[1:]:
-        if not OUTPUT.exists() or OUTPUT.read_bytes() != data:
-            print("out of date: models/city.glb (run python3 tools/models/make_city.py)")
-            return 1
-        return 0
-    OUTPUT.write_bytes(data)
-    print(f"wrote content/models/city.glb ({len(data)} bytes)")
-    return 0
+def outputs():
+    return [("models/city.glb", model_bytes())]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(GENERATOR, outputs))

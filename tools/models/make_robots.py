@@ -10,7 +10,6 @@ content/templates/robots/<robot>.json (the articulated, playable mech). Python 3
 only; the output is the same bytes on every run.
 """
 import io
-import json
 import math
 import pathlib
 import sys
@@ -18,17 +17,20 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "content"))
+
 import ai_parts  # noqa: E402
 import combat_kit  # noqa: E402
 import fittings  # noqa: E402
 import gait  # noqa: E402
+import generated  # noqa: E402
 import parts  # noqa: E402
 import player_parts  # noqa: E402
 import robot_layout  # noqa: E402
 from designs import DESIGNS  # noqa: E402
 from glb import write_glb  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "content"
+GENERATOR = "tools/models/make_robots.py"
 
 
 def model_meshes(d):
@@ -196,30 +198,12 @@ def outputs():
     files = []
     for d in DESIGNS:
         with tempfile.NamedTemporaryFile(suffix=".glb") as tmp:
-            write_glb(tmp.name, model_meshes(d), parts.MATERIALS)
+            write_glb(tmp.name, model_meshes(d), parts.MATERIALS, GENERATOR)
             files.append((f"models/{d['name']}.glb", pathlib.Path(tmp.name).read_bytes()))
-        files.append((f"anim/mech_{d['name']}.json", (json.dumps(gait.controller(d), indent=1) + "\n").encode()))
-        files.append((f"templates/robots/{d['name']}.json", (json.dumps(template(d), indent=1) + "\n").encode()))
+        files.append((f"anim/mech_{d['name']}.json", generated.json_bytes(GENERATOR, gait.controller(d))))
+        files.append((f"templates/robots/{d['name']}.json", generated.json_bytes(GENERATOR, template(d))))
     return files
 
 
-def main():
-    check = "--check" in sys.argv[1:]
-    changed = []
-    for rel, data in outputs():
-        path = ROOT / rel
-        if check:
-            if not path.exists() or path.read_bytes() != data:
-                changed.append(rel)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-        print(f"wrote content/{rel} ({len(data)} bytes)")
-    if changed:
-        print("out of date: " + ", ".join(changed))
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(GENERATOR, outputs))
