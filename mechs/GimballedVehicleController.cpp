@@ -2,29 +2,10 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "mechs/GimbalController.h"
 
 namespace Halden::Skirmish {
-
-void GimballedVehicleController::onEnable() {
-    listenAfterPhysicsStep();
-}
-
-void GimballedVehicleController::onDisable() {
-    if (!listening_) return;
-    if (auto* service = runtime() ? runtime()->service<AfterPhysicsStep>() : nullptr) service->remove(*this);
-    listening_ = false;
-}
-
-void GimballedVehicleController::listenAfterPhysicsStep() {
-    if (listening_ || !runtime()) return;
-    if (AfterPhysicsStep* service = AfterPhysicsStep::obtain(*runtime())) {
-        service->add(*this, *this);
-        listening_ = true;
-    }
-}
 
 void GimballedVehicleController::SetRotationInputs(float horizontalInput, float verticalInput) {
     horizontalRotationInput = horizontalInput;
@@ -32,7 +13,6 @@ void GimballedVehicleController::SetRotationInputs(float horizontalInput, float 
 }
 
 void GimballedVehicleController::physicsStep() {
-    listenAfterPhysicsStep();
     if (!gimbalController) return;
     if (independentRotationEnabled) ImplementIndependentGimbalRotation();
     if (rotationInputEnabled) {

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "mechs/AfterPhysicsStep.h"
 #include "mechs/TransformFollower.h"
 
 namespace engine {
@@ -22,7 +21,7 @@ class GimbalController;
 
 /// Drives the gimbal of any gimballed vehicle without a motor: rotation inputs turn it each
 /// physics step, and the horizontal pivot can keep its world heading independently of the body.
-class GimballedVehicleController : public engine::Component, public AfterPhysicsStepListener {
+class GimballedVehicleController : public engine::Component {
 public:
     engine::Ref<GimbalController> gimbalController;
     bool independentRotationEnabled = true;
@@ -41,8 +40,6 @@ public:
     float RotationSpeed() const { return rotationSpeed; }
     void SetRotationSpeed(float speed) { rotationSpeed = speed; }
 
-    void onEnable() override;
-    void onDisable() override;
     virtual void SetRotationInputs(float horizontalInput, float verticalInput);
     /// Whether a rotation input is set.
     bool HasRotationInput() const { return horizontalRotationInput != 0.0f || verticalRotationInput != 0.0f; }
@@ -60,8 +57,6 @@ public:
     static void describe(engine::Schema<GimballedVehicleController>& s);
 
 private:
-    void listenAfterPhysicsStep();
-    bool listening_ = false;
     bool headingHeld_ = false;
 };
 

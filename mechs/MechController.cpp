@@ -5,7 +5,6 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "mechs/GimbalController.h"
@@ -20,26 +19,7 @@ void MechController::onCreate() {
     }
 }
 
-void MechController::onEnable() {
-    listenAfterPhysicsStep();
-}
-
-void MechController::onDisable() {
-    if (!listening_) return;
-    if (auto* service = runtime() ? runtime()->service<AfterPhysicsStep>() : nullptr) service->remove(*this);
-    listening_ = false;
-}
-
-void MechController::listenAfterPhysicsStep() {
-    if (listening_ || !runtime()) return;
-    if (AfterPhysicsStep* service = AfterPhysicsStep::obtain(*runtime())) {
-        service->add(*this, *this);
-        listening_ = true;
-    }
-}
-
 void MechController::physicsStep() {
-    listenAfterPhysicsStep();
     RigidbodyCharacterController::physicsStep();
     if (!lookControllerEnabled || !lookController) return;
     if (preserveLookDirection) ResetLook();

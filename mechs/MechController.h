@@ -6,7 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Event.h"
-#include "mechs/AfterPhysicsStep.h"
 #include "mechs/RigidbodyCharacterController.h"
 #include "mechs/TransformFollower.h"
 
@@ -17,7 +16,7 @@ class GimbalController;
 /// The character motor with an aiming gimbal: look input turns the torso (horizontal pivot) and
 /// the arms (vertical pivot). With preserveLookDirection the torso keeps its world heading while
 /// the legs turn under it; followers copy the gimbal's rotation onto other parts of the model.
-class MechController : public RigidbodyCharacterController, public AfterPhysicsStepListener {
+class MechController : public RigidbodyCharacterController {
 public:
     bool lookControllerEnabled = true;
     engine::Ref<GimbalController> lookController;
@@ -33,8 +32,6 @@ public:
 
     /// The motor's start-up; the pointer cursor is locked and hidden by the touch controls.
     void onCreate() override;
-    void onEnable() override;
-    void onDisable() override;
     void physicsStep() override;
     void afterUpdate() override;
     /// Re-applies the stored look heading and moves the followers after the world has stepped.
@@ -61,10 +58,6 @@ public:
     static void describe(engine::Schema<MechController>& s);
 
 private:
-    /// Registers with the after-physics-step service (retried each step until it exists).
-    void listenAfterPhysicsStep();
-
-    bool listening_ = false;
     bool lookHeld_ = false;
     bool lookTurnedThisFrame_ = false;
 };

@@ -56,6 +56,10 @@ void Component::prepareForCall() {
     if (Runtime* rt = runtime()) rt->startNow(*this);
 }
 
+bool Component::runReset() noexcept {
+    return guardedCall(this, "reset", [this] { reset(); });
+}
+
 void Component::destroy(float delay) {
     if (Runtime* rt = runtime()) rt->destroy(*this, delay);
 }

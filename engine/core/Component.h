@@ -10,7 +10,9 @@
 //   onStart()      once, before its first step hook and before any contact or binding call; a
 //                  component enabled during a frame starts at the next phase boundary (before the
 //                  next fixed step, or before update), after the code that enabled it returned
-//   physicsStep()  every fixed step; update() every frame; afterUpdate() after every frame
+//   physicsStep()  every fixed step, before the world steps
+//   afterPhysicsStep()  every fixed step, after the world stepped and delivered its contacts
+//   update()       every frame; afterUpdate() after every frame's update and delayed calls
 //   onDisable()    each time it stops being enabled and active
 //   onDestroy()    when destroyed (only if onCreate ran)
 // Destroy is deferred to the end of the frame. A destroyed subtree runs its hooks children
@@ -71,6 +73,7 @@ public:
     virtual void onEnable() {}
     virtual void onStart() {}
     virtual void physicsStep() {}
+    virtual void afterPhysicsStep() {}
     virtual void update() {}
     virtual void afterUpdate() {}
     virtual void onDisable() {}
@@ -88,6 +91,9 @@ public:
 
     /// Starts this component now when it is enabled and waiting for its start.
     void prepareForCall() override;
+    /// Runs reset() through the hook guard, as every builder must (Node::attach, content builds
+    /// and copies, which hold resets back until the whole tree exists). False when it threw.
+    bool runReset() noexcept;
 
     // Sequences and delayed calls, owned by this component and run on the scheduler.
     /// Starts a sequence: it runs at once up to its first wait. Returns a handle for stopSequence.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
@@ -333,7 +332,7 @@ Component* Node::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->node_ = this;
     components_.push_back(std::move(component));
-    if (!detail::deferComponentReset) guardedCall(c, "reset", [c] { c->reset(); });
+    if (!detail::deferComponentReset) c->runReset();
     if (activeInHierarchy_) c->activate();
     return c;
 }

@@ -205,6 +205,8 @@ void Runtime::fixedStep() {
     runHook("physicsStep", StepHook::PhysicsStep, [](Component& c) { c.physicsStep(); });
     for (const auto& s : services_)
         s->fixedStep(*this, t.fixedDeltaTime);
+    // After the world has moved the bodies and delivered the contacts, still inside the step.
+    runHook("afterPhysicsStep", StepHook::AfterPhysicsStep, [](Component& c) { c.afterPhysicsStep(); });
     t.inFixedStep = false;
 }
 

@@ -3,7 +3,8 @@
 // across loads, the scene registry and loader, the scheduler, deferred destroys and services.
 //
 // One frame: services' beginFrame (input) -> each fixed step: start pending components,
-// physicsStep hooks, services' fixedStep (world step and contact dispatch) -> start pending ->
+// physicsStep hooks, services' fixedStep (world step and contact dispatch), afterPhysicsStep
+// hooks -> start pending ->
 // update -> delayed calls and sequences -> afterUpdate -> scene loading advances -> presented
 // poses placed -> services' present (render, audio) -> own poses back -> deferred destroys.
 // docs/architecture.md has the details.
@@ -37,7 +38,7 @@ namespace engine {
 struct FramePhaseTimes {
     static constexpr std::size_t kMaxServices = 8;
     double input = 0.0;                          ///< services' beginFrame
-    double physics = 0.0;                        ///< the fixed steps: physicsStep hooks and the world step
+    double physics = 0.0;                        ///< the fixed steps: step hooks and the world step
     double update = 0.0;                         ///< update, delayed calls, afterUpdate and scene loading
     std::array<double, kMaxServices> present{};  ///< each service's present, in service order
     std::array<const Service*, kMaxServices> presentService{};
@@ -268,7 +269,8 @@ private:
 
     /// One list per step hook, of the listed components whose class overrides it.
     std::array<StepList, kStepHookCount> stepLists_{
-        StepList(StepHook::PhysicsStep), StepList(StepHook::Update), StepList(StepHook::AfterUpdate)};
+        StepList(StepHook::PhysicsStep), StepList(StepHook::AfterPhysicsStep), StepList(StepHook::Update),
+        StepList(StepHook::AfterUpdate)};
     std::size_t liveCount_ = 0;  ///< components started, enabled and listed
     std::uint64_t enableCount_ = 0;
     std::vector<Ref<Component>> pendingStart_;

@@ -14,8 +14,8 @@ namespace engine {
 
 class Component;
 
-enum class StepHook : std::uint8_t { PhysicsStep, Update, AfterUpdate };
-inline constexpr std::size_t kStepHookCount = 3;
+enum class StepHook : std::uint8_t { PhysicsStep, AfterPhysicsStep, Update, AfterUpdate };
+inline constexpr std::size_t kStepHookCount = 4;
 
 /// One bit per StepHook.
 using StepHookSet = std::uint8_t;
@@ -33,6 +33,13 @@ template <class T>
 constexpr bool overridesPhysicsStep() {
     if constexpr (requires { &T::physicsStep; })
         return !std::is_same_v<decltype(&T::physicsStep), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool overridesAfterPhysicsStep() {
+    if constexpr (requires { &T::afterPhysicsStep; })
+        return !std::is_same_v<decltype(&T::afterPhysicsStep), void (Component::*)()>;
     else
         return true;
 }
@@ -57,6 +64,7 @@ template <class T>
 constexpr StepHookSet stepHooksOverriddenBy() {
     return static_cast<StepHookSet>(
         (detail::overridesPhysicsStep<T>() ? stepHookBit(StepHook::PhysicsStep) : 0) |
+        (detail::overridesAfterPhysicsStep<T>() ? stepHookBit(StepHook::AfterPhysicsStep) : 0) |
         (detail::overridesUpdate<T>() ? stepHookBit(StepHook::Update) : 0) |
         (detail::overridesAfterUpdate<T>() ? stepHookBit(StepHook::AfterUpdate) : 0));
 }

@@ -29,6 +29,7 @@ struct Faulty : Component {
         if (throwIn == "sequence") (void)startSequence(failing());
     }
     void physicsStep() override { fail("physicsStep"); }
+    void afterPhysicsStep() override { fail("afterPhysicsStep"); }
     void update() override {
         ++steps;
         fail("update");
@@ -88,9 +89,10 @@ TEST_P(HookGuard, AnExceptionIsLoggedWithPathAndHookAndTheFrameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHookKind, HookGuard,
-                         ::testing::Values("onCreate", "onEnable", "onStart", "physicsStep", "update",
-                                           "afterUpdate", "onDisable", "onDestroy", "onApplicationFocus",
-                                           "delayed call", "sequence", "event listener"));
+                         ::testing::Values("onCreate", "onEnable", "onStart", "physicsStep",
+                                           "afterPhysicsStep", "update", "afterUpdate", "onDisable",
+                                           "onDestroy", "onApplicationFocus", "delayed call", "sequence",
+                                           "event listener"));
 
 TEST(HookGuard, OutsideCallsStartAWaitingComponentFirstAndSurviveAThrow) {
     testing::Journal journal;
@@ -115,6 +117,33 @@ TEST(HookGuard, OutsideCallsStartAWaitingComponentFirstAndSurviveAThrow) {
     rt.frame(kFrame);  // started once only
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.start"), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.update"), 1);
+}
+
+/// Its reset throws once armed: a component a builder resets after attaching it.
+struct ThrowingReset : Component {
+    bool armed = false;
+    int resets = 0;
+    void reset() override {
+        ++resets;
+        if (armed) throw std::runtime_error("bad defaults");
+    }
+};
+
+TEST(HookGuard, ResetRunByABuilderIsGuardedAndTheComponentLivesOn) {
+    log::Capture capture;
+    Runtime rt;
+    Scene& scene = rt.activate(std::make_unique<Scene>("S"));
+    auto* c = scene.createRoot("Built")->createChild("Part")->addComponent<ThrowingReset>();
+    EXPECT_TRUE(c->runReset());
+    c->armed = true;
+    bool ok = true;
+    EXPECT_NO_THROW(ok = c->runReset());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(c->resets, 3);  // once by addComponent, twice here
+    EXPECT_EQ(capture.count(log::Level::Error, "reset of a component on /Built/Part failed: bad defaults"),
+              1);
+    rt.frame(kFrame);
+    EXPECT_TRUE(c->started());
 }
 
 }  // namespace
