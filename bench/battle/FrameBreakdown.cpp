@@ -57,8 +57,9 @@ std::array<double, kPartCount> FrameBreakdown::seconds() const {
         parts[static_cast<std::size_t>(info ? partOfFolder(info->registeredAt) : Part::EngineRest)] += sum;
         inHooks += sum;
     }
-    // The physics phase is the components' physicsStep hooks plus the world step itself.
-    const double worldStep = physicsPhase_ - hooks_.total(engine::StepHook::PhysicsStep);
+    // The physics phase is the components' physics step hooks plus the world step itself.
+    const double worldStep = physicsPhase_ - hooks_.total(engine::StepHook::PhysicsStep) -
+                             hooks_.total(engine::StepHook::AfterPhysicsStep);
     parts[static_cast<std::size_t>(Part::Physics)] += worldStep;
     parts[static_cast<std::size_t>(Part::EngineRest)] += total_ - inHooks - worldStep;
     return parts;

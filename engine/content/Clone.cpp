@@ -88,7 +88,7 @@ std::unique_ptr<Node> cloneTree(const Node& original) {
     }
     s.map.seal();
     for (const ClonedComponent& c : s.components)
-        c.copy->reset();
+        c.copy->runReset();
     for (const ClonedComponent& c : s.components) {
         void* target = c.type->fromObject(c.copy);
         const void* source = c.type->fromObject(const_cast<Component*>(c.original));

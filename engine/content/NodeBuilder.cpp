@@ -107,7 +107,7 @@ std::unique_ptr<Node> NodeBuilder::build(const Json& j, ReadContext& ctx) {
 
 void NodeBuilder::finishComponents(ReadContext& ctx) {
     for (const PendingComponent& p : pending_)
-        p.component->reset();
+        p.component->runReset();
     Node* savedNode = ctx.currentNode;
     for (const PendingComponent& p : pending_) {
         ReadContext::At at(ctx, p.pointer);

@@ -14,6 +14,7 @@ void registerTestTypes() {
     r.registerAsset<Faction>("Faction");
     r.registerStruct<Stride>("Stride");
     r.registerComponent<Walker>("Walker");
+    r.registerComponent<BrokenDefaults>("BrokenDefaults");
 }
 
 namespace {

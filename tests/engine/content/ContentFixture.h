@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/content/Asset.h"
@@ -90,6 +91,16 @@ struct Walker : Component {
             .operation("Struck", &Walker::Struck)
             .operation("Step", &Walker::Step);
     }
+};
+
+/// A component whose authoring defaults throw: content builds and copies must survive it.
+struct BrokenDefaults : Component {
+    int resets = 0;
+    void reset() override {
+        ++resets;
+        throw std::runtime_error("broken defaults");
+    }
+    static void describe(Schema<BrokenDefaults>&) {}
 };
 
 /// Registers the test types once.

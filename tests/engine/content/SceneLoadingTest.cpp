@@ -1,3 +1,4 @@
+#include "engine/content/Instantiate.h"
 #include "engine/content/Operations.h"
 #include "engine/core/Log.h"
 #include "tests/engine/content/ContentFixture.h"
@@ -6,6 +7,25 @@ namespace engine::testing {
 namespace {
 
 class SceneLoadingTest : public ContentFixture {};
+
+// A component whose reset throws is reported through the hook guard; the scene still loads, a live
+// copy of it is still made, and the other components keep their content values.
+TEST_F(SceneLoadingTest, AThrowingResetIsReportedAndTheSceneAndItsCopiesStillBuild) {
+    write("scenes/Broken.json", R"({"nodes": [
+      {"name": "Robot", "components": [{"type": "BrokenDefaults"}, {"type": "Walker", "legs": 6}]}
+    ]})");
+    library_.registerScenes(runtime_);
+    ASSERT_TRUE(runtime_.loadScene("Broken"));
+    Node* robot = runtime_.find("/Robot");
+    ASSERT_NE(robot, nullptr);
+    EXPECT_EQ(robot->getComponent<BrokenDefaults>()->resets, 1);
+    EXPECT_EQ(robot->getComponent<Walker>()->legs, 6);
+
+    Node* copy = instantiate(*robot, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getComponent<BrokenDefaults>()->resets, 1);
+    EXPECT_EQ(copy->getComponent<Walker>()->legs, 6);
+}
 
 TEST_F(SceneLoadingTest, FieldsReferencesAssetsAndBindingsLoad) {
     write("assets/factions/red.json", R"({"type": "Faction", "displayName": "Red"})");
