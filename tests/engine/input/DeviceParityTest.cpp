@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/input/InputSystem.h"
+#include "tests/support/VirtualPad.h"
 
 namespace engine::input {
 namespace {
@@ -42,12 +43,7 @@ protected:
 
     /// Plugs a virtual game controller in, as a player would mid-game.
     void plugPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Ironstride parity pad";
+        SDL_VirtualJoystickDesc desc = tests::virtualPadDescription("Ironstride parity pad");
         device = SDL_JoystickAttachVirtualEx(&desc);
         ASSERT_GE(device, 0) << SDL_GetError();
         pad = SDL_JoystickOpen(device);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/InputSystem.h"
+#include "tests/support/VirtualPad.h"
 
 namespace engine::input {
 namespace {
@@ -134,12 +135,7 @@ struct RumbleLog {
 
 TEST_F(SdlInputTest, VirtualControllerHotPlugsDrivesAxesAndButtonsAndRumbles) {
     RumbleLog rumbleLog;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Ironstride test pad";
+    SDL_VirtualJoystickDesc desc = tests::virtualPadDescription("Ironstride test pad");
     desc.userdata = &rumbleLog;
     desc.Rumble = [](void* user, Uint16 low, Uint16 high) {
         auto* log = static_cast<RumbleLog*>(user);
