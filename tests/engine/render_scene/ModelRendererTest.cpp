@@ -11,7 +11,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "../render/GlbTestFiles.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -24,6 +23,8 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ModelRenderer.h"
 #include "engine/render/scene/RenderService.h"
+#include "tests/engine/render/GlbTestFiles.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render {
 namespace {
@@ -127,14 +128,8 @@ TEST_F(ModelContent, TypeConfusedModelIsReportedByNameAndPathAndTheSceneDrawsWit
 }
 
 TEST_F(ModelContent, TexturedStandardCubeShowsItsFrontFaceAsAuthored) {
-    WindowSettings settings;
-    settings.width = 320;
-    settings.height = 240;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.videoDriver = "offscreen";
     std::string error;
-    window = Window::create(settings, error);
+    window = testing::openTestWindow(ContextApi::Auto, error);
     ASSERT_TRUE(window) << "offscreen OpenGL is required for this test: " << error;
     auto device = GlRenderDevice::create(*window, error);
     ASSERT_TRUE(device) << error;

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render {
 namespace {
@@ -46,14 +47,8 @@ struct RenderScene : ::testing::Test {
     RenderService* service = nullptr;
 
     void SetUp() override {
-        WindowSettings settings;
-        settings.width = 320;
-        settings.height = 240;
-        settings.hidden = true;
-        settings.vsync = false;
-        settings.videoDriver = "offscreen";
         std::string error;
-        window = Window::create(settings, error);
+        window = testing::openTestWindow(ContextApi::Auto, error);
         ASSERT_TRUE(window) << "offscreen OpenGL is required for this test: " << error;
         auto device = GlRenderDevice::create(*window, error);
         ASSERT_TRUE(device) << error;
@@ -191,7 +186,7 @@ TEST(RenderDemo, TheDemoSceneFromContentDrawsSkyBoxAndPanel) {
     ASSERT_TRUE(window) << error;
     auto device = GlRenderDevice::create(*window, error);
     ASSERT_TRUE(device) << error;
-    testing::Harness h;  // destroyed before the window: its runtime owns the device
+    engine::testing::Harness h;  // destroyed before the window: its runtime owns the device
     engine::ui::registerUiTypes();
     engine::audio::registerAudioTypes();
     registerRenderTypes();
