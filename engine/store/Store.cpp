@@ -7,6 +7,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PrintableText.h"
 #include "engine/store/KeepAside.h"
 
 namespace engine {
@@ -132,19 +133,6 @@ Database replaceUnreadable(Database db, const fs::path& file, const std::string&
     db = connect(target.c_str(), error);
     if (!db) log::error("Store: cannot create '{}': {}", file.string(), error);
     return db;
-}
-
-// Keys may hold any bytes; the log shows control and non-ASCII bytes as \xNN.
-std::string printable(std::string_view key) {
-    std::string out;
-    for (const unsigned char c : key) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("\\x{:02x}", c);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -373,7 +361,7 @@ bool Store::checkpoint() {
 // ---- helpers
 
 void Store::fail(const char* action, std::string_view key) const {
-    log::error("Store: cannot {} key '{}' in '{}': {}", action, printable(key), name(),
+    log::error("Store: cannot {} key '{}' in '{}': {}", action, platform::printableText(key), name(),
                sqlite3_errmsg(db_.get()));
 }
 
