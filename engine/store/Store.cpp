@@ -137,11 +137,40 @@ Database replaceUnreadable(Database db, const fs::path& file, const std::string&
 
 }  // namespace
 
+namespace {
+
+// Removes a file and the log and index SQLite keeps beside it.
+void removeWithSidecars(const std::string& path) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(path + suffix, ignored);
+}
+
+// A new store is made whole under a temporary name and then renamed into place, so a game killed
+// while it makes one leaves no store of zero bytes behind (that is what a store cut short by a
+// full disk or an outside hand looks like, and it is kept aside with a warning). Best effort: on
+// any failure the ordinary open below goes on as before.
+void createWhole(const std::string& target) {
+    const std::string building = target + ".new";
+    removeWithSidecars(building);  // left by a game killed while it made one
+    std::string error;
+    Database db = connect(building.c_str(), error);
+    bool made = db && useWriteAheadLog(db.get()).empty() && store::createSchema(db.get()).empty();
+    db.reset();  // closing folds the log into the file
+    std::error_code ec;
+    if (made) fs::rename(building, target, ec);
+    if (!made || ec) removeWithSidecars(building);
+}
+
+}  // namespace
+
 std::unique_ptr<Store> Store::open(const fs::path& file) {
     if (!makeParentDirectory(file)) return nullptr;
     // Absolute, so that SQLite never takes the name for a URI ("file:...") or for ":memory:".
     std::error_code ec;
     const std::string target = fs::absolute(file, ec).string();
+    std::error_code existsError;
+    if (!ec && !fs::exists(target, existsError) && !existsError) createWhole(target);
     // Asked before connecting: opening creates a missing file with no bytes.
     std::error_code sizeError;
     const bool wasZeroBytes = fs::is_regular_file(file, sizeError) && fs::file_size(file, sizeError) == 0;

@@ -124,6 +124,24 @@ TEST(StoreRecovery, UnreadableFileIsKeptAsideReportedAndReplaced) {
 
 // A file with no bytes holds no store: it is kept aside with a warning, not silently reused, and
 // a store that never existed is made without a word.
+// A new store is made whole before it takes its name: a game killed while making one leaves only
+// the half-made file under its temporary name, which the next start clears away, and never a store
+// of zero bytes that would then be kept aside with a warning.
+TEST(StoreRecovery, ANewStoreIsMadeWholeBeforeItTakesItsName) {
+    testing::TempDir dir;
+    const fs::path file = dir / "player.db";
+    writeFile(dir / "player.db.new", "");  // what a game killed while making the store leaves
+    log::Capture log;
+    auto store = Store::open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->setInt("coins", 5));
+    EXPECT_EQ(store->getInt("coins", 0), 5);
+    EXPECT_GT(fs::file_size(file), 0u);
+    EXPECT_FALSE(fs::exists(dir / "player.db.new"));
+    EXPECT_TRUE(keptFiles(dir.path()).empty());
+    EXPECT_EQ(log.countAtLeast(log::Level::Warn), 0);
+}
+
 TEST(StoreRecovery, ZeroByteFileIsKeptAsideWithAWarning) {
     testing::TempDir dir;
     const fs::path file = dir / "player.db";
