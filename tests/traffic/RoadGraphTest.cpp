@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "traffic/RoadGraphFile.h"
+
+using namespace traffic;
+using nlohmann::json;
+
+namespace {
+
+// A T junction: a west-east street with a branch to the north, every lane one way, lights in two
+// phases and a crossing over the eastern arm.
+json teeJunction() {
+    return json::parse(R"({
+      "generatedBy": "test",
+      "points": [
+        {"id": "W", "kind": "edge", "position": [-50, 0, 0]},
+        {"id": "E", "kind": "edge", "position": [50, 0, 0]},
+        {"id": "N", "kind": "edge", "position": [0, 0, -50]},
+        {"id": "J", "position": [0, 0, 0]}
+      ],
+      "lanes": [
+        {"id": "WJ", "from": "W", "to": "J", "start": [-50, 0, 2], "end": [-8, 0, 2], "speed": 12},
+        {"id": "JE", "from": "J", "to": "E", "start": [8, 0, 2], "end": [50, 0, 2]},
+        {"id": "EJ", "from": "E", "to": "J", "start": [50, 0, -2], "end": [8, 0, -2]},
+        {"id": "JW", "from": "J", "to": "W", "start": [-8, 0, -2], "end": [-50, 0, -2]},
+        {"id": "NJ", "from": "N", "to": "J", "start": [-2, 0, -50], "end": [-2, 0, -8]},
+        {"id": "JN", "from": "J", "to": "N", "start": [2, 0, -8], "end": [2, 0, -50]}
+      ],
+      "junctions": [
+        {"point": "J",
+         "connections": [
+           {"from": "WJ", "to": "JE"}, {"from": "WJ", "to": "JN", "turn": "left"},
+           {"from": "EJ", "to": "JW"}, {"from": "EJ", "to": "JN", "turn": "right"},
+           {"from": "NJ", "to": "JE", "turn": "left"}, {"from": "NJ", "to": "JW", "turn": "right"}],
+         "phases": [["WJ", "EJ"], ["NJ"]]}
+      ],
+      "crossings": [{"id": "C1", "a": [12, 0, -5], "b": [12, 0, 5], "lanes": ["JE", "EJ"], "junction": "J"}],
+      "parking": [{"position": [30, 0, 5], "yaw": 90, "lane": "JE"}]
+    })");
+}
+
+RoadGraphRead read(const json& file) {
+    return readRoadGraph(file.dump(), "roads/test.json");
+}
+
+}  // namespace
+
+TEST(RoadGraph, AGoodFileGivesTheGraphWithItsWaysOn) {
+    const RoadGraphRead result = read(teeJunction());
+    ASSERT_TRUE(result.graph) << (result.errors.empty() ? "" : result.errors.front());
+    const RoadGraph& g = *result.graph;
+    EXPECT_EQ(g.lanes.size(), 6u);
+    const int wj = g.findLane("WJ");
+    const auto exits = g.exitsOf(wj);
+    ASSERT_EQ(exits.size(), 2u);
+    EXPECT_EQ(g.lanes[exits[0]->toLane].id, "JE");
+    EXPECT_EQ(exits[1]->turn, Turn::Left);
+    EXPECT_TRUE(g.exitsOf(g.findLane("JE")).empty()) << "a lane to the map's edge leads off the map";
+    EXPECT_EQ(g.entryLanes().size(), 3u);
+    EXPECT_EQ(g.nearestLane({20, 0, 2.5f}, 3.0f), g.findLane("JE"));
+    EXPECT_EQ(g.nearestLane({20, 0, 30}, 3.0f), -1);
+    EXPECT_EQ(g.crossings.at(0).junction, 0);
+    EXPECT_EQ(g.parking.at(0).lane, g.findLane("JE"));
+    EXPECT_FLOAT_EQ(g.lanes[wj].pointAt(100.0f).x, -8.0f) << "points along a lane stop at its end";
+}
+
+TEST(RoadGraph, EveryFaultIsAnErrorNamingTheFileAndTheElementAndGivesNoGraph) {
+    struct Case {
+        const char* fault;
+        void (*spoil)(json&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a lane that leads nowhere",
+         [](json& f) {
+             auto& c = f["junctions"][0]["connections"];
+             c.erase(c.begin() + 4, c.end());
+         }, "roads/test.json: lane \"NJ\" leads nowhere"},
+        {"a junction without exits", [](json& f) { f["junctions"][0]["connections"] = json::array(); },
+         "roads/test.json: junction at \"J\" has no exits"},
+        {"a crossing off the road", [](json& f) { f["crossings"][0]["a"] = {30, 0, 20}; f["crossings"][0]["b"] = {40, 0, 20}; },
+         "roads/test.json: crossing \"C1\" is off the road"},
+        {"an unknown point", [](json& f) { f["lanes"][0]["from"] = "X"; },
+         "roads/test.json: lane \"WJ\" names point \"X\" in \"from\", which does not exist"},
+        {"an unknown lane", [](json& f) { f["junctions"][0]["phases"][1][0] = "ZZ"; },
+         "roads/test.json: junction at \"J\" names lane \"ZZ\" in \"phases\""},
+        {"a connection between lanes that do not meet", [](json& f) { f["junctions"][0]["connections"][0]["to"] = "EJ"; },
+         "connects lane \"WJ\" to lane \"EJ\", which do not meet there"},
+        {"a negative speed", [](json& f) { f["lanes"][1]["speed"] = -3; }, "lane \"JE\" has \"speed\" -3"},
+        {"a twice-listed point", [](json& f) { f["points"].push_back(f["points"][0]); }, "point \"W\" is listed twice"},
+        {"an unknown key", [](json& f) { f["roads"] = 1; }, "key \"roads\" is not a road-file key"},
+    };
+    for (const Case& c : cases) {
+        json file = teeJunction();
+        c.spoil(file);
+        const RoadGraphRead result = read(file);
+        EXPECT_FALSE(result.graph) << c.fault;
+        bool named = false;
+        for (const std::string& e : result.errors) named = named || e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(named) << c.fault << ": got " << (result.errors.empty() ? "no error" : result.errors.front());
+    }
+}
+
+TEST(RoadGraph, BrokenTextAndMissingFilesAreErrors) {
+    EXPECT_EQ(readRoadGraph("{\"points\": [", "roads/cut.json").errors.at(0), "roads/cut.json: is not valid JSON");
+    const RoadGraphRead missing = loadRoadGraph("/nonexistent/roads.json");
+    EXPECT_FALSE(missing.graph);
+    EXPECT_EQ(missing.errors.at(0), "/nonexistent/roads.json: cannot be read");
+}
