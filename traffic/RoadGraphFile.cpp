@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
@@ -235,7 +236,9 @@ private:
         graph_.crossings.push_back(std::move(crossing));
     }
 
-    /// A crossing crosses a lane when its kerb-to-kerb segment meets the lane's centre line.
+    /// A crossing crosses a lane when its kerb-to-kerb segment meets the lane's centre line, or
+    /// its continuation up to a lane's width past either end (a crossing lies just past a stop
+    /// line, where the junction's connections take over from the lane).
     static bool crossesLane(const Crossing& crossing, const Lane& lane) {
         const glm::vec2 p{crossing.a.x, crossing.a.z}, r{crossing.b.x - crossing.a.x, crossing.b.z - crossing.a.z};
         const glm::vec2 q{lane.start.x, lane.start.z}, s{lane.end.x - lane.start.x, lane.end.z - lane.start.z};
@@ -244,7 +247,8 @@ private:
         const glm::vec2 qp = q - p;
         const float t = (qp.x * s.y - qp.y * s.x) / denominator;
         const float u = (qp.x * r.y - qp.y * r.x) / denominator;
-        return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
+        const float reach = lane.width / glm::length(s);
+        return t >= 0.0f && t <= 1.0f && u >= -reach && u <= 1.0f + reach;
     }
 
     void readParking(const json& s, const std::string& where) {

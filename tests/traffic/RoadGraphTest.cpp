@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "traffic/RoadGraphFile.h"
@@ -108,4 +111,23 @@ TEST(RoadGraph, BrokenTextAndMissingFilesAreErrors) {
     const RoadGraphRead missing = loadRoadGraph("/nonexistent/roads.json");
     EXPECT_FALSE(missing.graph);
     EXPECT_EQ(missing.errors.at(0), "/nonexistent/roads.json: cannot be read");
+}
+
+TEST(RoadGraph, TheCitysRoadFileIsWholeAndEveryJunctionHasLightsAndCrossings) {
+    const char* content = std::getenv("IRONSTRIDE_CONTENT");
+    ASSERT_NE(content, nullptr);
+    const RoadGraphRead city = loadRoadGraph(std::string(content) + "/roads/city.json");
+    ASSERT_TRUE(city.graph) << (city.errors.empty() ? "" : city.errors.front());
+    const RoadGraph& g = *city.graph;
+    EXPECT_EQ(g.junctions.size(), 9u);
+    EXPECT_EQ(g.entryLanes().size(), 24u) << "two lanes in at each of the twelve road ends";
+    for (const Junction& j : g.junctions) {
+        EXPECT_EQ(j.phases.size(), 2u);
+        EXPECT_EQ(j.connections.size(), 16u) << "four arms: two straight, a left and a right each";
+    }
+    EXPECT_EQ(g.crossings.size(), 36u);
+    // From any lane a car can always drive on, and every way on starts where the lane ends.
+    for (std::size_t i = 0; i < g.lanes.size(); ++i)
+        for (const Connection* c : g.exitsOf(static_cast<int>(i)))
+            EXPECT_LT(glm::length(g.lanes[c->toLane].start - g.lanes[i].end), 25.0f) << g.lanes[i].id;
 }

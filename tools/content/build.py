@@ -36,6 +36,7 @@ GENERATORS = [
     ("tools/content/mech_yard.py", "scenes/MechYard.json"),
     ("tools/content/shell_scenes.py", "scenes/ZN_*.json"),
     ("tools/content/demo_scene.py", "scenes/Demo.json"),
+    ("tools/content/city_roads.py", "roads/city.json"),
     (SFXGEN, "audio/**/*.wav"),
 ]
 
