@@ -45,7 +45,8 @@ JunctionPath makePath(const Lane& in, const Lane& out) {
 
 std::array<glm::vec3, kSamples + 1> samples(const JunctionPath& p) {
     std::array<glm::vec3, kSamples + 1> out{};
-    for (int i = 0; i <= kSamples; ++i) out[i] = bezier(p, static_cast<float>(i) / kSamples);
+    for (int i = 0; i <= kSamples; ++i)
+        out[i] = bezier(p, static_cast<float>(i) / kSamples);
     return out;
 }
 
@@ -54,7 +55,8 @@ bool pathsMeet(const JunctionPath& a, const JunctionPath& b) {
     const auto sb = samples(b);
     for (const glm::vec3& pa : sa)
         for (const glm::vec3& pb : sb)
-            if (glm::length(glm::vec3(pa.x - pb.x, 0.0f, pa.z - pb.z)) < JunctionPaths::kConflictDistance) return true;
+            if (glm::length(glm::vec3(pa.x - pb.x, 0.0f, pa.z - pb.z)) < JunctionPaths::kConflictDistance)
+                return true;
     return false;
 }
 

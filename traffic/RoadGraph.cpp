@@ -63,7 +63,8 @@ std::vector<const Connection*> RoadGraph::exitsOf(int lane) const {
     std::vector<const Connection*> out;
     if (lane < 0 || lane >= static_cast<int>(exitConnections_.size()) || exitJunction_[lane] < 0) return out;
     const Junction& junction = junctions[exitJunction_[lane]];
-    for (int c : exitConnections_[lane]) out.push_back(&junction.connections[c]);
+    for (int c : exitConnections_[lane])
+        out.push_back(&junction.connections[c]);
     return out;
 }
 

@@ -99,7 +99,8 @@ private:
         std::string id;
         if (!readString(element, field, where, id)) return -1;
         const int index = graph_.findPoint(id);
-        if (index < 0) fail(where, fmt::format("names point \"{}\" in \"{}\", which does not exist", id, field));
+        if (index < 0)
+            fail(where, fmt::format("names point \"{}\" in \"{}\", which does not exist", id, field));
         return index;
     }
 
@@ -110,7 +111,8 @@ private:
         }
         const int index = graph_.findLane(value.get<std::string>());
         if (index < 0)
-            fail(where, fmt::format("names lane \"{}\" in \"{}\", which does not exist", value.get<std::string>(), field));
+            fail(where, fmt::format("names lane \"{}\" in \"{}\", which does not exist",
+                                    value.get<std::string>(), field));
         return index;
     }
 
@@ -120,9 +122,12 @@ private:
         if (graph_.findPoint(point.id) >= 0) return fail(where, "is listed twice");
         std::string kind = "junction";
         if (p.contains("kind") && !readString(p, "kind", where, kind)) return;
-        if (kind == "junction") point.kind = RoadPointKind::Junction;
-        else if (kind == "edge") point.kind = RoadPointKind::Edge;
-        else return fail(where, fmt::format("has kind \"{}\"; expected \"junction\" or \"edge\"", kind));
+        if (kind == "junction")
+            point.kind = RoadPointKind::Junction;
+        else if (kind == "edge")
+            point.kind = RoadPointKind::Edge;
+        else
+            return fail(where, fmt::format("has kind \"{}\"; expected \"junction\" or \"edge\"", kind));
         if (!readVec3(p, "position", where, point.position)) return;
         graph_.points.push_back(point);
     }
@@ -146,7 +151,8 @@ private:
         const auto it = root.find("lanes");
         if (it == root.end() || !it->is_array()) return;
         for (const json& l : *it) {
-            if (!l.is_object() || !l.contains("changeTo") || !l.contains("id") || !l["id"].is_string()) continue;
+            if (!l.is_object() || !l.contains("changeTo") || !l.contains("id") || !l["id"].is_string())
+                continue;
             const int lane = graph_.findLane(l["id"].get<std::string>());
             if (lane < 0) continue;
             const std::string where = fmt::format("lane \"{}\"", graph_.lanes[lane].id);
@@ -172,7 +178,8 @@ private:
         const auto connections = j.find("connections");
         if (connections == j.end() || !connections->is_array() || connections->empty())
             return fail(at, "has no exits");
-        for (const json& c : *connections) readConnection(c, at, junction);
+        for (const json& c : *connections)
+            readConnection(c, at, junction);
         readPhases(j, at, junction);
         graph_.junctions.push_back(std::move(junction));
     }
@@ -187,13 +194,19 @@ private:
         const Lane& in = graph_.lanes[connection.fromLane];
         const Lane& out = graph_.lanes[connection.toLane];
         if (in.to != junction.point || out.from != junction.point)
-            return fail(at, fmt::format("connects lane \"{}\" to lane \"{}\", which do not meet there", in.id, out.id));
+            return fail(at, fmt::format("connects lane \"{}\" to lane \"{}\", which do not meet there", in.id,
+                                        out.id));
         const std::string turn = c.value("turn", std::string("straight"));
-        if (turn == "straight") connection.turn = Turn::Straight;
-        else if (turn == "left") connection.turn = Turn::Left;
-        else if (turn == "right") connection.turn = Turn::Right;
-        else if (turn == "uturn") connection.turn = Turn::UTurn;
-        else return fail(at, fmt::format("has turn \"{}\"; expected straight, left, right or uturn", turn));
+        if (turn == "straight")
+            connection.turn = Turn::Straight;
+        else if (turn == "left")
+            connection.turn = Turn::Left;
+        else if (turn == "right")
+            connection.turn = Turn::Right;
+        else if (turn == "uturn")
+            connection.turn = Turn::UTurn;
+        else
+            return fail(at, fmt::format("has turn \"{}\"; expected straight, left, right or uturn", turn));
         junction.connections.push_back(connection);
     }
 
@@ -202,13 +215,15 @@ private:
         if (phases == j.end()) return;
         if (!phases->is_array()) return fail(at, "has \"phases\" that is not a list of lane lists");
         for (const json& phase : *phases) {
-            if (!phase.is_array() || phase.empty()) return fail(at, "has a phase that is not a list of lane ids");
+            if (!phase.is_array() || phase.empty())
+                return fail(at, "has a phase that is not a list of lane ids");
             std::vector<int> lanes;
             for (const json& id : phase) {
                 const int lane = laneRef(id, at, "phases");
                 if (lane < 0) continue;
                 if (graph_.lanes[lane].to != junction.point)
-                    fail(at, fmt::format("gives a signal to lane \"{}\", which does not end there", graph_.lanes[lane].id));
+                    fail(at, fmt::format("gives a signal to lane \"{}\", which does not end there",
+                                         graph_.lanes[lane].id));
                 else
                     lanes.push_back(lane);
             }
@@ -226,12 +241,14 @@ private:
             const int lane = laneRef(id, where, "lanes");
             if (lane < 0) continue;
             if (!crossesLane(crossing, graph_.lanes[lane]))
-                return fail(where, fmt::format("is off the road: it does not cross lane \"{}\"", graph_.lanes[lane].id));
+                return fail(where, fmt::format("is off the road: it does not cross lane \"{}\"",
+                                               graph_.lanes[lane].id));
             crossing.lanes.push_back(lane);
         }
         if (c.contains("junction")) {
             crossing.junction = graph_.junctionAt(pointRef(c, "junction", where));
-            if (crossing.junction < 0) return fail(where, "follows the lights of a point that is no junction");
+            if (crossing.junction < 0)
+                return fail(where, "follows the lights of a point that is no junction");
         }
         graph_.crossings.push_back(std::move(crossing));
     }
@@ -240,8 +257,10 @@ private:
     /// its continuation up to a lane's width past either end (a crossing lies just past a stop
     /// line, where the junction's connections take over from the lane).
     static bool crossesLane(const Crossing& crossing, const Lane& lane) {
-        const glm::vec2 p{crossing.a.x, crossing.a.z}, r{crossing.b.x - crossing.a.x, crossing.b.z - crossing.a.z};
-        const glm::vec2 q{lane.start.x, lane.start.z}, s{lane.end.x - lane.start.x, lane.end.z - lane.start.z};
+        const glm::vec2 p{crossing.a.x, crossing.a.z},
+            r{crossing.b.x - crossing.a.x, crossing.b.z - crossing.a.z};
+        const glm::vec2 q{lane.start.x, lane.start.z},
+            s{lane.end.x - lane.start.x, lane.end.z - lane.start.z};
         const float denominator = r.x * s.y - r.y * s.x;
         if (denominator == 0.0f) return false;
         const glm::vec2 qp = q - p;
@@ -271,7 +290,8 @@ private:
             if (graph_.points[lane.to].kind == RoadPointKind::Edge) continue;
             if (graph_.exitsOf(static_cast<int>(i)).empty())
                 fail(fmt::format("lane \"{}\"", lane.id),
-                     fmt::format("leads nowhere: no junction at \"{}\" lets it on", graph_.points[lane.to].id));
+                     fmt::format("leads nowhere: no junction at \"{}\" lets it on",
+                                 graph_.points[lane.to].id));
         }
     }
 

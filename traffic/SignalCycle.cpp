@@ -23,7 +23,8 @@ SignalCycle::Moment SignalCycle::momentAt(double time) const {
 
 int SignalCycle::phaseOf(int lane) const {
     for (std::size_t p = 0; p < phases_.size(); ++p)
-        if (std::find(phases_[p].begin(), phases_[p].end(), lane) != phases_[p].end()) return static_cast<int>(p);
+        if (std::find(phases_[p].begin(), phases_[p].end(), lane) != phases_[p].end())
+            return static_cast<int>(p);
     return -1;
 }
 

@@ -17,10 +17,13 @@ constexpr float kGiveWayReach = 30.0f;  ///< m before its stop line an oncoming 
 
 float turnWeight(Turn turn) {
     switch (turn) {
-        case Turn::Straight: return 2.0f;
+        case Turn::Straight:
+            return 2.0f;
         case Turn::Left:
-        case Turn::Right: return 1.0f;
-        case Turn::UTurn: return 0.0f;
+        case Turn::Right:
+            return 1.0f;
+        case Turn::UTurn:
+            return 0.0f;
     }
     return 0.0f;
 }
@@ -31,7 +34,8 @@ bool yields(Turn turn) {
 
 }  // namespace
 
-TrafficFlow::TrafficFlow(RoadGraph graph, int capacity, std::uint64_t seed, DriverSettings driver, SignalTimings lights)
+TrafficFlow::TrafficFlow(RoadGraph graph, int capacity, std::uint64_t seed, DriverSettings driver,
+                         SignalTimings lights)
     : graph_(std::move(graph)), paths_(graph_), driver_(driver), random_(seed) {
     for (std::size_t j = 0; j < graph_.junctions.size(); ++j) {
         // Neighbouring junctions change at different moments, as in a real grid.
@@ -103,7 +107,8 @@ void TrafficFlow::updatePose(TrafficCar& car) const {
 
 bool TrafficFlow::pathFree(int junction, int connection) const {
     for (const TrafficCar& other : cars_)
-        if (other.active && other.junction == junction && paths_.conflict(junction, connection, other.connection))
+        if (other.active && other.junction == junction &&
+            paths_.conflict(junction, connection, other.connection))
             return false;
     return true;
 }
@@ -119,7 +124,8 @@ bool TrafficFlow::oncomingHasPriority(int slot, double time) const {
     const int j = endJunction_[car.lane];
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         const TrafficCar& other = cars_[i];
-        if (!other.active || static_cast<int>(i) == slot || other.lane < 0 || other.lane == car.lane) continue;
+        if (!other.active || static_cast<int>(i) == slot || other.lane < 0 || other.lane == car.lane)
+            continue;
         if (endJunction_[other.lane] != j || other.nextConnection < 0) continue;
         const Connection& theirs = graph_.junctions[j].connections[other.nextConnection];
         if (yields(theirs.turn) || !paths_.conflict(j, car.nextConnection, other.nextConnection)) continue;
@@ -149,7 +155,8 @@ bool TrafficFlow::mayEnter(int slot, double time) const {
     return true;
 }
 
-float TrafficFlow::stopGap(const TrafficCar& car, int slot, double time, const TrafficSurroundings& world) const {
+float TrafficFlow::stopGap(const TrafficCar& car, int slot, double time,
+                           const TrafficSurroundings& world) const {
     if (car.lane < 0) return kFar;
     float gap = kFar;
     for (const auto& [crossing, at] : crossingsOnLane_[car.lane]) {
@@ -208,9 +215,11 @@ float TrafficFlow::acceleration(const TrafficCar& car, float desired, const Lead
     const float free = 1.0f - std::pow(v / std::max(desired, 0.1f), 4.0f);
     if (leader.gap >= kFar) return driver_.maxAcceleration * free;
     const float closing = v - leader.speed;
-    const float wanted = driver_.minimumGap + std::max(0.0f, v * driver_.timeHeadway +
-                                                                 v * closing / (2.0f * std::sqrt(driver_.maxAcceleration *
-                                                                                                 driver_.comfortBraking)));
+    const float wanted =
+        driver_.minimumGap +
+        std::max(0.0f,
+                 v * driver_.timeHeadway +
+                     v * closing / (2.0f * std::sqrt(driver_.maxAcceleration * driver_.comfortBraking)));
     const float gap = std::max(leader.gap, 0.05f);
     return driver_.maxAcceleration * (free - (wanted / gap) * (wanted / gap));
 }
@@ -221,7 +230,8 @@ void TrafficFlow::chooseExit(TrafficCar& car) {
     if (exits.empty()) return;
     const auto& connections = graph_.junctions[endJunction_[car.lane]].connections;
     float total = 0.0f;
-    for (int c : exits) total += turnWeight(connections[c].turn);
+    for (int c : exits)
+        total += turnWeight(connections[c].turn);
     if (total <= 0.0f) {
         car.nextConnection = exits.front();
         return;
@@ -248,7 +258,8 @@ void TrafficFlow::advance(int slot, float dt, double time) {
     if (car.lane >= 0 && !car.committed && signalFor(car.lane, time) == Signal::Amber) {
         const float toStopLine = graph_.lanes[car.lane].length() - car.along;
         // Too close to stop comfortably: drive on through the amber.
-        car.committed = toStopLine < car.speed * car.speed / (2.0f * driver_.comfortBraking) && toStopLine > 0.0f;
+        car.committed =
+            toStopLine < car.speed * car.speed / (2.0f * driver_.comfortBraking) && toStopLine > 0.0f;
     }
     car.speed = std::max(0.0f, car.speed + accelerations_[slot] * dt);
     float move = car.speed * dt;
@@ -332,7 +343,8 @@ void TrafficFlow::keepDensity(float dt, const TrafficSurroundings& world) {
     const int lane = pickLane(along, world);
     if (lane < 0) return;
     float total = 0.0f;
-    for (const CarKind& k : kinds_) total += k.weight;
+    for (const CarKind& k : kinds_)
+        total += k.weight;
     float pick = random_.range(0.0f, total);
     int kind = 0;
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
@@ -360,7 +372,8 @@ void TrafficFlow::step(float dt, double time, const TrafficSurroundings& world) 
         if (!cars_[i].active) continue;
         const Leader leader = leaderOf(static_cast<int>(i), time, world);
         gaps_[i] = leader.gap;
-        accelerations_[i] = std::max(acceleration(cars_[i], laneSpeed(cars_[i]), leader), -4.0f * driver_.comfortBraking);
+        accelerations_[i] =
+            std::max(acceleration(cars_[i], laneSpeed(cars_[i]), leader), -4.0f * driver_.comfortBraking);
     }
     for (std::size_t i = 0; i < cars_.size(); ++i)
         if (cars_[i].active) advance(static_cast<int>(i), dt, time);
@@ -372,7 +385,8 @@ std::uint64_t TrafficFlow::stateHash() const {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
     };
     for (const TrafficCar& car : cars_) {
         if (!car.active) continue;

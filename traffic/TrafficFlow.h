@@ -45,22 +45,23 @@ public:
 };
 
 struct DriverSettings {
-    float maxAcceleration = 2.0f;  ///< m/s²
-    float comfortBraking = 3.0f;   ///< m/s²
-    float timeHeadway = 1.4f;      ///< s
-    float minimumGap = 2.5f;       ///< m, standing
-    float lookAhead = 60.0f;       ///< m
-    float stopLineMargin = 0.5f;   ///< m before a stop line or crossing
+    float maxAcceleration = 2.0f;          ///< m/s²
+    float comfortBraking = 3.0f;           ///< m/s²
+    float timeHeadway = 1.4f;              ///< s
+    float minimumGap = 2.5f;               ///< m, standing
+    float lookAhead = 60.0f;               ///< m
+    float stopLineMargin = 0.5f;           ///< m before a stop line or crossing
     float standingBeforeGivingUp = 40.0f;  ///< s stuck out of sight before a car is taken away
 };
 
 struct TrafficCar {
     bool active = false;
-    int lane = -1;        ///< the lane driven; -1 while in a junction
-    int junction = -1;    ///< while in a junction: which, and on which connection
+    int lane = -1;      ///< the lane driven; -1 while in a junction
+    int junction = -1;  ///< while in a junction: which, and on which connection
     int connection = -1;
-    int nextConnection = -1;  ///< chosen way on at the end of the lane (index into the junction's connections)
-    float along = 0.0f;   ///< metres along the lane or the junction path
+    int nextConnection =
+        -1;              ///< chosen way on at the end of the lane (index into the junction's connections)
+    float along = 0.0f;  ///< metres along the lane or the junction path
     float speed = 0.0f;
     float length = 4.5f;
     float speedFactor = 1.0f;  ///< how fast this driver likes to go, of the lane's speed
@@ -128,8 +129,9 @@ private:
     JunctionPaths paths_;
     std::vector<SignalCycle> cycles_;
     std::vector<std::vector<std::pair<int, float>>> crossingsOnLane_;  ///< per lane: (crossing, along)
-    std::vector<std::vector<int>> exits_;  ///< per lane: its ways on, as connection indices of its end junction
-    std::vector<int> endJunction_;         ///< per lane: the junction at its end, or -1 at the map's edge
+    std::vector<std::vector<int>>
+        exits_;                     ///< per lane: its ways on, as connection indices of its end junction
+    std::vector<int> endJunction_;  ///< per lane: the junction at its end, or -1 at the map's edge
     std::vector<TrafficCar> cars_;
     std::vector<CarKind> kinds_{CarKind{}};
     std::vector<float> accelerations_;

@@ -14,10 +14,10 @@ class cpManager : public engine::Component {
 public:
     /// One promoted app.
     struct Links {
-        std::string name;     ///< a label for the configuration
-        std::string TextUrl;  ///< address of a text whose content is the app's link
-        std::string ImageUrl; ///< address of the promotion picture
-        std::string Link;     ///< the link once received
+        std::string name;                 ///< a label for the configuration
+        std::string TextUrl;              ///< address of a text whose content is the app's link
+        std::string ImageUrl;             ///< address of the promotion picture
+        std::string Link;                 ///< the link once received
         engine::render::Image CpTexture;  ///< the picture once received (empty until then)
     };
 

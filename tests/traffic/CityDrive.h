@@ -41,7 +41,8 @@ inline CityDrive driveCity(std::uint64_t seed, double seconds) {
             travelled += cars[a].speed;
             carSteps += 1.0;
             for (std::size_t b = a + 1; b < cars.size(); ++b)
-                if (cars[b].active) out.closest = std::min(out.closest, glm::length(cars[a].position - cars[b].position));
+                if (cars[b].active)
+                    out.closest = std::min(out.closest, glm::length(cars[a].position - cars[b].position));
         }
     }
     out.active = flow.activeCount();

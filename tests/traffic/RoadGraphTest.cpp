@@ -50,19 +50,26 @@ TEST(RoadGraph, EveryFaultIsAnErrorNamingTheFileAndTheElementAndGivesNoGraph) {
          [](json& f) {
              auto& c = f["junctions"][0]["connections"];
              c.erase(c.begin() + 4, c.end());
-         }, "roads/test.json: lane \"NJ\" leads nowhere"},
+         },
+         "roads/test.json: lane \"NJ\" leads nowhere"},
         {"a junction without exits", [](json& f) { f["junctions"][0]["connections"] = json::array(); },
          "roads/test.json: junction at \"J\" has no exits"},
-        {"a crossing off the road", [](json& f) { f["crossings"][0]["a"] = {30, 0, 20}; f["crossings"][0]["b"] = {40, 0, 20}; },
+        {"a crossing off the road",
+         [](json& f) {
+             f["crossings"][0]["a"] = {30, 0, 20};
+             f["crossings"][0]["b"] = {40, 0, 20};
+         },
          "roads/test.json: crossing \"C1\" is off the road"},
         {"an unknown point", [](json& f) { f["lanes"][0]["from"] = "X"; },
          "roads/test.json: lane \"WJ\" names point \"X\" in \"from\", which does not exist"},
         {"an unknown lane", [](json& f) { f["junctions"][0]["phases"][1][0] = "ZZ"; },
          "roads/test.json: junction at \"J\" names lane \"ZZ\" in \"phases\""},
-        {"a connection between lanes that do not meet", [](json& f) { f["junctions"][0]["connections"][0]["to"] = "EJ"; },
+        {"a connection between lanes that do not meet",
+         [](json& f) { f["junctions"][0]["connections"][0]["to"] = "EJ"; },
          "connects lane \"WJ\" to lane \"EJ\", which do not meet there"},
         {"a negative speed", [](json& f) { f["lanes"][1]["speed"] = -3; }, "lane \"JE\" has \"speed\" -3"},
-        {"a twice-listed point", [](json& f) { f["points"].push_back(f["points"][0]); }, "point \"W\" is listed twice"},
+        {"a twice-listed point", [](json& f) { f["points"].push_back(f["points"][0]); },
+         "point \"W\" is listed twice"},
         {"an unknown key", [](json& f) { f["roads"] = 1; }, "key \"roads\" is not a road-file key"},
     };
     for (const Case& c : cases) {
@@ -71,13 +78,16 @@ TEST(RoadGraph, EveryFaultIsAnErrorNamingTheFileAndTheElementAndGivesNoGraph) {
         const RoadGraphRead result = read(file);
         EXPECT_FALSE(result.graph) << c.fault;
         bool named = false;
-        for (const std::string& e : result.errors) named = named || e.find(c.expected) != std::string::npos;
-        EXPECT_TRUE(named) << c.fault << ": got " << (result.errors.empty() ? "no error" : result.errors.front());
+        for (const std::string& e : result.errors)
+            named = named || e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(named) << c.fault << ": got "
+                           << (result.errors.empty() ? "no error" : result.errors.front());
     }
 }
 
 TEST(RoadGraph, BrokenTextAndMissingFilesAreErrors) {
-    EXPECT_EQ(readRoadGraph("{\"points\": [", "roads/cut.json").errors.at(0), "roads/cut.json: is not valid JSON");
+    EXPECT_EQ(readRoadGraph("{\"points\": [", "roads/cut.json").errors.at(0),
+              "roads/cut.json: is not valid JSON");
     const RoadGraphRead missing = loadRoadGraph("/nonexistent/roads.json");
     EXPECT_FALSE(missing.graph);
     EXPECT_EQ(missing.errors.at(0), "/nonexistent/roads.json: cannot be read");

@@ -13,9 +13,15 @@ TEST(SignalCycle, PhasesTakeTurnsThroughGreenAmberAndAnAllRedClearance) {
         Signal lane1, lane3;
     };
     const Moment moments[] = {
-        {0.0, Signal::Green, Signal::Red},   {9.9, Signal::Green, Signal::Red},  {10.0, Signal::Amber, Signal::Red},
-        {12.5, Signal::Red, Signal::Red},    {13.0, Signal::Red, Signal::Green}, {23.5, Signal::Red, Signal::Amber},
-        {25.5, Signal::Red, Signal::Red},    {26.0, Signal::Green, Signal::Red}, {26.0 * 1000 + 13.0, Signal::Red, Signal::Green},
+        {0.0, Signal::Green, Signal::Red},
+        {9.9, Signal::Green, Signal::Red},
+        {10.0, Signal::Amber, Signal::Red},
+        {12.5, Signal::Red, Signal::Red},
+        {13.0, Signal::Red, Signal::Green},
+        {23.5, Signal::Red, Signal::Amber},
+        {25.5, Signal::Red, Signal::Red},
+        {26.0, Signal::Green, Signal::Red},
+        {26.0 * 1000 + 13.0, Signal::Red, Signal::Green},
     };
     for (const Moment& m : moments) {
         EXPECT_EQ(cycle.signalFor(1, m.time), m.lane1) << "t = " << m.time;

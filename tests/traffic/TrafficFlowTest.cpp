@@ -17,7 +17,6 @@ using traffic::testing::kCityStep;
 
 namespace {
 
-
 RoadGraph tee() {
     RoadGraphRead read = readRoadGraph(traffic::testing::teeJunction().dump(), "tee.json");
     EXPECT_TRUE(read.graph);
@@ -39,7 +38,8 @@ struct Obstacle : TrafficSurroundings {
 /// Runs `flow` from `time` for `seconds`, returning the time reached.
 double run(TrafficFlow& flow, double time, double seconds, const TrafficSurroundings& world) {
     const int steps = static_cast<int>(seconds / kCityStep + 0.5);
-    for (int i = 0; i < steps; ++i, time += kCityStep) flow.step(kCityStep, time, world);
+    for (int i = 0; i < steps; ++i, time += kCityStep)
+        flow.step(kCityStep, time, world);
     return time;
 }
 
