@@ -4,12 +4,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/net/Utf8.h"
+#include "engine/net/WebAddress.h"
 #include "engine/platform/PrintableText.h"
 
 namespace engine::net {
@@ -39,20 +39,8 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
-/// Only web addresses are fetched: file:, ftp:, data: and the rest never reach a connection.
-bool hasWebScheme(std::string_view url) {
-    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-}
-
 std::string describeFailure(const std::string& url, std::string_view reason) {
-    return fmt::format("web request {}: {}", platform::printableText(url), reason);
+    return fmt::format("web request {}: {}", displayAddress(url), reason);
 }
 
 size_t receiveBody(char* data, size_t size, size_t count, void* user) {
@@ -129,8 +117,8 @@ void completeResponse(CurlWebRequests::Transfer& transfer, CURLcode code, const 
     if (transfer.picture) {
         std::string decodeError;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(transfer.body.data());
-        if (!render::decodeImage(bytes, transfer.body.size(), platform::printableText(response.url),
-                                 response.picture, decodeError)) {
+        if (!render::decodeImage(bytes, transfer.body.size(), displayAddress(response.url), response.picture,
+                                 decodeError)) {
             response.picture = {};
             response.error = describeFailure(response.url, "the picture was refused: " + decodeError);
             return;
@@ -181,11 +169,15 @@ void CurlWebRequests::start(const std::string& url, bool picture, WebCallback do
     transfer->stopping = &stopping_;
     transfer->response.url = url;
     ++pending_;
-    const bool refused = !hasWebScheme(url) || !multi_;
-    if (refused) {
-        transfer->response.error = describeFailure(url, multi_ ? "only http: and https: addresses are fetched"
-                                                               : "the network library did not start");
-    }
+    const char* refusal = nullptr;
+    if (!multi_)
+        refusal = "the network library did not start";
+    else if (!hasWebScheme(url))
+        refusal = "only http: and https: addresses are fetched";
+    else if (carriesCredentials(url))
+        refusal = "addresses with a user name or password are not fetched";
+    const bool refused = refusal != nullptr;
+    if (refused) transfer->response.error = describeFailure(url, refusal);
     {
         std::lock_guard lock(mutex_);
         (refused ? finished_ : incoming_).push_back(std::move(transfer));

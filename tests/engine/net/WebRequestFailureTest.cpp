@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "tests/engine/net/WebRequestsTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -174,6 +175,29 @@ TEST(WebRequestFailure, SchemesAreRefusedBeforeAnyConnection) {
     auto ok = tests::fetch(web, upper);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->ok) << ok->error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebRequestFailure, AddressWithCredentialsIsRefusedAndItsPasswordNeverShown) {
+    tests::LoopbackHttpServer server;
+    server.serve("/status.txt", "1.5");
+    CurlWebRequests web(tests::quickLimits());
+    engine::log::Capture capture;
+    const std::string address =
+        "http://tester:s3cret@127.0.0.1:" + std::to_string(server.port()) + "/status.txt";
+
+    auto got = tests::fetch(web, address);
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->ok);
+    EXPECT_EQ(server.hits("/status.txt"), 0);
+    EXPECT_NE(got->error.find("http://***@127.0.0.1:"), std::string::npos) << got->error;
+    EXPECT_NE(got->error.find("user name or password"), std::string::npos) << got->error;
+    EXPECT_EQ(got->error.find("s3cret"), std::string::npos) << got->error;
+    ASSERT_EQ(capture.countAtLeast(engine::log::Level::Warn), 1);
+    EXPECT_EQ(capture.records().back().message.find("s3cret"), std::string::npos);
 }
 
 }  // namespace
