@@ -18,6 +18,7 @@
 #include "engine/input/ControllerMappings.h"
 #include "engine/input/InputService.h"
 #include "engine/inspector/Inspector.h"
+#include "engine/net/CurlWebRequests.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
 #include "engine/platform/OpenAddress.h"
@@ -435,6 +436,9 @@ void Game::addServices() {
     input_ =
         runtime_->addService(std::make_unique<engine::input::InputService>(std::move(bindings.bindings)));
     runtime_->addService(std::make_unique<engine::ui::UiService>());
+    // Finished web requests reach their callbacks here, after the frame's input and before any
+    // component updates.
+    runtime_->addService(std::make_unique<engine::net::CurlWebRequests>());
     engine::physics::WorldSettings world = engine::PhysicsSettings::worldSettingsOf(*content_);
     if (options_.physicsThreads) world.threadCount = *options_.physicsThreads;
     runtime_->addService(std::make_unique<engine::PhysicsService>(world));
