@@ -102,10 +102,21 @@ std::string joinPath(const std::vector<std::string>& parts, std::size_t from) {
     return out;
 }
 
+/// True when `value` holds a live object's handle anywhere (meaningless in a file).
+bool holdsLiveHandle(const Json& value) {
+    if (value.is_object() && value.contains("$object")) return true;
+    if (!value.is_structured()) return false;
+    return std::any_of(value.begin(), value.end(), holdsLiveHandle);
+}
+
 /// Checks `value` with the field's codec on a scratch component of the type. References are
 /// refused: what they point at exists only once the tree is built.
 bool valueFits(ContentLibrary& library, const TypeInfo& type, const FieldInfo& field, const Json& value,
                std::string& problem) {
+    if (holdsLiveHandle(value)) {
+        problem = "the value is a handle to an object of the running game, which a file cannot hold";
+        return false;
+    }
     std::unique_ptr<Component> scratch = type.createComponent();
     ReadContext check(&library, "");
     field.read(type.fromObject(scratch.get()), value, check);
@@ -359,16 +370,20 @@ bool parseOverrides(const std::string& text, std::string_view displayName, std::
     return true;
 }
 
-void applyFieldOverrides(ContentLibrary& library, std::string_view contentFile, Json& content,
-                         const std::vector<FieldOverride>& entries, std::string_view displayName,
-                         std::vector<std::string>& errors) {
+std::vector<std::size_t> applyFieldOverrides(ContentLibrary& library, std::string_view contentFile,
+                                             Json& content, const std::vector<FieldOverride>& entries,
+                                             std::string_view displayName, std::vector<std::string>& errors) {
     EntryApplier applier(library, contentFile, content);
-    for (const FieldOverride& e : entries) {
+    std::vector<std::size_t> skipped;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const FieldOverride& e = entries[i];
         std::string problem;
-        if (!applier.apply(e, problem))
-            errors.push_back(std::string(displayName) + " entry " + std::to_string(e.entry) + " (" +
-                             e.describe() + "): " + problem);
+        if (applier.apply(e, problem)) continue;
+        skipped.push_back(i);
+        errors.push_back(std::string(displayName) + " entry " + std::to_string(e.entry) + " (" +
+                         e.describe() + "): " + problem);
     }
+    return skipped;
 }
 
 bool applyContentOverrides(const ContentLibrary& constLibrary, std::string_view contentFile, Json& content) {

@@ -55,10 +55,11 @@ bool parseOverrides(const std::string& text, std::string_view displayName, std::
 /// Applies `entries` to the JSON of the content file `contentFile` ("scenes/X.json" or
 /// "templates/X.json"). An entry whose node, component or field is missing, or whose value the
 /// field's codec refuses, is skipped with an error naming `displayName`, the entry and the field.
-/// Nodes inside a placed template are reached through the placement's "overrides".
-void applyFieldOverrides(ContentLibrary& library, std::string_view contentFile, Json& content,
-                         const std::vector<FieldOverride>& entries, std::string_view displayName,
-                         std::vector<std::string>& errors);
+/// Nodes inside a placed template are reached through the placement's "overrides". Returns the
+/// positions in `entries` of the skipped ones, in the order of their errors.
+std::vector<std::size_t> applyFieldOverrides(ContentLibrary& library, std::string_view contentFile,
+                                             Json& content, const std::vector<FieldOverride>& entries,
+                                             std::string_view displayName, std::vector<std::string>& errors);
 
 /// The loader's hook: applies the overrides file of `contentFile`, when there is one, logging its
 /// errors. Always true (a bad overrides file never stops the content from loading).

@@ -10,6 +10,7 @@
 #include <imgui_stdlib.h>
 
 #include "engine/audio/AudioService.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -113,6 +114,11 @@ bool Inspector::handleEvent(const SDL_Event& event) {
         return true;
     }
     if (!visible_) return false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_s && (event.key.keysym.mod & KMOD_CTRL) &&
+        !event.key.repeat) {
+        save();
+        return true;
+    }
     ImGui_ImplSDL2_ProcessEvent(&event);
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
@@ -185,6 +191,7 @@ void Inspector::drawSceneTree() {
     ImGui::SetNextWindowPos({10, io.DisplaySize.y * 0.42f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({360, io.DisplaySize.y * 0.55f}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Scene");
+    drawSaveControls();
     for (Scene* scene : {runtime_.activeScene(), &runtime_.persistentScene()}) {
         if (!scene) continue;
         ImGui::PushID(scene);
@@ -197,6 +204,32 @@ void Inspector::drawSceneTree() {
         ImGui::PopID();
     }
     ImGui::End();
+}
+
+void Inspector::drawSaveControls() {
+    ImGui::BeginDisabled(changes_.empty());
+    if (ImGui::Button("Save")) save();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::Text("%zu unsaved (Ctrl+S)", changes_.size());
+    if (!saveStatus_.empty()) ImGui::TextWrapped("%s", saveStatus_.c_str());
+    ImGui::Separator();
+}
+
+void Inspector::save() {
+    ContentLibrary* library = ContentLibrary::current();
+    if (!library) {
+        saveStatus_ = "nothing saved: no content library";
+        return;
+    }
+    std::vector<std::string> errors;
+    const std::size_t saved = changes_.save(*library, errors);
+    for (const std::string& e : errors)
+        log::warn("inspector: {}", e);
+    saveStatus_ = std::to_string(saved) + " saved to " + library->displayName(kOverridesFolder);
+    if (!errors.empty())
+        saveStatus_ += "; " + errors.front() + (errors.size() > 1 ? " (more in the log)" : "");
+    log::info("inspector: {}", saveStatus_);
 }
 
 void Inspector::drawNode(Node& node) {
@@ -288,6 +321,10 @@ void Inspector::applyEdit(Object& object, const std::string& field, const nlohma
     std::string error;
     if (writeField(object, field, value, error)) {
         lastError_.clear();
+        // The value as given is what the codec read: the content form to save.
+        if (const auto* component = dynamic_cast<const Component*>(&object);
+            component && !changes_.record(*component, field, value, error))
+            lastError_ = "changed for this run only: " + error;
     } else {
         lastError_ = error;
         log::warn("inspector: {}", error);
