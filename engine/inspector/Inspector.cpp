@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#include <fmt/format.h>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -41,6 +44,12 @@ bool sceneHolds(const Scene* scene, const Node* target) {
 bool isNumberArray(const nlohmann::json& v) {
     if (!v.is_array() || v.empty() || v.size() > 4) return false;
     return std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
+}
+
+/// A float as the shortest decimal that reads back to it (0.1 rather than 0.10000000149011612),
+/// so saved overrides read as typed.
+nlohmann::json tidy(float x) {
+    return std::strtod(fmt::format("{}", x).c_str(), nullptr);
 }
 
 }  // namespace
@@ -287,7 +296,7 @@ void Inspector::drawField(Object& object, const FieldValue& f) {
         if (ImGui::DragInt(name.c_str(), &i)) applyEdit(object, name, i);
     } else if (v.is_number()) {
         float x = v.get<float>();
-        if (ImGui::DragFloat(name.c_str(), &x, 0.01f)) applyEdit(object, name, x);
+        if (ImGui::DragFloat(name.c_str(), &x, 0.01f)) applyEdit(object, name, tidy(x));
     } else if (isNumberArray(v)) {
         float xs[4] = {};
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -295,7 +304,7 @@ void Inspector::drawField(Object& object, const FieldValue& f) {
         if (ImGui::DragScalarN(name.c_str(), ImGuiDataType_Float, xs, static_cast<int>(v.size()), 0.01f)) {
             nlohmann::json edited = nlohmann::json::array();
             for (std::size_t i = 0; i < v.size(); ++i)
-                edited.push_back(xs[i]);
+                edited.push_back(tidy(xs[i]));
             applyEdit(object, name, edited);
         }
     } else {

@@ -56,6 +56,9 @@ public:
 
     void drawOverlay() override;
 
+    /// Sets a field as its widget does (`value` in the content form), keeping it for Save; a
+    /// refused value shows as the inspector's error and changes nothing.
+    void applyEdit(Object& object, const std::string& field, const nlohmann::json& value);
     /// Writes the edited fields as overrides; the outcome shows in the scene window and the log.
     void save();
     /// Fields edited and not yet saved.
@@ -71,7 +74,6 @@ private:
     void drawSelection();
     void drawComponent(Object& component, const std::string& label);
     void drawField(Object& object, const FieldValue& field);
-    void applyEdit(Object& object, const std::string& field, const nlohmann::json& value);
 
     Runtime& runtime_;
     render::Window& window_;
