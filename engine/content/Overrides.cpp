@@ -229,6 +229,11 @@ private:
     Json& content_;
 };
 
+/// The shape the loader takes: {"overrides": [...]} and nothing else.
+bool overridesShaped(const Json& root) {
+    return root.is_object() && root.size() == 1 && root.contains("overrides") && root["overrides"].is_array();
+}
+
 bool readText(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -315,8 +320,7 @@ bool parseOverrides(const std::string& text, std::string_view displayName, std::
         errors.push_back(std::string(displayName) + " " + problem);
         return false;
     }
-    if (!root.is_object() || !root.contains("overrides") || !root["overrides"].is_array() ||
-        root.size() != 1) {
+    if (!overridesShaped(root)) {
         errors.push_back(std::string(displayName) + ": expected {\"overrides\": [ ... ]}");
         return false;
     }
@@ -421,8 +425,7 @@ bool saveOverrides(const ContentLibrary& library, std::string_view contentFile,
     std::string text;
     if (std::filesystem::exists(path)) {
         std::string problem;
-        if (!readText(path, text) || !parseJsonText(text, root, problem) || !root.is_object() ||
-            !root.contains("overrides") || !root["overrides"].is_array()) {
+        if (!readText(path, text) || !parseJsonText(text, root, problem) || !overridesShaped(root)) {
             error = library.displayName(file) + ": cannot be merged into (" +
                     (problem.empty() ? std::string("expected {\"overrides\": [ ... ]}") : problem) +
                     "); fix or remove it, nothing was saved";

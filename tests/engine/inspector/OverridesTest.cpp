@@ -68,7 +68,8 @@ TEST_F(OverridesTest, BadEntriesAreNamedAndSkippedWhileTheRestLoads) {
 }
 
 TEST_F(OverridesTest, AnUnreadableOverridesFileIsAnErrorAndTheContentLoadsWithoutIt) {
-    for (const char* text : {R"({"overrides": [)", R"({"overrides": {}})", R"([1, 2])"}) {
+    for (const char* text :
+         {R"({"overrides": [)", R"({"overrides": {}})", R"([1, 2])", R"({"overrides": [], "note": 1})"}) {
         write("overrides/scenes/Yard.json", text);
         log::Capture capture;
         std::vector<std::string> errors;
