@@ -156,7 +156,7 @@ public:
         if (!valueFits(library_, *type, *field, e.value, problem)) return false;
         const std::vector<std::string> parts = splitPath(e.node);
         Json* node = scene_ ? nullptr : &content_;
-        Json* list = scene_ ? (content_.is_object() ? &content_["nodes"] : nullptr) : nullptr;
+        Json* list = scene_ && content_.contains("nodes") ? &content_["nodes"] : nullptr;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (node && isPlacement(*node)) return applyInPlacement(*node, parts, i, e, problem);
             if (node) list = node->contains("children") ? &(*node)["children"] : nullptr;
