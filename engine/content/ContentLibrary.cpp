@@ -9,6 +9,7 @@
 #include "engine/content/IncrementalSceneBuild.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/NodeBuilder.h"
+#include "engine/content/Overrides.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -80,7 +81,7 @@ bool ContentLibrary::readJson(std::string_view relative, Json& out, std::string&
         error = displayName(relative) + " " + problem;
         return false;
     }
-    return takeGeneratedBy(relative, out, error);
+    return takeGeneratedBy(relative, out, error) && applyContentOverrides(*this, relative, out);
 }
 
 bool ContentLibrary::takeGeneratedBy(std::string_view relative, Json& root, std::string& error) const {

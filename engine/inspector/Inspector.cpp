@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#include <fmt/format.h>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -10,6 +13,7 @@
 #include <imgui_stdlib.h>
 
 #include "engine/audio/AudioService.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -40,6 +44,12 @@ bool sceneHolds(const Scene* scene, const Node* target) {
 bool isNumberArray(const nlohmann::json& v) {
     if (!v.is_array() || v.empty() || v.size() > 4) return false;
     return std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
+}
+
+/// A float as the shortest decimal that reads back to it (0.1 rather than 0.10000000149011612),
+/// so saved overrides read as typed.
+nlohmann::json tidy(float x) {
+    return std::strtod(fmt::format("{}", x).c_str(), nullptr);
 }
 
 }  // namespace
@@ -113,6 +123,11 @@ bool Inspector::handleEvent(const SDL_Event& event) {
         return true;
     }
     if (!visible_) return false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_s && (event.key.keysym.mod & KMOD_CTRL) &&
+        !event.key.repeat) {
+        save();
+        return true;
+    }
     ImGui_ImplSDL2_ProcessEvent(&event);
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
@@ -185,6 +200,7 @@ void Inspector::drawSceneTree() {
     ImGui::SetNextWindowPos({10, io.DisplaySize.y * 0.42f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({360, io.DisplaySize.y * 0.55f}, ImGuiCond_FirstUseEver);
     ImGui::Begin("Scene");
+    drawSaveControls();
     for (Scene* scene : {runtime_.activeScene(), &runtime_.persistentScene()}) {
         if (!scene) continue;
         ImGui::PushID(scene);
@@ -197,6 +213,32 @@ void Inspector::drawSceneTree() {
         ImGui::PopID();
     }
     ImGui::End();
+}
+
+void Inspector::drawSaveControls() {
+    ImGui::BeginDisabled(changes_.empty());
+    if (ImGui::Button("Save")) save();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::Text("%zu unsaved (Ctrl+S)", changes_.size());
+    if (!saveStatus_.empty()) ImGui::TextWrapped("%s", saveStatus_.c_str());
+    ImGui::Separator();
+}
+
+void Inspector::save() {
+    ContentLibrary* library = ContentLibrary::current();
+    if (!library) {
+        saveStatus_ = "nothing saved: no content library";
+        return;
+    }
+    std::vector<std::string> errors;
+    const std::size_t saved = changes_.save(*library, errors);
+    for (const std::string& e : errors)
+        log::warn("inspector: {}", e);
+    saveStatus_ = std::to_string(saved) + " saved to " + library->displayName(kOverridesFolder);
+    if (!errors.empty())
+        saveStatus_ += "; " + errors.front() + (errors.size() > 1 ? " (more in the log)" : "");
+    log::info("inspector: {}", saveStatus_);
 }
 
 void Inspector::drawNode(Node& node) {
@@ -254,7 +296,7 @@ void Inspector::drawField(Object& object, const FieldValue& f) {
         if (ImGui::DragInt(name.c_str(), &i)) applyEdit(object, name, i);
     } else if (v.is_number()) {
         float x = v.get<float>();
-        if (ImGui::DragFloat(name.c_str(), &x, 0.01f)) applyEdit(object, name, x);
+        if (ImGui::DragFloat(name.c_str(), &x, 0.01f)) applyEdit(object, name, tidy(x));
     } else if (isNumberArray(v)) {
         float xs[4] = {};
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -262,7 +304,7 @@ void Inspector::drawField(Object& object, const FieldValue& f) {
         if (ImGui::DragScalarN(name.c_str(), ImGuiDataType_Float, xs, static_cast<int>(v.size()), 0.01f)) {
             nlohmann::json edited = nlohmann::json::array();
             for (std::size_t i = 0; i < v.size(); ++i)
-                edited.push_back(xs[i]);
+                edited.push_back(tidy(xs[i]));
             applyEdit(object, name, edited);
         }
     } else {
@@ -288,6 +330,10 @@ void Inspector::applyEdit(Object& object, const std::string& field, const nlohma
     std::string error;
     if (writeField(object, field, value, error)) {
         lastError_.clear();
+        // The value as given is what the codec read: the content form to save.
+        if (const auto* component = dynamic_cast<const Component*>(&object);
+            component && !changes_.record(*component, field, value, error))
+            lastError_ = "changed for this run only: " + error;
     } else {
         lastError_ = error;
         log::warn("inspector: {}", error);

@@ -3,6 +3,9 @@
 // It shows frames per second, a graph of the last frames' times, the time of each phase of the
 // frame (input, physics, update, render, audio), and the node tree of the running scenes; a
 // selected node's components list their reflected fields, editable while the game runs.
+// Save (the button over the node tree, or Ctrl+S while the inspector shows) writes every field
+// edited since the content loaded as an override of the scene or template it came from, so the
+// tuning is there on the next load.
 //
 // It is off by default and costs nothing until first shown: the ImGui context and its GL
 // objects are made on the first F1, and the runtime measures its phases only while the
@@ -10,14 +13,15 @@
 
 #include <array>
 #include <chrono>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/inspector/ChangedFields.h"
 #include "engine/inspector/FieldAccess.h"
 #include "engine/inspector/FrameHistory.h"
 #include "engine/render/scene/RenderService.h"
@@ -52,16 +56,24 @@ public:
 
     void drawOverlay() override;
 
+    /// Sets a field as its widget does (`value` in the content form), keeping it for Save; a
+    /// refused value shows as the inspector's error and changes nothing.
+    void applyEdit(Object& object, const std::string& field, const nlohmann::json& value);
+    /// Writes the edited fields as overrides; the outcome shows in the scene window and the log.
+    void save();
+    /// Fields edited and not yet saved.
+    std::size_t unsavedChanges() const { return changes_.size(); }
+
 private:
     bool ensureStarted();
     void recordFrame();
     void drawPerformance();
     void drawSceneTree();
+    void drawSaveControls();
     void drawNode(Node& node);
     void drawSelection();
     void drawComponent(Object& component, const std::string& label);
     void drawField(Object& object, const FieldValue& field);
-    void applyEdit(Object& object, const std::string& field, const nlohmann::json& value);
 
     Runtime& runtime_;
     render::Window& window_;
@@ -75,6 +87,8 @@ private:
     Node* selected_ = nullptr;
     std::vector<FieldValue> fields_;
     std::string lastError_;
+    ChangedFields changes_;
+    std::string saveStatus_;
 };
 
 }  // namespace engine::inspector

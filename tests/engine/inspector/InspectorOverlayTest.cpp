@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/inspector/Inspector.h"
@@ -11,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderService.h"
+#include "tests/engine/inspector/TuningFixture.h"
 
 namespace engine::inspector {
 namespace {
@@ -93,6 +99,41 @@ TEST_F(InspectorOverlay, OtherKeysPassToTheGameWhileHidden) {
     key.key.keysym.sym = SDLK_w;
     EXPECT_FALSE(inspector->handleEvent(key));
     EXPECT_FALSE(inspector->visible());
+}
+
+TEST_F(InspectorOverlay, CtrlSSavesTheEditsWhileShowing) {
+    testing::registerTuningTypes();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ironstride-inspector-XXXXXX").string();
+    const std::filesystem::path content = ::mkdtemp(pattern.data());
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes/Inspected.json")
+        << R"({"nodes": [{"name": "Lamp", "components": [{"type": "TuningProbe"}]}]})";
+    ContentLibrary library(content);
+    ContentLibrary::setCurrent(&library);
+    auto* probe = rt.activeScene()->createRoot("Lamp")->addComponent<testing::TuningProbe>();
+
+    inspector = std::make_unique<Inspector>(rt, *window, *service);
+    inspector->applyEdit(*probe, "speed", 7.5);
+    EXPECT_FLOAT_EQ(probe->speed, 7.5f);
+    EXPECT_EQ(inspector->unsavedChanges(), 1u);
+    SDL_Event ctrlS{};
+    ctrlS.type = SDL_KEYDOWN;
+    ctrlS.key.keysym.sym = SDLK_s;
+    ctrlS.key.keysym.mod = KMOD_LCTRL;
+    EXPECT_FALSE(inspector->handleEvent(ctrlS));  // hidden: the game's key
+    EXPECT_EQ(inspector->unsavedChanges(), 1u);
+
+    inspector->setVisible(true);
+    EXPECT_TRUE(inspector->handleEvent(ctrlS));
+    EXPECT_EQ(inspector->unsavedChanges(), 0u);
+    std::vector<std::string> errors;
+    ContentLibrary fresh(content);
+    auto scene = fresh.buildScene("Inspected", errors);
+    ASSERT_TRUE(scene);
+    EXPECT_FLOAT_EQ(scene->find("/Lamp")->getComponent<testing::TuningProbe>()->speed, 7.5f);
+    ContentLibrary::setCurrent(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(content, ec);
 }
 
 }  // namespace
