@@ -14,11 +14,13 @@ class cpManager : public engine::Component {
 public:
     /// One promoted app.
     struct Links {
-        std::string name;     ///< a label for the configuration
-        std::string TextUrl;  ///< address of a text whose content is the app's link
-        std::string ImageUrl; ///< address of the promotion picture
-        std::string Link;     ///< the link once received
+        std::string name;                 ///< a label for the configuration
+        std::string TextUrl;              ///< address of a text whose content is the app's link
+        std::string ImageUrl;             ///< address of the promotion picture
+        std::string Link;                 ///< the link once received
         engine::render::Image CpTexture;  ///< the picture once received (empty until then)
+
+        static void describe(engine::Schema<Links>& s);
     };
 
     /// The live manager (the first one created), or nullptr.
@@ -33,5 +35,11 @@ public:
     float AdsVersionID = 0.0f;
     float versionID = 0.0f;
 
+    void onCreate() override;
+    void onDestroy() override;
+
     static void describe(engine::Schema<cpManager>& s);
+
+private:
+    bool duplicate_ = false;  ///< a later manager, removing itself
 };
