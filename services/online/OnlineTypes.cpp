@@ -9,7 +9,8 @@
 #include "services/online/Reveiwrequest.h"
 #include "services/online/cpManager.h"
 
-void registerOnlineTypes() {
+void registerOnlineTypes(std::string_view appVersion) {
+    if (!appVersion.empty()) cpManager::appVersion = std::string(appVersion);
     auto& r = engine::TypeRegistry::instance();
     if (r.find("cpManager")) return;
     r.registerStruct<cpManager::Links>("Links");
