@@ -22,8 +22,10 @@ void LoadCp::onStart() {
     YourRawImage->node()->setActive(false);
     cpManager::Links* entry = entryOf(CpID);
     if (!entry) {
-        engine::log::error("Promotion tile {}: CpID {} is not an entry of the promotion list", node()->name(),
-                           CpID);
+        // No promotions configured is normal (the default run); a list too short for the tile is not.
+        if (cpManager::instance && !cpManager::instance->_links.empty())
+            engine::log::error("Promotion tile {}: CpID {} is not an entry of the promotion list",
+                               node()->name(), CpID);
         return;
     }
     if (!entry->CpTexture.empty()) {
