@@ -10,7 +10,7 @@ from scene_kit import ACCENT, BUTTON, GREEN, WHITE, image, label, node, rect, st
 PRIVACY_ADDRESS = "https://ironstride.example/privacy"
 STORE_ADDRESS = "https://ironstride.example/store"
 CONSENT_PLATE = "#0B1118"
-PANEL_PLATE = "#0E1822F2"
+PANEL_PLATE = "#1A2835"
 QUIT = "#5A3A3A"
 DIM = "#24313D"
 
