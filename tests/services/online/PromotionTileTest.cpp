@@ -1,6 +1,8 @@
 // Promotion tiles over the manager's pictures and links, fetched from a loopback server.
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +21,12 @@ TEST_F(PromotionTile, PicturesAndLinksAreFetchedOneAtATimeInOrder) {
     server.serve("/link1.txt", "https://store.test/b");
     cpManager& m = addManager(false, {"/a.png", "/b.png"});
     h.step();
-    h.advance(0.1f);
+    // While the first (slow) picture is under way, give a second request every chance to arrive.
+    for (int i = 0; i < 100 && server.hits("/a.png") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    h.step();
+    EXPECT_EQ(server.hits("/a.png"), 1);
     EXPECT_EQ(server.hits("/b.png"), 0) << "the second picture waits for the first";
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.hits("/a.png"), 1);
