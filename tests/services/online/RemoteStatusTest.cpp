@@ -115,3 +115,20 @@ TEST_F(RemoteStatus, ABadServicesJsonLeavesTheSceneSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteStatus, ALaterManagerRemovesItselfAndFetchesNothing) {
+    server.serve("/status.txt", "1.5");
+    cpManager& first = addManager(true, {});
+    ASSERT_TRUE(settle());
+    cpManager& copy = addManager(true, {});
+    engine::Ref<cpManager> copyRef(&copy);
+    ASSERT_TRUE(settle());
+    h.runtime().flushDestroys();
+    EXPECT_FALSE(copyRef);
+    EXPECT_EQ(cpManager::instance, &first);
+    EXPECT_EQ(server.hits("/status.txt"), 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "app/Registration.h"
 #include "engine/platform/OpenAddress.h"
@@ -70,7 +71,9 @@ TEST_F(ReviewPromptTest, ASecondPromptRemovesItselfAndTheFirstKeepsServingAcross
     copy->addComponent<Reveiwrequest>();
     h.step();
     h.runtime().flushDestroys();
-    EXPECT_EQ(h.runtime().find("Review"), first->node());
+    std::vector<Reveiwrequest*> prompts;
+    h.runtime().findAll(prompts, true);
+    EXPECT_EQ(prompts, std::vector<Reveiwrequest*>{first}) << "the copy is gone";
     EXPECT_EQ(Reveiwrequest::instance, first);
 
     ASSERT_TRUE(ShellServices::requestReview);
