@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -215,6 +216,29 @@ TEST(CurlWebRequests, IdleFramesAllocateNothing) {
     for (int i = 0; i < 1000; ++i)
         web.beginFrame(runtime);
     EXPECT_EQ(engine::testing::allocationCount() - before, 0u) << "a request under way";
+}
+
+TEST(CurlWebRequests, AsARuntimeServiceItIsFoundByItsInterfaceAndAnswersInTheFrame) {
+    tests::LoopbackHttpServer server;
+    server.serve("/status.txt", "1.4");
+    engine::Runtime runtime;
+    runtime.addService(std::make_unique<engine::net::CurlWebRequests>(tests::quickLimits()));
+    auto* web = runtime.service<engine::net::WebRequests>();
+    ASSERT_NE(web, nullptr);
+
+    std::optional<WebResponse> got;
+    web->getText(server.url("/status.txt"), [&](const WebResponse& response) {
+        EXPECT_TRUE(runtime.inFrame());
+        got = response;
+    });
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!got && Clock::now() < deadline) {
+        runtime.frame(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->ok) << got->error;
+    EXPECT_EQ(got->text, "1.4");
 }
 
 }  // namespace

@@ -177,10 +177,6 @@ TEST(WebRequestFailure, SchemesAreRefusedBeforeAnyConnection) {
     EXPECT_TRUE(ok->ok) << ok->error;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(WebRequestFailure, AddressWithCredentialsIsRefusedAndItsPasswordNeverShown) {
     tests::LoopbackHttpServer server;
     server.serve("/status.txt", "1.5");
