@@ -8,6 +8,7 @@ import sys
 
 import generated
 from scene_kit import *  # noqa: F401,F403
+import online_scenes
 from gameplay_city import city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
@@ -18,11 +19,12 @@ def splash():
     return {"nodes": [
         sound_manager(),
         node("AdsCarrier", active=False),
-        canvas([node("Background", [stretch(), image("#0B1118")]),
+        online_scenes.behind_consent(canvas([node("Background", [stretch(), image("#0B1118")]),
                 node("Logo", [rect((0, 60), (900, 300)), image(ACCENT)],
                      [label("Name", "IRONSTRIDE", (0, 0), (900, 300), 120, "#0B1118")]),
                 label("Tagline", "walk. aim. win.", (0, -180), (900, 80), 48),
-                node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])]),
+                node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])])),
+        *online_scenes.first_scene_nodes("/Canvas"),
     ]}
 
 
@@ -306,6 +308,7 @@ def main_menu():
         action_button("Exit", "Exit", (250, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
                       (400, 100), color=DIM, font=40),
         *counters("/Canvas"),
+        *online_scenes.main_menu_nodes(),
         settings_dialogue(),
         exit_dialogue(),
         plain_loading_screen(),
