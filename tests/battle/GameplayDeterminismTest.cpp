@@ -16,6 +16,7 @@
 #include "mechs/control/GeneralInput.h"
 #include "shell/LoadScene.h"
 #include "shell/ShellServices.h"
+#include "shell/StoredKeys.h"
 #include "shell/ZN_GameController.h"
 #include "shell/ZN_SaveData.h"
 
@@ -68,6 +69,7 @@ Played play(std::uint64_t seed, int physicsThreads) {
 
     Harness h({.physicsThreads = physicsThreads, .seed = seed});
     Played p;
+    h.store().setInt(keys::kPolicyAgreed, 1);  // consent given on an earlier run
     EXPECT_TRUE(h.load("ZN_Splash"));
     h.advance(5.2f);
     EXPECT_TRUE(click(h, "/Canvas/Play", 2));

@@ -1,5 +1,6 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/ui/Image.h"
+#include "shell/StoredKeys.h"
 #include "shell/ZN_SoundManager.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -15,6 +16,7 @@ struct FillWatcher : engine::Component {
 };
 
 TEST_F(SceneFlow, SplashShowsCarrierAtThreeSecondsAndLeavesAtFive) {
+    h.store().setInt(keys::kPolicyAgreed, 1);  // a returning player: no consent screen
     ASSERT_TRUE(h.load("ZN_Splash"));
     h.advance(2.95f);
     EXPECT_FALSE(active("/AdsCarrier"));
