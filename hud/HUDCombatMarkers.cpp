@@ -6,6 +6,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/ui/Graphic.h"
 
 namespace Halden::Skirmish {
@@ -13,6 +14,11 @@ namespace {
 
 void setOpacity(engine::ui::Graphic* g, float level) {
     if (g) g->color.a = std::clamp(level, 0.0f, 1.0f);
+}
+
+void setOpacity(const std::vector<engine::Ref<engine::ui::Graphic>>& parts, float level) {
+    for (const auto& g : parts)
+        setOpacity(g.get(), level);
 }
 
 float countDown(float left) {
@@ -48,7 +54,8 @@ void HUDCombatMarkers::OnVehicleHit(engine::Node* victim, engine::Node* source, 
     if (source == own && victim != own) {
         hitLeft_ = hitMarkerTime;
     } else if (victim == own && source && source != own) {
-        const engine::Node& view = viewTransform ? *viewTransform.get() : *own;
+        const engine::render::Camera* camera = engine::render::Camera::main();
+        const engine::Node& view = viewTransform ? *viewTransform.get() : camera ? *camera->node() : *own;
         edgeLeft_[EdgeTowards(view, source->position())] = damageEdgeTime;
     }
     show();
@@ -74,9 +81,9 @@ void HUDCombatMarkers::update() {
 }
 
 void HUDCombatMarkers::show() {
-    setOpacity(hitMarker.get(), HitMarkerLevel());
+    setOpacity(hitMarker, HitMarkerLevel());
     // The kill marker holds, then fades over its last third.
-    setOpacity(killMarker.get(), KillMarkerLevel() * 3.0f);
+    setOpacity(killMarker, KillMarkerLevel() * 3.0f);
     const std::size_t edges = std::min(damageEdges.size(), edgeLeft_.size());
     for (std::size_t e = 0; e < edges; ++e)
         setOpacity(damageEdges[e].get(), EdgeLevel(static_cast<Edge>(e)) * 0.8f);

@@ -28,10 +28,11 @@ public:
 
     /// The own vehicle's root; empty: the topmost ancestor.
     engine::Ref<engine::Node> vehicle;
-    /// Where "towards the shooter" is measured from; empty: the vehicle.
+    /// Where "towards the shooter" is measured from; empty: the main camera, else the vehicle.
     engine::Ref<engine::Node> viewTransform;
-    engine::Ref<engine::ui::Graphic> hitMarker;
-    engine::Ref<engine::ui::Graphic> killMarker;
+    /// The graphics of each marker (a marker may be drawn in several pieces).
+    std::vector<engine::Ref<engine::ui::Graphic>> hitMarker;
+    std::vector<engine::Ref<engine::ui::Graphic>> killMarker;
     /// Edge flashes in the order top (ahead), right, bottom (behind), left; missing ones are skipped.
     std::vector<engine::Ref<engine::ui::Graphic>> damageEdges;
     float hitMarkerTime = 0.18f;
