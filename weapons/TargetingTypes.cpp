@@ -1,14 +1,12 @@
 #include "weapons/TargetingTypes.h"
 
-#include "combat/effects/HitFeedback.h"
-#include "combat/effects/ImpactEffects.h"
-#include "engine/content/Schema.h"
 #include "weapons/AimAssist.h"
 #include "weapons/Missile.h"
 #include "weapons/MissileWeapon.h"
 #include "weapons/TargetProximityTrigger.h"
 #include "weapons/TrackableModuleLinker.h"
 #include "weapons/Weapons.h"
+#include "engine/content/Schema.h"
 
 namespace Halden::Skirmish {
 
@@ -32,8 +30,6 @@ void registerTargetingTypes() {
     registry.registerComponent<TargetProximityTrigger>("TargetProximityTrigger");
     registry.registerComponent<MissileWeapon>("MissileWeapon");
     registry.registerComponent<TrackableModuleLinker>("TrackableModuleLinker");
-    registry.registerComponent<ImpactEffects>("ImpactEffects");
-    registry.registerComponent<HitFeedback>("HitFeedback");
 }
 
 }  // namespace Halden::Skirmish

@@ -22,7 +22,6 @@
 #include "engine/testing/Harness.h"
 #include "hud/HUDCombatMarkers.h"
 #include "hud/RadarHudTypes.h"
-#include "weapons/TargetingTypes.h"
 
 namespace Halden::Skirmish {
 namespace {
@@ -33,7 +32,6 @@ struct FiringScene : ::testing::Test {
 
     FiringScene() {
         registerCombatTypes();
-        registerTargetingTypes();
         Radar::registerRadarHudTypes();
         engine::registerPhysicsTypes();
         engine::render::registerRenderTypes();
