@@ -33,11 +33,16 @@ glm::vec3 ExampleCameraController::DesiredPosition(const glm::vec3& anchorPositi
 bool ExampleCameraController::AimRayMeetsOwnVehicle(const glm::vec3& from, const glm::vec3& direction) {
     const engine::Node* own = cameraEntity->GetCameraTarget()->node()->topmost();
     hits_.clear();
-    engine::Physics::RaycastAll(from, direction, aimClearDistance, hits_);
+    // Trigger volumes count when they are the own vehicle's: its armour's hit boxes are triggers,
+    // and the crosshair's aim ray meets them.
+    engine::Physics::RaycastAll(from, direction, aimClearDistance, hits_,
+                                engine::Physics::kDefaultRaycastLayers,
+                                engine::QueryTriggerInteraction::Collide);
     for (const engine::RaycastHit& hit : hits_) {
-        if (!hit.collider || hit.collider->isTrigger()) continue;
+        if (!hit.collider) continue;
         const engine::Node* n = hit.collider->node();
-        return n == own || n->isDescendantOf(*own);
+        if (n == own || n->isDescendantOf(*own)) return true;
+        if (!hit.collider->isTrigger()) return false;
     }
     return false;
 }

@@ -120,10 +120,13 @@ TEST_F(CameraFollowTest, AWallBehindTheMechPullsTheCameraToItButTheMechsOwnBodyN
 }
 
 TEST_F(CameraFollowTest, OverTheShoulderTheCrosshairRayClearsTheOwnRobotOnEitherSide) {
-    // A torso 3 m wide on the mech: half a metre to the side is not enough to see past it.
+    // A torso 3 m wide on the mech: half a metre to the side is not enough to see past it. Its
+    // hit box is a trigger, as the robots' armour is, and the crosshair's ray meets it all the same.
     engine::Node* torso = mech->createChild("Torso");
     torso->setLocalPosition({0, 2, 0});
-    torso->addComponent<engine::BoxCollider>()->setSize({3, 1, 1});
+    auto* hitBox = torso->addComponent<engine::BoxCollider>();
+    hitBox->setSize({3, 1, 1});
+    hitBox->setIsTrigger(true);
     CameraEntity* entity = rig<Skirmish::ExampleCameraController>();
     auto* follow = entity->node()->getComponentInChildren<Skirmish::ExampleCameraController>();
     follow->shoulderOffset = 0.5f;
@@ -141,7 +144,9 @@ TEST_F(CameraFollowTest, OverTheShoulderTheCrosshairRayClearsTheOwnRobotOnEither
         EXPECT_GT(glm::dot(cam.position() - anchor.position(), anchor.right()) * side, 1.5f)
             << "side " << side << ": out past the torso's edge";
         std::vector<engine::RaycastHit> hits;
-        engine::Physics::RaycastAll(cam.position(), cam.forward(), 80.0f, hits);
+        engine::Physics::RaycastAll(cam.position(), cam.forward(), 80.0f, hits,
+                                    engine::Physics::kDefaultRaycastLayers,
+                                    engine::QueryTriggerInteraction::Collide);
         for (const engine::RaycastHit& hit : hits)
             EXPECT_FALSE(hit.collider->node()->isDescendantOf(*mech) || hit.collider->node() == mech)
                 << "side " << side << ": the crosshair ray meets " << hit.collider->node()->name();
