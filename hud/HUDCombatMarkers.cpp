@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,8 @@ void HUDCombatMarkers::OnVehicleHit(engine::Node* victim, engine::Node* source, 
     engine::Node* own = ownVehicle();
     if (!own || !victim) return;
     if (source == own && victim != own) {
+        // Automatic fire lands many times a second: one tick per half marker, not per shot.
+        if (hitSound && hitLeft_ < hitMarkerTime * 0.5f) hitSound->Play();
         hitLeft_ = hitMarkerTime;
     } else if (victim == own && source && source != own) {
         const engine::render::Camera* camera = engine::render::Camera::main();
@@ -66,6 +69,7 @@ void HUDCombatMarkers::OnVehicleKilled(engine::Node* victim, engine::Node* sourc
     if (!own || source != own || victim == own) return;
     killLeft_ = killMarkerTime;
     ++killsShown_;
+    if (killSound) killSound->Play();
     show();
 }
 
@@ -95,6 +99,8 @@ void HUDCombatMarkers::describe(engine::Schema<HUDCombatMarkers>& s) {
         .field("hitMarker", &HUDCombatMarkers::hitMarker)
         .field("killMarker", &HUDCombatMarkers::killMarker)
         .field("damageEdges", &HUDCombatMarkers::damageEdges)
+        .field("hitSound", &HUDCombatMarkers::hitSound)
+        .field("killSound", &HUDCombatMarkers::killSound)
         .field("hitMarkerTime", &HUDCombatMarkers::hitMarkerTime)
         .field("killMarkerTime", &HUDCombatMarkers::killMarkerTime)
         .field("damageEdgeTime", &HUDCombatMarkers::damageEdgeTime);

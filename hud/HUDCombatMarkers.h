@@ -14,6 +14,9 @@ class Schema;
 namespace ui {
 class Graphic;
 }
+namespace audio {
+class AudioSource;
+}
 }  // namespace engine
 
 namespace Halden::Skirmish {
@@ -35,6 +38,9 @@ public:
     std::vector<engine::Ref<engine::ui::Graphic>> killMarker;
     /// Edge flashes in the order top (ahead), right, bottom (behind), left; missing ones are skipped.
     std::vector<engine::Ref<engine::ui::Graphic>> damageEdges;
+    /// Played when a hit marker shows (at most once per half marker time) and when a kill does.
+    engine::Ref<engine::audio::AudioSource> hitSound;
+    engine::Ref<engine::audio::AudioSource> killSound;
     float hitMarkerTime = 0.18f;
     float killMarkerTime = 1.2f;
     float damageEdgeTime = 0.6f;

@@ -53,14 +53,16 @@ def impact(name, life, *parts):
 
 
 def armour_sparks():
-    """Metal struck: a white-hot flash and a fan of sparks that fall."""
-    return impact("ArmourSparks", 0.5,
-                  node("Flash", [particles(duration=0.05, startLifetime=0.08, startSpeed=0, startSize=0.9,
-                                           startColor="#FFF0C0FF", endColor="#FF902000", bursts=[{"time": 0, "count": 2}],
-                                           radius=0, maxParticles=4)]),
-                  node("Sparks", [particles(duration=0.1, startLifetime=0.35, startSpeed=11, startSize=0.12,
-                                            startColor="#FFE090FF", endColor="#FF501000", gravityModifier=1.0,
-                                            bursts=[{"time": 0, "count": 16}], angle=60, radius=0.05, maxParticles=24)]))
+    """Metal struck: a white-hot flash, a fan of sparks that fall and the ring of the armour."""
+    ring = {"type": "AudioSource", "clip": SFX + "hit.wav", "playOnAwake": True, "spatialBlend": 1, "minDistance": 6,
+            "maxDistance": 200, "volume": 0.45}
+    return node("ArmourSparks", [lifetime(0.5), ring], [
+        node("Flash", [particles(duration=0.05, startLifetime=0.08, startSpeed=0, startSize=0.9, startColor="#FFF0C0FF",
+                                 endColor="#FF902000", bursts=[{"time": 0, "count": 2}], radius=0, maxParticles=4)]),
+        node("Sparks", [particles(duration=0.1, startLifetime=0.35, startSpeed=11, startSize=0.12, startColor="#FFE090FF",
+                                  endColor="#FF501000", gravityModifier=1.0, bursts=[{"time": 0, "count": 16}], angle=60,
+                                  radius=0.05, maxParticles=24)]),
+    ])
 
 
 def building_dust():
@@ -318,8 +320,8 @@ def laser():
         ]),
         node("Audio", [{"type": "BeamAudioController", "beamStartedAudio": "./Start#AudioSource",
                         "beamOngoingAudio": "./Hum#AudioSource", "maxBeamOngoingAudioVolume": 0.8}], [
-            node("Start", [{"type": "AudioSource", "clip": SFX + "missile_launch.wav", "playOnAwake": False,
-                            "spatialBlend": 1, "pitch": 1.8, "volume": 0.5}]),
+            node("Start", [{"type": "AudioSource", "clip": SFX + "laser_start.wav", "playOnAwake": False,
+                            "spatialBlend": 1, "volume": 0.7}]),
             node("Hum", [{"type": "AudioSource", "clip": SFX + "beam_loop.wav", "playOnAwake": True, "loop": True,
                           "spatialBlend": 1, "volume": 0}]),
         ]),
@@ -364,14 +366,14 @@ def files():
         "projectiles/missile": missile(),
         "weapons/machine_gun": gun_module("MachineGun", "Machine Gun", "Automatic fire that chews through armour.",
                                           {"mode": "Automatic", "interval": 0.09}, "bullet", 220, "muzzle_flash",
-                                          "gun_shot.wav", 1.3, 0.08),
+                                          "machine_gun.wav", 1.3, 0.08),
         "weapons/burst_rifle": gun_module("BurstRifle", "Burst Rifle", "Three quick rounds per pull.",
                                           {"mode": "Burst", "burstSize": 3, "interval": 0.08, "repeatBurst": True,
-                                           "burstInterval": 0.45}, "rifle_round", 260, "muzzle_flash", "gun_shot.wav",
+                                           "burstInterval": 0.45}, "rifle_round", 260, "muzzle_flash", "rifle_shot.wav",
                                           1.6, 0.07),
         "weapons/cannon": gun_module("Cannon", "Cannon", "One heavy shell at a time.",
                                      {"mode": "Single", "interval": 0.9}, "cannon_shell", 150, "cannon_flash",
-                                     "explosion.wav", 1.9, 0.16, trigger=1),
+                                     "gun_shot.wav", 1.9, 0.16, trigger=1),
         "weapons/laser": laser(),
         "weapons/missile_pod": missile_pod(),
     }

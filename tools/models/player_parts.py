@@ -211,8 +211,14 @@ def combat_markers():
         {"type": "HUDCombatMarkers", "vehicle": "/",
          "hitMarker": [f"{base}/HitMarker/{t['name']}#Image" for t in ticks],
          "killMarker": [f"{base}/KillMarker#Text"],
-         "damageEdges": [f"{base}/{e['name']}#Image" for e in edges]},
-    ], "children": [{"name": "HitMarker", "components": [
+         "damageEdges": [f"{base}/{e['name']}#Image" for e in edges],
+         "hitSound": f"{base}/HitSound#AudioSource", "killSound": f"{base}/KillSound#AudioSource"},
+    ], "children": [
+        {"name": "HitSound", "components": [{"type": "AudioSource", "clip": "audio/sfx/hit_marker.wav", "playOnAwake": False,
+                                              "volume": 0.5}]},
+        {"name": "KillSound", "components": [{"type": "AudioSource", "clip": "audio/sfx/kill_confirm.wav",
+                                               "playOnAwake": False, "volume": 0.8}]},
+        {"name": "HitMarker", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
          "sizeDelta": [40, 40]}], "children": ticks}, kill, *edges]}
 
