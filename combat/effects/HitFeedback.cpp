@@ -27,8 +27,12 @@ void HitFeedback::onStart() {
 void HitFeedback::OnHit(float damage, glm::vec3 hitPoint, HealthModifierType*, engine::Node* source) {
     if (damage <= 0.0f) return;
     lastSource_ = engine::Ref<engine::Node>(source);
-    flashLeft_ = flashDuration;
-    setEmission(1.0f);
+    // A beam hits every frame: the flash restarts only once the last one is over, so armour under
+    // a beam flickers rather than staying lit.
+    if (flashLeft_ <= 0.0f) {
+        flashLeft_ = flashDuration;
+        setEmission(1.0f);
+    }
     CombatFeedback::ReportHit(node(), source, hitPoint);
 }
 

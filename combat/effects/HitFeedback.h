@@ -22,12 +22,12 @@ namespace Halden::Skirmish {
 class HealthModifierType;
 
 /// On a vehicle's root: every hit on one of its damage receivers makes its armour glow for a
-/// moment and is reported to the scene's combat feedback with who fired it; the vehicle's
-/// destruction is reported once, with the source of the last hit.
+/// moment (restarting once the last flash is over) and is reported to the scene's combat feedback with who
+/// fired it; the vehicle's destruction is reported once, with the source of the last hit.
 class HitFeedback : public engine::Component {
 public:
     /// Emission added to the vehicle's models at the moment of a hit, fading to none.
-    glm::vec3 flashColour{1.0f, 0.8f, 0.55f};
+    glm::vec3 flashColour{0.7f, 0.55f, 0.4f};
     float flashDuration = 0.12f;
 
     /// Listens to the receivers and the vehicle under its node, and gathers the models to flash.

@@ -12,6 +12,7 @@
 #include "combat/effects/ImpactSurface.h"
 #include "combat/pooling/ObjectPool.h"
 #include "combat/pooling/PoolManager.h"
+#include "engine/audio/AudioService.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Node.h"
 #include "engine/physics/scene/PhysicsTypes.h"
@@ -35,6 +36,7 @@ struct FiringScene : ::testing::Test {
         Radar::registerRadarHudTypes();
         engine::registerPhysicsTypes();
         engine::render::registerRenderTypes();
+        engine::audio::registerAudioTypes();
     }
 
     engine::BoxCollider* box(const char* name, const char* tag = nullptr, bool receiver = false) {

@@ -312,7 +312,7 @@ Signal hitMarker() {
         const double t = timeOf(i);
         s[i] = tick.next(Wave::Triangle, 2600.0) * decay(t, 0.012);
     }
-    fadeEdges(s, 0.0, 0.01);
+    fadeEdges(s, 0.001, 0.01);
     normalizePeak(s, 0.5);
     return s;
 }
