@@ -4,6 +4,8 @@
 #include "combat/beams/BeamAudioController.h"
 #include "combat/beams/BeamController.h"
 #include "combat/beams/BeamHitEffectController.h"
+#include "combat/effects/HitFeedback.h"
+#include "combat/effects/ImpactEffects.h"
 #include "combat/linkers/DamageableModuleLinker.h"
 #include "combat/linkers/ShieldModuleLinker.h"
 #include "combat/missiles/Engines.h"
@@ -80,6 +82,8 @@ void registerShotTypes() {
     registry.registerComponent<BeamHitEffectController>("BeamHitEffectController");
     registry.registerComponent<ExampleBeamHitEffectController>("ExampleBeamHitEffectController");
     registry.registerComponent<BeamAudioController>("BeamAudioController");
+    registry.registerComponent<ImpactEffects>("ImpactEffects");
+    registry.registerComponent<HitFeedback>("HitFeedback");
     registry.registerComponent<DamageableModuleLinker>("DamageableModuleLinker");
     registry.registerComponent<ShieldModuleLinker>("ShieldModuleLinker");
 }

@@ -1,4 +1,5 @@
 #include "hud/RadarHudTypes.h"
+#include "hud/HUDCombatMarkers.h"
 
 #include "engine/content/Schema.h"
 #include "engine/render/scene/RenderService.h"
@@ -47,6 +48,7 @@ void registerRadarHudTypes() {
     registry.registerStruct<HUDRadarWidgetContainer>("HUDRadarWidgetContainer");
 
     registry.registerComponent<HUDManager>("HUDManager");
+    registry.registerComponent<HUDCombatMarkers>("HUDCombatMarkers");
     registry.registerComponent<HUDTargetBoxes>("HUDTargetBoxes");
     registry.registerComponent<HUDTargetBox>("HUDTargetBox");
     registry.registerComponent<HUDTargetBox_LocksController>("HUDTargetBox_LocksController");

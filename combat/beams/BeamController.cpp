@@ -23,6 +23,10 @@ void BeamController::SetRootTransform(engine::Node* root) {
     rootTransform = engine::Ref<engine::Node>(root);
 }
 
+void BeamController::onCreate() {
+    beamColorId_ = engine::render::MaterialPropertyId(beamColorShaderProperty);
+}
+
 void BeamController::onStart() {
     if (!rootTransform) rootTransform = engine::Ref<engine::Node>(node()->topmost());
     SetBeamLevel(0.0f);
@@ -130,7 +134,8 @@ void BeamController::afterUpdate() {
 
 void BeamController::SetBeamLevel(float level) {
     beamLevel = std::clamp(level, 0.0f, maxBeamLevel);
-    if (beamLineRenderer && beamColorShaderProperty == "_Color") {
+    // A line has one colour property, its base colour: only that name fades it.
+    if (beamLineRenderer && beamColorId_ == engine::render::property::color()) {
         beamLineRenderer->startColor.a = beamLevel;
         beamLineRenderer->endColor.a = beamLevel;
     }

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/scene/RaycastHit.h"
+#include "engine/render/scene/MaterialPropertyId.h"
 
 namespace engine {
 template <class T>
@@ -67,6 +68,8 @@ public:
     float BeamLevel() const { return beamLevel; }
 
     void SetRootTransform(engine::Node* root) override;
+    /// Resolves the colour property name into its id.
+    void onCreate() override;
     /// Roots itself at its topmost ancestor when no root was given; starts dark.
     void onStart() override;
     virtual void SetBeamState(BeamState newBeamState);
@@ -88,6 +91,8 @@ private:
     void setHitEffectActive(bool active);
 
     std::vector<engine::RaycastHit> hits_;  ///< reused by every scan
+    /// beamColorShaderProperty as an id, so setting the level every frame compares integers.
+    engine::render::MaterialPropertyId beamColorId_{engine::render::property::color()};
 };
 
 }  // namespace Halden::Skirmish

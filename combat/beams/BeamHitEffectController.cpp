@@ -22,6 +22,7 @@ void BeamHitEffectController::OnHit(const engine::RaycastHit& hit) {
 void BeamHitEffectController::describe(engine::Schema<BeamHitEffectController>&) {}
 
 void ExampleBeamHitEffectController::onCreate() {
+    colorKeyId_ = engine::render::MaterialPropertyId(effectsMaterialColorKey);
     SetActivation(false);
 }
 
@@ -29,7 +30,7 @@ void ExampleBeamHitEffectController::SetLevel(float level) {
     auto apply = [&](engine::render::ParticleSystem* effect, float maxSize) {
         if (!effect) return;
         effect->startSize = maxSize * level;
-        if (effectsMaterialColorKey == "_Color") effect->startColor.a = level;
+        if (colorKeyId_ == engine::render::property::color()) effect->startColor.a = level;
     };
     apply(glowParticleSystem.get(), maxGlowSize);
     apply(sparkParticleSystem.get(), maxSparkSize);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/scene/MaterialPropertyId.h"
 
 namespace engine {
 struct RaycastHit;
@@ -38,11 +39,14 @@ public:
     engine::Ref<engine::render::ParticleSystem> glowParticleSystem;
     engine::Ref<engine::render::ParticleSystem> sparkParticleSystem;
 
-    /// Switches itself off until the beam first hits.
+    /// Resolves the colour key into its id and switches itself off until the beam first hits.
     void onCreate() override;
     void SetLevel(float level) override;
 
     static void describe(engine::Schema<ExampleBeamHitEffectController>& s);
+
+private:
+    engine::render::MaterialPropertyId colorKeyId_{engine::render::property::color()};
 };
 
 }  // namespace Halden::Skirmish

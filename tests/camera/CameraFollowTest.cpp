@@ -20,6 +20,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Service.h"
 #include "engine/physics/scene/InterpolatedNode.h"
+#include "engine/physics/scene/Physics.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
@@ -103,6 +104,7 @@ TEST_F(CameraFollowTest, FullStrengthSitsOnTheAnchorAndPartialStrengthClosesTheG
 
 TEST_F(CameraFollowTest, AWallBehindTheMechPullsTheCameraToItButTheMechsOwnBodyNever) {
     CameraEntity* entity = rig<Skirmish::ExampleCameraController>();
+    entity->node()->getComponentInChildren<Skirmish::ExampleCameraController>()->shoulderOffset = 0.0f;
     chase->positionFollowStrength = 1.0f;
     h.step(5);
     // Unobstructed: on the anchor, although the probe starts inside the mech's own capsule.
@@ -115,6 +117,44 @@ TEST_F(CameraFollowTest, AWallBehindTheMechPullsTheCameraToItButTheMechsOwnBodyN
     const glm::vec3 p = entity->node()->position();
     EXPECT_GT(p.z, -4.0f) << "the camera passed into the wall";
     EXPECT_NEAR(p.z, -3.75f, 0.2f);  // the wall's near face
+}
+
+TEST_F(CameraFollowTest, OverTheShoulderTheCrosshairRayClearsTheOwnRobotOnEitherSide) {
+    // A torso 3 m wide on the mech: half a metre to the side is not enough to see past it. Its
+    // hit box is a trigger, as the robots' armour is, and the crosshair's ray meets it all the same.
+    engine::Node* torso = mech->createChild("Torso");
+    torso->setLocalPosition({0, 2, 0});
+    auto* hitBox = torso->addComponent<engine::BoxCollider>();
+    hitBox->setSize({3, 1, 1});
+    hitBox->setIsTrigger(true);
+    CameraEntity* entity = rig<Skirmish::ExampleCameraController>();
+    auto* follow = entity->node()->getComponentInChildren<Skirmish::ExampleCameraController>();
+    follow->shoulderOffset = 0.5f;
+    chase->positionFollowStrength = 1.0f;
+    chase->rotationFollowStrength = 1.0f;
+    h.step(2);
+    const engine::Node& anchor = *chase->node();
+    ASSERT_TRUE(follow->AimRayMeetsOwnVehicle(anchor.position() + anchor.right() * 0.5f, anchor.forward()))
+        << "the fixture must hide the crosshair at the plain offset";
+
+    for (float side : {1.0f, -1.0f}) {
+        follow->shoulderSide = side;
+        h.step(3);
+        const engine::Node& cam = *entity->node();
+        EXPECT_GT(glm::dot(cam.position() - anchor.position(), anchor.right()) * side, 1.5f)
+            << "side " << side << ": out past the torso's edge";
+        std::vector<engine::RaycastHit> hits;
+        engine::Physics::RaycastAll(cam.position(), cam.forward(), 80.0f, hits,
+                                    engine::Physics::kDefaultRaycastLayers,
+                                    engine::QueryTriggerInteraction::Collide);
+        for (const engine::RaycastHit& hit : hits)
+            EXPECT_FALSE(hit.collider->node()->isDescendantOf(*mech) || hit.collider->node() == mech)
+                << "side " << side << ": the crosshair ray meets " << hit.collider->node()->name();
+    }
+
+    follow->shoulderSide = 1.0f;
+    follow->SwitchShoulder();
+    EXPECT_EQ(follow->shoulderSide, -1.0f);
 }
 
 TEST_F(CameraFollowTest, DeathCameraOrbitsTheWreckWithTheControllersOff) {

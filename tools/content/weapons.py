@@ -35,13 +35,87 @@ def lifetime(seconds):
 # --- effects --------------------------------------------------------------------------------
 
 def muzzle_flash(name, size, colour):
+    """A bright star at the barrel, a wide soft glow round it that stands in for the light it
+    throws, and a spray of sparks along the shot."""
     return node(name, [lifetime(0.12)], [
-        node("Flash", [particles(duration=0.06, startLifetime=0.06, startSpeed=0, startSize=size, startColor=colour,
+        node("Flash", [particles(duration=0.06, startLifetime=0.07, startSpeed=0, startSize=size * 1.6, startColor=colour,
                                  endColor="#FF802000", bursts=[{"time": 0, "count": 2}], radius=0, maxParticles=4)]),
-        node("Sparks", [particles(duration=0.08, startLifetime=0.12, startSpeed=14, startSize=size * 0.12,
+        node("Light", [particles(duration=0.06, startLifetime=0.09, startSpeed=0, startSize=size * 5, startColor="#FFC87050",
+                                 endColor="#FF802000", bursts=[{"time": 0, "count": 1}], radius=0, maxParticles=2)]),
+        node("Sparks", [particles(duration=0.08, startLifetime=0.12, startSpeed=14, startSize=size * 0.2,
                                   startColor=colour, endColor="#FF601000", bursts=[{"time": 0, "count": 6}],
                                   angle=14, radius=0.02, maxParticles=8)]),
     ])
+
+
+def impact(name, life, *parts):
+    return node(name, [lifetime(life)], list(parts))
+
+
+def armour_sparks():
+    """Metal struck: a white-hot flash, a fan of sparks that fall and the ring of the armour."""
+    ring = {"type": "AudioSource", "clip": SFX + "hit.wav", "playOnAwake": True, "spatialBlend": 1, "minDistance": 6,
+            "maxDistance": 200, "volume": 0.45}
+    return node("ArmourSparks", [lifetime(0.5), ring], [
+        node("Flash", [particles(duration=0.05, startLifetime=0.08, startSpeed=0, startSize=0.9, startColor="#FFF0C0FF",
+                                 endColor="#FF902000", bursts=[{"time": 0, "count": 2}], radius=0, maxParticles=4)]),
+        node("Sparks", [particles(duration=0.1, startLifetime=0.35, startSpeed=11, startSize=0.12, startColor="#FFE090FF",
+                                  endColor="#FF501000", gravityModifier=1.0, bursts=[{"time": 0, "count": 16}], angle=60,
+                                  radius=0.05, maxParticles=24)]),
+    ])
+
+
+def building_dust():
+    """Concrete struck: grey grit thrown out and a puff of dust that hangs."""
+    return impact("BuildingDust", 2.0,
+                  node("Grit", [particles(duration=0.1, startLifetime=0.5, startSpeed=6, startSize=0.14,
+                                          startColor="#8A847AFF", endColor="#6A665E00", gravityModifier=1.2,
+                                          bursts=[{"time": 0, "count": 10}], angle=45, radius=0.05, maxParticles=16,
+                                          additive=False)]),
+                  node("Dust", [particles(duration=0.2, startLifetime=1.5, startSpeed=1.2, startSize=1.1,
+                                          startColor="#B0A898B0", endColor="#A09A8C00", bursts=[{"time": 0, "count": 5}],
+                                          angle=35, radius=0.2, maxParticles=8, additive=False)]))
+
+
+def ground_scorch():
+    """The ground struck: a spit of dirt and a dark mark that fades."""
+    return impact("GroundScorch", 3.0,
+                  node("Dirt", [particles(duration=0.1, startLifetime=0.45, startSpeed=5, startSize=0.16,
+                                          startColor="#4A4034FF", endColor="#3A302400", gravityModifier=1.4,
+                                          bursts=[{"time": 0, "count": 10}], angle=30, radius=0.05, maxParticles=16,
+                                          additive=False)]),
+                  node("Scorch", [particles(duration=0.1, startLifetime=3.0, startSpeed=0, startSize=1.0,
+                                            startColor="#141210D0", endColor="#14121000", bursts=[{"time": 0, "count": 1}],
+                                            radius=0, maxParticles=2, additive=False)]),
+                  node("Flash", [particles(duration=0.05, startLifetime=0.07, startSpeed=0, startSize=0.7,
+                                           startColor="#FFD890FF", endColor="#FF802000", bursts=[{"time": 0, "count": 1}],
+                                           radius=0, maxParticles=2)]))
+
+
+def wreck_explosion():
+    """A robot destroyed: a fireball, burning debris thrown high, smoke that lingers over the
+    wreck, the blast's sound and a rumble that shakes the camera by distance. No damage."""
+    return node("WreckExplosion", [
+        {"type": "AudioSource", "clip": SFX + "explosion.wav", "playOnAwake": True, "spatialBlend": 1,
+         "minDistance": 15, "maxDistance": 500, "volume": 1.0, "pitch": 0.8},
+        {"type": "AddRumble", "maxRumbleLevel": 1.0, "attackTime": 0.03, "sustainTime": 0.35, "decayTime": 1.2},
+        lifetime(9.0),
+    ], [
+        node("Flash", [particles(duration=0.1, startLifetime=0.25, startSpeed=0, startSize=9, startColor="#FFF0C0FF",
+                                 endColor="#FF802000", bursts=[{"time": 0, "count": 2}], radius=0, maxParticles=4)]),
+        node("Fireball", [particles(duration=0.4, startLifetime=0.9, startSpeed=5, startSize=4.5, startColor="#FFB850F0",
+                                    endColor="#A0200000", bursts=[{"time": 0, "count": 20}, {"time": 0.15, "count": 10}],
+                                    shape="Sphere", radius=1.2, maxParticles=40)]),
+        node("Debris", [particles(duration=0.2, startLifetime=1.6, startSpeed=16, startSize=0.45, startColor="#2A2622FF",
+                                  endColor="#1A181600", gravityModifier=1.6, bursts=[{"time": 0, "count": 18}],
+                                  shape="Sphere", radius=0.5, maxParticles=24, additive=False)]),
+        node("Embers", [particles(duration=0.2, startLifetime=1.4, startSpeed=14, startSize=0.18, startColor="#FFD070FF",
+                                  endColor="#FF400000", gravityModifier=1.0, bursts=[{"time": 0, "count": 30}],
+                                  shape="Sphere", radius=0.4, maxParticles=40)]),
+        node("Smoke", [particles(duration=6.0, startLifetime=3.5, startSpeed=1.6, startSize=4.0, startColor="#2A2826C0",
+                                 endColor="#5A585410", gravityModifier=-0.08, rateOverTime=9, shape="Sphere", radius=1.0,
+                                 maxParticles=40, additive=False)]),
+    ], layer=IGNORE_RAYCAST)
 
 
 # Trigger volumes that gather receivers (blasts, proximity fuses) sit on the layer rays pass
@@ -78,28 +152,36 @@ def explosion(name, radius, damage, size):
 
 # --- projectiles ----------------------------------------------------------------------------
 
-def shot(name, speed, damage, trail, impact, life=2.0, falloff=0.4):
-    """A pooled projectile: flies straight, scans its path, damages what it hits and detonates
-    there in two stages, then switches itself off (back to its pool)."""
+def shot(name, speed, damage, trail, blast=None, life=2.0, falloff=0.4):
+    """A pooled projectile: flies straight, scans its path, damages what it hits, places the
+    impact that fits the surface and detonates there in two stages (a shell also bursts), then
+    switches itself off (back to its pool)."""
     width, colour = trail
+    detonating = [f"template:effects/{blast}"] if blast else []
     return node(name, [
         # No collider: the scanner's rays find what a shot hits, so shots never touch each other.
         {"type": "Rigidbody", "mass": 0.05, "useGravity": False, "drag": 0, "angularDrag": 0},
         {"type": "Projectile"},
         {"type": "RigidbodyMover", "velocity": [0, 0, speed]},
         {"type": "CollisionScanner",
-         "onHitDetected": [bind("/#HealthModifier", "RaycastHitDamage"), bind("/#Detonator", "DetonateAtHit")]},
+         "onHitDetected": [bind("/#HealthModifier", "RaycastHitDamage"), bind("/#ImpactEffects", "SpawnAtHit"),
+                           bind("/#Detonator", "DetonateAtHit")]},
         {"type": "HealthModifier", "defaultDamageValue": damage, "healthModifierType": "asset:health_modifier_types/bullet",
          "damageFalloffCurve": [[0, 1], [1, falloff]], "maxEffectDistance": speed * life},
+        {"type": "ImpactEffects", "armourImpact": "template:effects/armour_sparks",
+         "buildingImpact": "template:effects/building_dust", "groundImpact": "template:effects/ground_scorch"},
         {"type": "Detonator", "usePoolManager": True, "detonatingDuration": 0.05,
-         "detonatingStateSpawnObjects": [f"template:effects/{impact[0]}"],
-         "detonatedStateSpawnObjects": [f"template:effects/{impact[1]}"],
+         "detonatingStateSpawnObjects": detonating,
          "onDetonating": [bind("/#Projectile", "SetVelocity", [0, 0, 0])],
          "onDetonated": [bind("/", "setActive", False)]},
         lifetime(life),
     ], [
-        node("Tracer", [{"type": "TrailRenderer", "time": 0.05, "startWidth": width, "endWidth": 0.0,
+        # A streak long enough to follow from the chase camera, and a glowing head.
+        node("Tracer", [{"type": "TrailRenderer", "time": 0.1, "startWidth": width, "endWidth": 0.0,
                          "startColor": colour, "endColor": "#FF601000"}]),
+        node("Head", [{"type": "MeshRenderer", "mesh": "Sphere", "size": [width * 1.6, width * 14, width * 1.6],
+                       "castShadows": False, "material": {"_Color": colour, "_EmissionColor": colour, "unlit": True}}],
+             rotation=[90, 0, 0]),
     ], layer=2)
 
 
@@ -222,8 +304,8 @@ def laser():
              "onBeamLevelSet": [bind("/Audio#BeamAudioController", "OnBeamLevelSet")],
              "onBeamStarted": [bind("/Audio#BeamAudioController", "PlayBeamStarted")]},
         ], [
-            node("Beam", [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.18,
-                           "endWidth": 0.1, "startColor": "#FF5A4C00", "endColor": "#FF9A5000"}]),
+            node("Beam", [{"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.32,
+                           "endWidth": 0.2, "startColor": "#FF7A6000", "endColor": "#FFB06000"}]),
         ], position=[0, 0, 1.1]), "#3A4048", 0.14),
         node("HitGlow", [
             {"type": "ExampleBeamHitEffectController", "maxGlowSize": 1.4, "maxSparkSize": 0.12,
@@ -238,8 +320,8 @@ def laser():
         ]),
         node("Audio", [{"type": "BeamAudioController", "beamStartedAudio": "./Start#AudioSource",
                         "beamOngoingAudio": "./Hum#AudioSource", "maxBeamOngoingAudioVolume": 0.8}], [
-            node("Start", [{"type": "AudioSource", "clip": SFX + "missile_launch.wav", "playOnAwake": False,
-                            "spatialBlend": 1, "pitch": 1.8, "volume": 0.5}]),
+            node("Start", [{"type": "AudioSource", "clip": SFX + "laser_start.wav", "playOnAwake": False,
+                            "spatialBlend": 1, "volume": 0.7}]),
             node("Hum", [{"type": "AudioSource", "clip": SFX + "beam_loop.wav", "playOnAwake": True, "loop": True,
                           "spatialBlend": 1, "volume": 0}]),
         ]),
@@ -271,23 +353,27 @@ def files():
     return {
         "effects/muzzle_flash": muzzle_flash("MuzzleFlash", 0.5, yellow),
         "effects/cannon_flash": muzzle_flash("CannonFlash", 1.2, orange),
+        "effects/armour_sparks": armour_sparks(),
+        "effects/building_dust": building_dust(),
+        "effects/ground_scorch": ground_scorch(),
+        "effects/wreck_explosion": wreck_explosion(),
         "effects/explosion": explosion("Explosion", 4.0, 25, 1.6),
         "effects/shell_blast": explosion("ShellBlast", 2.5, 10, 1.0),
-        "projectiles/bullet": shot("Bullet", 220, 2.5, (0.06, yellow), ("impact_sparks", "impact_smoke")),
-        "projectiles/rifle_round": shot("RifleRound", 260, 4.5, (0.05, white), ("impact_sparks", "impact_smoke")),
-        "projectiles/cannon_shell": shot("CannonShell", 150, 17, (0.16, orange), ("shell_blast", "impact_smoke"),
+        "projectiles/bullet": shot("Bullet", 220, 2.5, (0.14, yellow)),
+        "projectiles/rifle_round": shot("RifleRound", 260, 4.5, (0.12, white)),
+        "projectiles/cannon_shell": shot("CannonShell", 150, 17, (0.24, orange), "shell_blast",
                                          life=3.0, falloff=0.6),
         "projectiles/missile": missile(),
         "weapons/machine_gun": gun_module("MachineGun", "Machine Gun", "Automatic fire that chews through armour.",
                                           {"mode": "Automatic", "interval": 0.09}, "bullet", 220, "muzzle_flash",
-                                          "gun_shot.wav", 1.3, 0.08),
+                                          "machine_gun.wav", 1.3, 0.08),
         "weapons/burst_rifle": gun_module("BurstRifle", "Burst Rifle", "Three quick rounds per pull.",
                                           {"mode": "Burst", "burstSize": 3, "interval": 0.08, "repeatBurst": True,
-                                           "burstInterval": 0.45}, "rifle_round", 260, "muzzle_flash", "gun_shot.wav",
+                                           "burstInterval": 0.45}, "rifle_round", 260, "muzzle_flash", "rifle_shot.wav",
                                           1.6, 0.07),
         "weapons/cannon": gun_module("Cannon", "Cannon", "One heavy shell at a time.",
                                      {"mode": "Single", "interval": 0.9}, "cannon_shell", 150, "cannon_flash",
-                                     "explosion.wav", 1.9, 0.16, trigger=1),
+                                     "gun_shot.wav", 1.9, 0.16, trigger=1),
         "weapons/laser": laser(),
         "weapons/missile_pod": missile_pod(),
     }

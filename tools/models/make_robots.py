@@ -172,11 +172,16 @@ def template(d):
                                       "minFallDamageVelocity": 12, "maxFallDamageVelocity": 40,
                                       "landingVelocityToDamageCurve": [[0, 0], [0.5, 0.3], [1, 1]]}],
          "landDamageAudio": "/Audio/LandDamage#AudioSource"},
-        {"type": "Vehicle", "label": d["label"], "vehicleClass": "asset:vehicle_classes/mech"},
+        {"type": "Vehicle", "label": d["label"], "vehicleClass": "asset:vehicle_classes/mech",
+         "onDestroyed": [{"target": "/Wreck#ObjectInstantiator", "call": "InstantiateAll"}]},
+        {"type": "HitFeedback"},
         {"type": "Health"},
         player_parts.camera_target(),
     ], [
         hips,
+        # Where a destroyed robot's explosion goes off: the middle of its torso.
+        node("Wreck", [{"type": "ObjectInstantiator", "objectsToInstantiate": ["template:effects/wreck_explosion"],
+                        "usePoolManager": True}], position=[0, round(hip_y + torso_y + th / 2, 3), 0]),
         node("Structure", children=[node("Legs", [pool("legs", legs_hp, False)]), node("Torso", [pool("torso", torso_hp, True)])]),
         node("Audio", children=[
             sound("Footsteps", fx + "footstep.wav", pitch=round(0.75 + 0.05 * leg / 4.0, 3)),

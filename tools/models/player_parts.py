@@ -173,7 +173,54 @@ def combat_hud():
     wire(hud)
     canvas = next(n for n in hud["children"] if n["name"] == "Canvas")
     canvas["children"].append(reticule())
+    canvas["children"].append(combat_markers())
     return hud
+
+
+def combat_markers():
+    """Hit marker (four ticks round the crosshair), kill marker ("DESTROYED" under it) and the red
+    screen edges that flash towards whoever hits the robot; all start invisible."""
+    def piece(name, anchor, pos, size, colour, pivot=None):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos,
+             "sizeDelta": size, "pivot": pivot or [0.5, 0.5]},
+            {"type": "Image", "color": colour, "raycastTarget": False}]}
+
+    def stretched(name, anchor_min, anchor_max, pivot, size):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": anchor_min, "anchorMax": anchor_max, "anchoredPosition": [0, 0],
+             "sizeDelta": size, "pivot": pivot},
+            {"type": "Image", "color": [0.9, 0.1, 0.05, 0], "raycastTarget": False}]}
+
+    white = [1, 1, 1, 0]
+    ticks = [piece(f"Tick{i}", [0.5, 0.5], [x * 15, y * 15], [10, 10], white) for i, (x, y) in
+             enumerate(((-1, 1), (1, 1), (1, -1), (-1, -1)))]
+    kill = {"name": "KillMarker", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, -58],
+         "sizeDelta": [360, 44]},
+        {"type": "Text", "text": "DESTROYED", "fontSize": 34, "alignment": "MiddleCenter", "color": [1, 0.3, 0.2, 0],
+         "raycastTarget": False}]}
+    edges = [stretched("EdgeFront", [0, 1], [1, 1], [0.5, 1], [0, 36]),
+             stretched("EdgeRight", [1, 0], [1, 1], [1, 0.5], [36, 0]),
+             stretched("EdgeBack", [0, 0], [1, 0], [0.5, 0], [0, 36]),
+             stretched("EdgeLeft", [0, 0], [0, 1], [0, 0.5], [36, 0])]
+    base = "/PlayerControls/CombatHUD/Canvas/CombatMarkers"
+    return {"name": "CombatMarkers", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+         "sizeDelta": [0, 0]},
+        {"type": "HUDCombatMarkers", "vehicle": "/",
+         "hitMarker": [f"{base}/HitMarker/{t['name']}#Image" for t in ticks],
+         "killMarker": [f"{base}/KillMarker#Text"],
+         "damageEdges": [f"{base}/{e['name']}#Image" for e in edges],
+         "hitSound": f"{base}/HitSound#AudioSource", "killSound": f"{base}/KillSound#AudioSource"},
+    ], "children": [
+        {"name": "HitSound", "components": [{"type": "AudioSource", "clip": "audio/sfx/hit_marker.wav", "playOnAwake": False,
+                                              "volume": 0.5}]},
+        {"name": "KillSound", "components": [{"type": "AudioSource", "clip": "audio/sfx/kill_confirm.wav",
+                                               "playOnAwake": False, "volume": 0.8}]},
+        {"name": "HitMarker", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+         "sizeDelta": [40, 40]}], "children": ticks}, kill, *edges]}
 
 
 def hit_rumble():

@@ -23,6 +23,11 @@ const std::vector<GeneratedSound>& catalogue() {
         {"sfx/torso_servo_loop.wav", true, torsoServoLoop},
         {"sfx/lock_beep.wav", false, lockBeep},
         {"sfx/hit.wav", false, hit},
+        {"sfx/machine_gun.wav", false, machineGunShot},
+        {"sfx/rifle_shot.wav", false, rifleShot},
+        {"sfx/laser_start.wav", false, laserStart},
+        {"sfx/hit_marker.wav", false, hitMarker},
+        {"sfx/kill_confirm.wav", false, killConfirm},
     };
     return sounds;
 }

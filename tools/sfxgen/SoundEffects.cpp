@@ -245,3 +245,93 @@ Signal hit() {
 }
 
 }  // namespace tools::sfxgen
+
+namespace tools::sfxgen {
+
+Signal machineGunShot() {
+    Signal s(samplesFor(0.16));
+    Rng rng(101);
+    Biquad crack = Biquad::lowpass(9000.0, 0.8);
+    Biquad body = Biquad::bandpass(1300.0, 1.4);
+    Thump thump(260.0, 120.0, 0.015);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        const double noise = rng.bipolar();
+        s[i] = crack.process(noise) * decay(t, 0.012) * 1.1 + body.process(noise) * decay(t, 0.04) * 1.4 +
+               thump.next(t) * decay(t, 0.03) * 0.6;
+    }
+    softClip(s, 2.0);
+    highpass(s, 60.0);
+    fadeEdges(s, 0.0003, 0.03);
+    normalizePeak(s, 0.8);
+    return s;
+}
+
+Signal rifleShot() {
+    Signal s(samplesFor(0.3));
+    Rng rng(113);
+    Biquad crack = Biquad::lowpass(8000.0, 0.9);
+    Biquad tail = Biquad::lowpass(1800.0, 0.8);
+    Thump thump(190.0, 75.0, 0.02);
+    const std::vector<Partial> slide = {{1850.0, 0.25, 0.03}, {2900.0, 0.15, 0.02}};
+    std::vector<Oscillator> oscs(slide.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        crack.setLowpass(1200.0 + 7000.0 * decay(t, 0.02), 0.9);
+        const double noise = rng.bipolar();
+        s[i] = crack.process(noise) * decay(t, 0.025) * 1.2 + tail.process(noise) * decay(t, 0.08) * 0.7 +
+               thump.next(t) * decay(t, 0.05) * 0.7 + ring(oscs, slide, t) * 0.5;
+    }
+    softClip(s, 2.0);
+    highpass(s, 45.0);
+    fadeEdges(s, 0.0003, 0.05);
+    normalizePeak(s, 0.85);
+    return s;
+}
+
+Signal laserStart() {
+    Signal s(samplesFor(0.32));
+    Oscillator zap, sub;
+    Biquad soften = Biquad::lowpass(6000.0, 0.7);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        // A charge that sweeps up, then settles on the beam's hum.
+        const double hz = 180.0 + 1400.0 * (1.0 - decay(t, 0.06)) * decay(t, 0.18);
+        const double level = std::min(1.0, t / 0.01) * decay(t, 0.16);
+        s[i] = soften.process(zap.next(Wave::Saw, hz) * 0.6 + sub.next(Wave::Sine, hz * 0.5) * 0.5) * level;
+    }
+    fadeEdges(s, 0.0, 0.04);
+    normalizePeak(s, 0.75);
+    return s;
+}
+
+Signal hitMarker() {
+    Signal s(samplesFor(0.07));
+    Oscillator tick;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        s[i] = tick.next(Wave::Triangle, 2600.0) * decay(t, 0.012);
+    }
+    fadeEdges(s, 0.001, 0.01);
+    normalizePeak(s, 0.5);
+    return s;
+}
+
+Signal killConfirm() {
+    Signal s(samplesFor(0.5));
+    Oscillator low, high, shimmer;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        // Two rising notes: the second answers the first.
+        const double first = adsr(t, 0.09, 0.004, 0.05, 0.6, 0.06);
+        const double second = t < 0.11 ? 0.0 : adsr(t - 0.11, 0.2, 0.004, 0.08, 0.6, 0.15);
+        s[i] = low.next(Wave::Triangle, 880.0) * first * 0.7 +
+               high.next(Wave::Triangle, 1320.0) * second * 0.7 +
+               shimmer.next(Wave::Sine, 2640.0) * second * 0.2;
+    }
+    fadeEdges(s, 0.0, 0.05);
+    normalizePeak(s, 0.7);
+    return s;
+}
+
+}  // namespace tools::sfxgen

@@ -15,5 +15,10 @@ Signal jetpackLoop();     ///< 1 s seamless thruster roar.
 Signal torsoServoLoop();  ///< 0.5 s seamless servo whine.
 Signal lockBeep();        ///< Short target-lock beep.
 Signal hit();             ///< Metallic impact on armour.
+Signal machineGunShot();  ///< Short, bright automatic-fire report.
+Signal rifleShot();       ///< Sharp crack with a metallic slide.
+Signal laserStart();      ///< Rising charge as a beam fires.
+Signal hitMarker();       ///< Tiny tick when the player's fire lands.
+Signal killConfirm();     ///< Two rising notes when the player destroys a robot.
 
 }  // namespace tools::sfxgen
