@@ -1,0 +1,15 @@
+#pragma once
+// Holds the game's time and sound still while a full-screen ad is up, and gives back exactly the
+// time scale and sound pause it found (a game already paused stays paused after the ad).
+
+class FullScreenPause {
+public:
+    void begin();
+    void end();
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    float timeScale_ = 1.0f;
+    bool soundPaused_ = false;
+};
