@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "aiming/AimingTypes.h"
+#include "app/Version.h"
 #include "camera/CameraTypes.h"
 #include "combat/CombatTypes.h"
 #include "engine/anim/AnimTypes.h"
@@ -14,6 +15,7 @@
 #include "mission/MissionTypes.h"
 #include "mission/destruction/DestructionTypes.h"
 #include "radar/RadarTypes.h"
+#include "services/online/OnlineTypes.h"
 #include "shell/ShellTypes.h"
 #include "weapons/AgentTypes.h"
 #include "weapons/TargetingTypes.h"
@@ -29,6 +31,7 @@ void registerAllTypes() {
     engine::anim::registerAnimTypes();
     engine::render::registerRenderTypes();
     registerShellTypes();
+    registerOnlineTypes(kVersion);
     Halden::Skirmish::registerCombatTypes();
     Halden::CameraSystem::registerCameraTypes();
     Halden::Skirmish::registerMechTypes();

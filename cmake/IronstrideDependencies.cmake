@@ -45,6 +45,9 @@ pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
 ironstride_require(STB_FOUND libstb-dev)
 pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
 ironstride_require(IMGUI_FOUND libimgui-dev)
+# The loopback HTTP server the tests of web requests talk to.
+pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
+ironstride_require(HTTPLIB_FOUND libcpp-httplib-dev)
 
 find_program(GLAD_EXECUTABLE glad)
 ironstride_require(GLAD_EXECUTABLE python3-glad)

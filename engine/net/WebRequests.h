@@ -13,12 +13,12 @@ namespace engine::net {
 
 /// What a finished GET gives back.
 struct WebResponse {
-    std::string url;            ///< the address asked for
-    bool ok = false;            ///< an HTTP 2xx answer within the limits, decoded where asked
-    long httpStatus = 0;        ///< 0 when no answer came (refused, timed out, bad address)
-    std::string error;          ///< why not ok, naming the address; empty when ok
-    std::string text;           ///< the body of a text request (valid UTF-8 when ok)
-    render::Image picture;      ///< the decoded picture of a picture request (empty unless ok)
+    std::string url;        ///< the address asked for
+    bool ok = false;        ///< an HTTP 2xx answer within the limits, decoded where asked
+    long httpStatus = 0;    ///< 0 when no answer came (refused, timed out, bad address)
+    std::string error;      ///< why not ok, naming the address; empty when ok
+    std::string text;       ///< the body of a text request (valid UTF-8 when ok)
+    render::Image picture;  ///< the decoded picture of a picture request (empty unless ok)
 };
 
 using WebCallback = std::function<void(const WebResponse&)>;

@@ -1,0 +1,21 @@
+#pragma once
+// The run-wide review prompt: asks the in-app review service to show its rating dialog (the
+// gameplay controller asks at every third unlocked level). The first one created serves the
+// whole run; copies arriving with later scene loads remove themselves. Review errors are
+// ignored without a message.
+
+#include "engine/content/Schema.h"
+#include "engine/core/Node.h"
+
+class Reveiwrequest : public engine::Component {
+public:
+    static inline Reveiwrequest* instance = nullptr;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    /// Creates a review manager, requests the flow and launches it when no error came back.
+    void RequestReview();
+
+    static void describe(engine::Schema<Reveiwrequest>& s);
+};
