@@ -10,6 +10,7 @@
 #include "services/ads/NativeAd.h"
 #include "services/ads/VideoAd.h"
 #include "services/online/Analytics.h"
+#include "services/online/MetaData.h"
 #include "services/online/cpManager.h"
 #include "shell/ShellServices.h"
 #include "shell/ZN_GameController.h"
@@ -85,11 +86,25 @@ void AdCalls::onDestroy() {
     instance = nullptr;
     ShellServices::showInterstitial.clear();
     ShellServices::rewardVideo.clear();
+    SecondaryNetworkConsent::SetMetaData.clear();
 }
 
 void AdCalls::installHooks() {
     ShellServices::showInterstitial.install(*this, [this] { ShowInterstitialPrimaryFirst(); });
     ShellServices::rewardVideo.install(*this, [this](const std::string& key) { RewardVideo(key); });
+    // The consent record goes to the secondary network as it is; it carries nothing about ads
+    // the player would see, so it is handed over before the networks start.
+    SecondaryNetworkConsent::SetMetaData.install(*this, [this](const MetaData& record) {
+        if (auto* network = secondaryNetwork()) network->setMetaData(record.category, record.entries);
+    });
+}
+
+SecondaryAdNetwork* AdCalls::secondaryNetwork() {
+    if (!secondary_) {
+        for (const auto& c : node()->components())
+            if (auto* s = dynamic_cast<SecondaryAdNetwork*>(c.get())) return secondary_ = s;
+    }
+    return secondary_;
 }
 
 void AdCalls::onStart() {

@@ -117,6 +117,8 @@ private:
     class QueuedSecondaryListener;
 
     void startNetworks();
+    /// The secondary network on this node (looked up on first use).
+    SecondaryAdNetwork* secondaryNetwork();
     void OnPrimaryInitialized();
     void loadSecondary(const std::string& placementId);
     void showSecondary(const std::string& placementId);

@@ -7,6 +7,7 @@
 #include "services/ads/DisableAdUi.h"
 #include "services/ads/NativeAd.h"
 #include "services/ads/VideoAd.h"
+#include "services/online/MetaData.h"
 #include "shell/RewardVideoButton.h"
 #include "shell/ZN_GameController.h"
 #include "tests/services/ads/AdsFixture.h"
@@ -275,9 +276,15 @@ TEST_F(AdsFixture, TheShellReachesTheOrchestratorThroughItsHooks) {
     ShellServices::showInterstitial();
     EXPECT_EQ(ads->reward, "CASH 150");
     EXPECT_EQ(net->calls.front(), "rewarded.show");
+    ASSERT_TRUE(SecondaryNetworkConsent::SetMetaData);
+    MetaData consent("gdpr");
+    consent.Set("consent", "true");
+    SecondaryNetworkConsent::SetMetaData(consent);
+    EXPECT_EQ(net->calls.back(), "secondary.metadata gdpr 1");
     adsNode->destroy();
     h.step();
     EXPECT_FALSE(ShellServices::rewardVideo);
+    EXPECT_FALSE(SecondaryNetworkConsent::SetMetaData);
     EXPECT_EQ(AdCalls::instance, nullptr);
 }
 
