@@ -8,8 +8,11 @@ void FullScreenPause::begin() {
     active_ = true;
     timeScale_ = engine::Time::timeScale();
     soundPaused_ = engine::audio::AudioListener::pause();
+    volume_ = engine::audio::AudioListener::volume();
     engine::Time::setTimeScale(0.0f);
+    // Music and UI sounds ignore the pause; the volume silences them too.
     engine::audio::AudioListener::setPause(true);
+    engine::audio::AudioListener::setVolume(0.0f);
 }
 
 void FullScreenPause::end() {
@@ -17,4 +20,5 @@ void FullScreenPause::end() {
     active_ = false;
     engine::Time::setTimeScale(timeScale_);
     engine::audio::AudioListener::setPause(soundPaused_);
+    engine::audio::AudioListener::setVolume(volume_);
 }

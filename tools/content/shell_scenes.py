@@ -17,13 +17,32 @@ from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, menu_robot, paint_re
 def splash():
     return {"nodes": [
         sound_manager(),
-        node("AdsCarrier", active=False),
+        ads_carrier(),
         canvas([node("Background", [stretch(), image("#0B1118")]),
                 node("Logo", [rect((0, 60), (900, 300)), image(ACCENT)],
                      [label("Name", "IRONSTRIDE", (0, 0), (900, 300), 120, "#0B1118")]),
                 label("Tagline", "walk. aim. win.", (0, -180), (900, 80), 48),
                 node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])]),
     ]}
+
+
+HOUSE_ADS = "assets/house_ads/"
+
+
+def ads_carrier():
+    """The run-wide ad orchestrator on the house network; the splash shows it, and it stays for the run."""
+    return node("AdsCarrier", [
+        {"type": "HouseAdNetwork", "fillRate": 1.0, "loadLatency": 1.5, "showFailureRate": 0.0,
+         "closeButtonDelay": 2.5, "rewardedSeconds": 6.0,
+         "interstitialCreatives": [HOUSE_ADS + "promo_robots.png", HOUSE_ADS + "promo_modes.png"],
+         "rewardedCreatives": [HOUSE_ADS + "promo_levels.png", HOUSE_ADS + "promo_robots.png"],
+         "bannerCreatives": [HOUSE_ADS + "banner_robots.png", HOUSE_ADS + "banner_levels.png"],
+         "nativeIcons": [HOUSE_ADS + "icon_robot.png"]},
+        {"type": "AdCalls", "SecondaryIdAndroid": "ironstride-house", "SecondaryIdIOS": "ironstride-house-ios",
+         "Primary_Interstitial_Android": "house/interstitial", "Primary_Banner_Android1": "house/banner-1",
+         "Primary_Banner_Android2": "house/banner-2", "Primary_Rewarded_Android": "house/rewarded",
+         "Primary_Native_Android": "house/native", "_bannerType": "SmartBanner", "_bannerPosition1": "Bottom",
+         "_bannerPosition2": "Top", "TestAds": False, "TwoBanners": False}], active=False)
 
 
 LEVELS = [
@@ -291,6 +310,37 @@ PRIVACY_ADDRESS = "https://ironstride.example/privacy"
 MORE_GAMES_ADDRESS = "https://ironstride.example/games"
 
 
+LADDER = [200, 400, 600, 800, 1000]
+
+
+def coin_videos():
+    """The coin-video ladder: five videos, only the next unwatched one takes presses."""
+    panel_path = "/Canvas/CoinVideos#VideoAd"
+    buttons = [action_button(f"Video{i + 1}", f"{coins} coins", (0, 150 - i * 90), [call(panel_path, f"RewardVideo{i + 1}")],
+                             (300, 76), color="#7A4FB5", font=34, extra_components=[],
+                             ) for i, coins in enumerate(LADDER)]
+    for b in buttons:
+        for c in b["components"]:
+            if c["type"] == "Button":
+                c["interactable"] = False
+    return node("CoinVideos", [rect((-700, -140), (340, 480)), image(BACKPLATE),
+                               {"type": "VideoAd",
+                                "VideoAdBtns": [f"/Canvas/CoinVideos/Video{i + 1}#Button" for i in range(5)]}],
+                [label("Title", "Coin videos", (0, 210), (320, 50), 34)] + buttons)
+
+
+def native_ad():
+    """The native ad's place: the icon comes from the ad network, marked by its "Ad" label."""
+    return node("NativeAd", [rect((700, -20), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},
+                             {"type": "NativeAd", "AdsText": "/Canvas/NativeAd/AdsText"}],
+                [node("Frame", [stretch(), image(ACCENT, raycastTarget=False, enabled=False),
+                                {"type": "ACtive_Image", "time": 1.0}]),
+                 node("AdsText", [rect((0, -130), (120, 44)), image(ACCENT, raycastTarget=False)],
+                      [label("Text", "Ad", (0, 0), (120, 44), 30, DARK)], active=False),
+                 node("AdNotice", [rect((0, 0), (220, 60)), {"type": "DisableAdUi"}],
+                      [label("Text", "Ad loading...", (0, 0), (220, 60), 28)])])
+
+
 def main_menu():
     menu = "/Canvas#ZN_MainMenu"
     ui = canvas([
@@ -306,6 +356,8 @@ def main_menu():
         action_button("Exit", "Exit", (250, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
                       (400, 100), color=DIM, font=40),
         *counters("/Canvas"),
+        coin_videos(),
+        native_ad(),
         settings_dialogue(),
         exit_dialogue(),
         plain_loading_screen(),

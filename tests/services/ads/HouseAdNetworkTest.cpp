@@ -85,10 +85,12 @@ TEST_F(HouseAds, AnInterstitialPausesTheGameAndClosesOnlyOnceItsButtonIsThere) {
     h.advance(1.1f);
     ASSERT_TRUE(ad->isLoaded());
     engine::Time::setTimeScale(0.5f);
+    engine::audio::AudioListener::setVolume(0.8f);
     ad->show();
     EXPECT_TRUE(house().fullScreenShowing());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(engine::audio::AudioListener::pause());
+    EXPECT_EQ(engine::audio::AudioListener::volume(), 0.0f);
     EXPECT_FALSE(house().closeButtonShown());
     house().Close();  // no button yet
     EXPECT_EQ(closed, 0);
@@ -99,6 +101,7 @@ TEST_F(HouseAds, AnInterstitialPausesTheGameAndClosesOnlyOnceItsButtonIsThere) {
     EXPECT_FALSE(house().fullScreenShowing());
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_FALSE(engine::audio::AudioListener::pause());
+    EXPECT_EQ(engine::audio::AudioListener::volume(), 0.8f);
     engine::Time::setTimeScale(1.0f);
 }
 
