@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -162,6 +164,8 @@ void HouseAdNetwork::onCreate() {
 }
 
 void HouseAdNetwork::onDestroy() {
+    engine::ui::Canvas::setSafeAreaInsets({});
+    engine::input::TouchControls::setSafeAreaInsets(0.0f, 0.0f);
     loads_.clear();
     if (overlay_) pause_.end();
     overlay_.reset();
@@ -182,6 +186,7 @@ void HouseAdNetwork::update() {
     dueCalls_.clear();
     for (auto& call : due)
         call();
+    publishSafeArea();
 
     if (!overlay_) return;
     overlay_->elapsed += dt;
@@ -298,7 +303,9 @@ void HouseAdNetwork::openOverlay(std::unique_ptr<Showing> showing) {
         return;
     }
     engine::Node* root = node()->createChild(showing->rewarded ? "HouseRewardedVideo" : "HouseInterstitial");
-    root->addComponent<engine::ui::Canvas>()->sortingOrder = overlaySortingOrder;
+    auto* overlayCanvas = root->addComponent<engine::ui::Canvas>();
+    overlayCanvas->sortingOrder = overlaySortingOrder;
+    overlayCanvas->ignoreSafeArea = true;
     root->addComponent<engine::ui::RectTransform>()->stretch();
     engine::Node* creative = root->createChild("Creative");
     creative->addComponent<engine::ui::RectTransform>()->stretch();
@@ -378,7 +385,9 @@ void HouseAdNetwork::finishOverlay(bool completed) {
 
 engine::Node* HouseAdNetwork::placeBanner(AdSizes size, AdPosition position) {
     engine::Node* root = node()->createChild("HouseBanner");
-    root->addComponent<engine::ui::Canvas>()->sortingOrder = overlaySortingOrder - 1;
+    auto* bannerCanvas = root->addComponent<engine::ui::Canvas>();
+    bannerCanvas->sortingOrder = overlaySortingOrder - 1;
+    bannerCanvas->ignoreSafeArea = true;
     root->addComponent<engine::ui::RectTransform>()->stretch();
     engine::Node* strip = root->createChild("Strip");
     glm::vec2 anchor{0.5f, 0.0f};
@@ -420,6 +429,22 @@ engine::Node* HouseAdNetwork::placeBanner(AdSizes size, AdPosition position) {
     addLabel(*tag, "Text", "Ad", 26.0f)->color = {0, 0, 0, 1};
     banners_.emplace_back(rect);
     return root;
+}
+
+void HouseAdNetwork::publishSafeArea() {
+    // Banners in the lower half cover the bottom, the others the top; a centred one covers neither.
+    const float h = static_cast<float>(engine::Screen::height());
+    engine::ui::SafeAreaInsets insets;
+    for (const engine::ui::ScreenQuad& q : bannerRects()) {
+        const float low = std::min(q.corners[0].y, q.corners[2].y),
+                    high = std::max(q.corners[0].y, q.corners[2].y);
+        if (low <= 0.5f)
+            insets.bottom = std::max(insets.bottom, high);
+        else if (high >= h - 0.5f)
+            insets.top = std::max(insets.top, h - low);
+    }
+    engine::ui::Canvas::setSafeAreaInsets(insets);
+    engine::input::TouchControls::setSafeAreaInsets(insets.bottom, insets.top);
 }
 
 std::vector<engine::ui::ScreenQuad> HouseAdNetwork::bannerRects() {

@@ -36,8 +36,11 @@ public:
     std::vector<std::string> bannerCreatives;
     std::vector<std::string> nativeIcons;
 
-    /// The banners on screen, in screen pixels (origin bottom-left), for the UI's safe area.
+    /// The banners on screen, in screen pixels (origin bottom-left).
     static std::vector<engine::ui::ScreenQuad> bannerRects();
+    /// Publishes the strips the banners cover as the UI's and the touch controls' safe area
+    /// (every frame, so a resized window or a banner gone is followed at once).
+    static void publishSafeArea();
     /// Banner size in canvas units of a 1920x1080 reference (smart banners span the width).
     static constexpr float kBannerWidth = 640.0f;
     static constexpr float kBannerHeight = 100.0f;

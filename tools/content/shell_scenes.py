@@ -316,17 +316,17 @@ LADDER = [200, 400, 600, 800, 1000]
 def coin_videos():
     """The coin-video ladder: five videos, only the next unwatched one takes presses."""
     panel_path = "/Canvas/CoinVideos#VideoAd"
-    buttons = [action_button(f"Video{i + 1}", f"{coins} coins", (0, 150 - i * 90), [call(panel_path, f"RewardVideo{i + 1}")],
-                             (300, 76), color="#7A4FB5", font=34, extra_components=[],
+    buttons = [action_button(f"Video{i + 1}", f"{coins} coins", (0, 150 - i * 80), [call(panel_path, f"RewardVideo{i + 1}")],
+                             (300, 66), color="#7A4FB5", font=34, extra_components=[],
                              ) for i, coins in enumerate(LADDER)]
     for b in buttons:
         for c in b["components"]:
             if c["type"] == "Button":
                 c["interactable"] = False
-    return node("CoinVideos", [rect((-700, -140), (340, 480)), image(BACKPLATE),
+    return node("CoinVideos", [rect((-700, -110), (340, 440)), image(BACKPLATE),
                                {"type": "VideoAd",
                                 "VideoAdBtns": [f"/Canvas/CoinVideos/Video{i + 1}#Button" for i in range(5)]}],
-                [label("Title", "Coin videos", (0, 210), (320, 50), 34)] + buttons)
+                [label("Title", "Coin videos", (0, 195), (320, 44), 32)] + buttons)
 
 
 def native_ad():
