@@ -202,9 +202,11 @@ def action_button(name, caption, pos, bindings, size=(420, 110), color=BUTTON, a
 
 
 def video_button(name, caption, pos, bindings, size=(420, 110), **props):
-    """A rewarded-video button: dimmed and inactive while no ad orchestrator is there."""
-    b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", **props)
-    b["components"].append({"type": "RewardVideoButton", "button": "."})
+    """A rewarded-video button: dimmed and inactive, with a notice saying so, while no ad orchestrator is there."""
+    notice = label("Unavailable", "videos unavailable", (0, -size[1] / 2 - 18), (size[0], 32), 26, "#C9D2DB",
+                   active=False)
+    b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", after_label=[notice], **props)
+    b["components"].append({"type": "RewardVideoButton", "button": ".", "unavailableNotice": "./Unavailable"})
     return b
 
 

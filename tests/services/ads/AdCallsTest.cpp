@@ -585,11 +585,16 @@ TEST_F(AdsFixture, RewardVideoButtonsTakePressesOnlyWhileTheOrchestratorLives) {
     auto* button = n->addComponent<engine::ui::Button>();
     auto* gate = n->addComponent<RewardVideoButton>();
     gate->button = engine::Ref<engine::ui::Button>(button);
+    engine::Node* notice = n->createChild("Unavailable");
+    notice->setActive(false);
+    gate->unavailableNotice = engine::Ref<engine::Node>(notice);
     h.step();
     EXPECT_FALSE(button->interactable);
+    EXPECT_TRUE(notice->activeSelf());
     startAds();
     h.step();
     EXPECT_TRUE(button->interactable);
+    EXPECT_FALSE(notice->activeSelf());
 }
 
 }  // namespace
