@@ -332,15 +332,17 @@ def coin_videos():
 
 
 def native_ad():
-    """The native ad's place: the icon comes from the ad network, marked by its "Ad" label."""
-    return node("NativeAd", [rect((700, -20), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},
-                             {"type": "NativeAd", "AdsText": "/Canvas/NativeAd/AdsText"}],
+    """The native ad's place: a frame that lights up after a moment, the icon from the ad network on it,
+    and the "Ad" label marking it once the icon is in."""
+    return node("NativeAdBox", [rect((700, -20), (236, 236))],
                 [node("Frame", [stretch(), image(ACCENT, raycastTarget=False, enabled=False),
                                 {"type": "ACtive_Image", "time": 1.0}]),
-                 node("AdsText", [rect((0, -130), (120, 44)), image(ACCENT, raycastTarget=False)],
-                      [label("Text", "Ad", (0, 0), (120, 44), 30, DARK)], active=False),
-                 node("AdNotice", [rect((0, 0), (220, 60)), {"type": "DisableAdUi"}],
-                      [label("Text", "Ad loading...", (0, 0), (220, 60), 28)])])
+                 node("NativeAd", [rect((0, 0), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},
+                                   {"type": "NativeAd", "AdsText": "/Canvas/NativeAdBox/NativeAd/AdsText"}],
+                      [node("AdsText", [rect((0, -138), (120, 44)), image(ACCENT, raycastTarget=False)],
+                            [label("Text", "Ad", (0, 0), (120, 44), 30, DARK)], active=False),
+                       node("AdNotice", [rect((0, 0), (220, 60)), {"type": "DisableAdUi"}],
+                            [label("Text", "Ad loading...", (0, 0), (220, 60), 28)])])])
 
 
 def main_menu():
