@@ -15,6 +15,7 @@
 #include "mission/MissionTypes.h"
 #include "mission/destruction/DestructionTypes.h"
 #include "radar/RadarTypes.h"
+#include "services/ads/AdTypes.h"
 #include "services/online/OnlineTypes.h"
 #include "shell/ShellTypes.h"
 #include "weapons/AgentTypes.h"
@@ -32,6 +33,7 @@ void registerAllTypes() {
     engine::render::registerRenderTypes();
     registerShellTypes();
     registerOnlineTypes(kVersion);
+    registerAdTypes();
     Halden::Skirmish::registerCombatTypes();
     Halden::CameraSystem::registerCameraTypes();
     Halden::Skirmish::registerMechTypes();

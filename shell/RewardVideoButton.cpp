@@ -11,9 +11,13 @@ void RewardVideoButton::update() {
 }
 
 void RewardVideoButton::refresh() {
-    if (button) button->interactable = static_cast<bool>(ShellServices::rewardVideo);
+    const bool available = static_cast<bool>(ShellServices::rewardVideo);
+    if (button) button->interactable = available;
+    if (unavailableNotice && unavailableNotice->activeSelf() == available)
+        unavailableNotice->setActive(!available);
 }
 
 void RewardVideoButton::describe(engine::Schema<RewardVideoButton>& s) {
-    s.field("button", &RewardVideoButton::button);
+    s.field("button", &RewardVideoButton::button)
+        .field("unavailableNotice", &RewardVideoButton::unavailableNotice);
 }

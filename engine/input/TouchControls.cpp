@@ -1,5 +1,6 @@
 #include "engine/input/TouchControls.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace engine::input {
@@ -10,17 +11,37 @@ bool insideRect(glm::vec2 point, glm::vec2 min, glm::vec2 size) {
 }
 
 glm::vec2 stickCenterPixels(const TouchStick& stick, glm::vec2 screen) {
-    return stick.center * screen;
+    glm::vec2 origin, size;
+    TouchControls::safeArea(screen, origin, size);
+    return origin + stick.center * size;
 }
 float stickRadiusPixels(const TouchStick& stick, glm::vec2 screen) {
-    return stick.radius * screen.y;
+    glm::vec2 origin, size;
+    TouchControls::safeArea(screen, origin, size);
+    return stick.radius * size.y;
 }
 
 }  // namespace
 
+void TouchControls::safeArea(glm::vec2 screenSize, glm::vec2& origin, glm::vec2& size) {
+    // Clamped as the canvases clamp theirs: at least half the screen stays usable.
+    float bottom = glm::clamp(safeBottom_, 0.0f, screenSize.y),
+          top = glm::clamp(safeTop_, 0.0f, screenSize.y);
+    const float covered = bottom + top;
+    if (covered > screenSize.y * 0.5f) {
+        const float keep = screenSize.y * 0.5f / covered;
+        bottom *= keep;
+        top *= keep;
+    }
+    origin = {0.0f, bottom};
+    size = {screenSize.x, screenSize.y - bottom - top};
+}
+
 TouchControlRef TouchControls::hitTest(glm::vec2 pixel, glm::vec2 screenSize) const {
     if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return {};
-    const glm::vec2 normalised = pixel / screenSize;
+    glm::vec2 origin, size;
+    safeArea(screenSize, origin, size);
+    const glm::vec2 normalised = (pixel - origin) / size;
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i)
         if (insideRect(normalised, layout_.buttons[i].min, layout_.buttons[i].size))
             return {TouchControlRef::Kind::Button, static_cast<int>(i)};

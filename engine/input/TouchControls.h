@@ -2,9 +2,10 @@
 // On-screen touch controls: stick areas that turn a finger's offset into an axis pair, buttons
 // that hold a key code, and drag pads that turn finger movement into axis deltas.
 //
-// Layout coordinates are normalised to the screen with the origin at the bottom-left and y up:
-// x in [0, 1] across the width, y in [0, 1] up the height. Stick radii are fractions of the
-// screen HEIGHT, so sticks stay round on any aspect ratio.
+// Layout coordinates are normalised to the screen's safe area with the origin at the bottom-left
+// and y up: x in [0, 1] across the width, y in [0, 1] up the safe height (the screen less the
+// strips covered at its bottom and top, as the UI canvases lay out). Stick radii are fractions of
+// that height, so sticks stay round on any aspect ratio.
 
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ struct TouchControlRef {
 /// Hit tests and stick geometry for one layout. Pure functions of the layout and screen size.
 class TouchControls {
 public:
+    /// Screen pixels covered at the bottom and the top (ad banners); controls keep clear of them.
+    static void setSafeAreaInsets(float bottom, float top) {
+        safeBottom_ = bottom;
+        safeTop_ = top;
+    }
+
     explicit TouchControls(TouchLayout layout = {}) : layout_(std::move(layout)) {}
 
     const TouchLayout& layout() const { return layout_; }
@@ -80,8 +87,13 @@ public:
     /// Where `stick` is centred for a touch that began at `beganPixel`.
     glm::vec2 stickCenter(int stick, glm::vec2 beganPixel, glm::vec2 screenSize) const;
 
+    /// The safe area of a screen of `screenSize`: lower-left corner and size in pixels.
+    static void safeArea(glm::vec2 screenSize, glm::vec2& origin, glm::vec2& size);
+
 private:
     TouchLayout layout_;
+    static inline float safeBottom_ = 0.0f;
+    static inline float safeTop_ = 0.0f;
 };
 
 }  // namespace engine::input

@@ -91,7 +91,8 @@ ScreenQuad RectTransform::screenQuad() const {
     glm::vec2 parentSize =
         canvas ? canvas->size()
                : glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    glm::mat3 frame = scale2(glm::vec2(scale));
+    glm::mat3 frame =
+        translate2(canvas ? canvas->screenOrigin() : glm::vec2(0.0f)) * scale2(glm::vec2(scale));
     float rotation = 0.0f;
     glm::vec2 sz = parentSize;
     glm::vec2 totalScale(scale);

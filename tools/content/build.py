@@ -31,6 +31,7 @@ GENERATORS = [
     ("tools/models/make_city.py", "models/city.glb"),
     ("tools/models/make_robots.py", "models/<robot>.glb, anim/mech_<robot>.json, templates/robots/<robot>.json"),
     ("tools/content/make_hud_icons.py", "ui/coin.png, ui/gem.png"),
+    ("tools/content/make_house_ads.py", "assets/house_ads/*.png"),
     ("tools/content/weapons.py", "templates/weapons, projectiles and effects (muzzle and cannon flash, blasts)"),
     ("tools/content/weapons_range.py", "scenes/WeaponsRange.json"),
     ("tools/content/mech_yard.py", "scenes/MechYard.json"),

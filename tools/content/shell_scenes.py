@@ -18,7 +18,7 @@ from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, menu_robot, paint_re
 def splash():
     return {"nodes": [
         sound_manager(),
-        node("AdsCarrier", active=False),
+        ads_carrier(),
         online_scenes.behind_consent(canvas([node("Background", [stretch(), image("#0B1118")]),
                 node("Logo", [rect((0, 60), (900, 300)), image(ACCENT)],
                      [label("Name", "IRONSTRIDE", (0, 0), (900, 300), 120, "#0B1118")]),
@@ -26,6 +26,25 @@ def splash():
                 node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])])),
         *online_scenes.first_scene_nodes("/Canvas"),
     ]}
+
+
+HOUSE_ADS = "assets/house_ads/"
+
+
+def ads_carrier():
+    """The run-wide ad orchestrator on the house network; the splash shows it, and it stays for the run."""
+    return node("AdsCarrier", [
+        {"type": "HouseAdNetwork", "fillRate": 1.0, "loadLatency": 1.5, "showFailureRate": 0.0,
+         "closeButtonDelay": 2.5, "rewardedSeconds": 6.0,
+         "interstitialCreatives": [HOUSE_ADS + "promo_robots.png", HOUSE_ADS + "promo_modes.png"],
+         "rewardedCreatives": [HOUSE_ADS + "promo_levels.png", HOUSE_ADS + "promo_robots.png"],
+         "bannerCreatives": [HOUSE_ADS + "banner_robots.png", HOUSE_ADS + "banner_levels.png"],
+         "nativeIcons": [HOUSE_ADS + "icon_robot.png"]},
+        {"type": "AdCalls", "SecondaryIdAndroid": "ironstride-house", "SecondaryIdIOS": "ironstride-house-ios",
+         "Primary_Interstitial_Android": "house/interstitial", "Primary_Banner_Android1": "house/banner-1",
+         "Primary_Banner_Android2": "house/banner-2", "Primary_Rewarded_Android": "house/rewarded",
+         "Primary_Native_Android": "house/native", "_bannerType": "SmartBanner", "_bannerPosition1": "Bottom",
+         "_bannerPosition2": "Top", "TestAds": False, "TwoBanners": False}], active=False)
 
 
 LEVELS = [
@@ -185,9 +204,11 @@ def action_button(name, caption, pos, bindings, size=(420, 110), color=BUTTON, a
 
 
 def video_button(name, caption, pos, bindings, size=(420, 110), **props):
-    """A rewarded-video button: dimmed and inactive while no ad orchestrator is there."""
-    b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", **props)
-    b["components"].append({"type": "RewardVideoButton", "button": "."})
+    """A rewarded-video button: dimmed and inactive, with a notice saying so, while no ad orchestrator is there."""
+    notice = label("Unavailable", "videos unavailable", (0, -size[1] / 2 - 18), (size[0], 32), 26, "#C9D2DB",
+                   active=False)
+    b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", after_label=[notice], **props)
+    b["components"].append({"type": "RewardVideoButton", "button": ".", "unavailableNotice": "./Unavailable"})
     return b
 
 
@@ -293,6 +314,39 @@ PRIVACY_ADDRESS = "https://ironstride.example/privacy"
 MORE_GAMES_ADDRESS = "https://ironstride.example/games"
 
 
+LADDER = [200, 400, 600, 800, 1000]
+
+
+def coin_videos():
+    """The coin-video ladder: five videos, only the next unwatched one takes presses."""
+    panel_path = "/Canvas/CoinVideos#VideoAd"
+    buttons = [action_button(f"Video{i + 1}", f"{coins} coins", (0, 150 - i * 80), [call(panel_path, f"RewardVideo{i + 1}")],
+                             (300, 66), color="#7A4FB5", font=34, extra_components=[],
+                             ) for i, coins in enumerate(LADDER)]
+    for b in buttons:
+        for c in b["components"]:
+            if c["type"] == "Button":
+                c["interactable"] = False
+    return node("CoinVideos", [rect((-700, -110), (340, 440)), image(BACKPLATE),
+                               {"type": "VideoAd",
+                                "VideoAdBtns": [f"/Canvas/CoinVideos/Video{i + 1}#Button" for i in range(5)]}],
+                [label("Title", "Coin videos", (0, 195), (320, 44), 32)] + buttons)
+
+
+def native_ad():
+    """The native ad's place: a frame that lights up after a moment, the icon from the ad network on it,
+    and the "Ad" label marking it once the icon is in."""
+    return node("NativeAdBox", [rect((700, -20), (236, 236))],
+                [node("Frame", [stretch(), image(ACCENT, raycastTarget=False, enabled=False),
+                                {"type": "ACtive_Image", "time": 1.0}]),
+                 node("NativeAd", [rect((0, 0), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},
+                                   {"type": "NativeAd", "AdsText": "/Canvas/NativeAdBox/NativeAd/AdsText"}],
+                      [node("AdsText", [rect((0, -138), (120, 44)), image(ACCENT, raycastTarget=False)],
+                            [label("Text", "Ad", (0, 0), (120, 44), 30, DARK)], active=False),
+                       node("AdNotice", [rect((0, 0), (220, 60)), {"type": "DisableAdUi"}],
+                            [label("Text", "Ad loading...", (0, 0), (220, 60), 28)])])])
+
+
 def main_menu():
     menu = "/Canvas#ZN_MainMenu"
     ui = canvas([
@@ -309,6 +363,8 @@ def main_menu():
                       (400, 100), color=DIM, font=40),
         *counters("/Canvas"),
         *online_scenes.main_menu_nodes(),
+        coin_videos(),
+        native_ad(),
         settings_dialogue(),
         exit_dialogue(),
         plain_loading_screen(),
