@@ -97,6 +97,7 @@ void AdCalls::installHooks() {
     SecondaryNetworkConsent::SetMetaData.install(*this, [this](const MetaData& record) {
         if (auto* network = secondaryNetwork()) network->setMetaData(record.category, record.entries);
     });
+    if (SecondaryNetworkConsent::given) SecondaryNetworkConsent::SetMetaData(*SecondaryNetworkConsent::given);
 }
 
 SecondaryAdNetwork* AdCalls::secondaryNetwork() {

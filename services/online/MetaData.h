@@ -2,6 +2,7 @@
 // A consent record for the secondary ad network: a category name and its key/value entries, in
 // the order they were set. The network installs its setter; without it the record goes nowhere.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,4 +21,13 @@ struct MetaData {
 struct SecondaryNetworkConsent {
     /// The secondary network's metadata setter, installed by the ad orchestrator.
     static inline ServiceHook<void(const MetaData&)> SetMetaData;
+    /// The record given this run, for an orchestrator that arrives after it was given (the
+    /// consent screen passes through at start, before the splash shows the orchestrator).
+    static inline std::optional<MetaData> given;
+
+    /// Keeps `record` and hands it to the network when one is installed.
+    static void hand(const MetaData& record) {
+        given = record;
+        if (SetMetaData) SetMetaData(record);
+    }
 };

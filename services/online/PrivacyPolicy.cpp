@@ -18,7 +18,7 @@ void PrivacyPolicy::OnClickContinueButton() {
     if (Game) Game->setActive(true);
     MetaData consent("gdpr");
     consent.Set("consent", "true");
-    if (SecondaryNetworkConsent::SetMetaData) SecondaryNetworkConsent::SetMetaData(consent);
+    SecondaryNetworkConsent::hand(consent);
     storedData().setInt(keys::kPolicyAgreed, 1);
     Analytics::setConsentGiven(true);
     node()->setActive(false);

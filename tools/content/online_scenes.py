@@ -105,7 +105,7 @@ def main_menu_nodes():
     panel = node("Promotions", [stretch(), image("#00000099")], [box], active=False)
     # Beside Play, level with it: keyboard focus reaches it only sideways, so Up and Down keep
     # walking the main column.
-    opener = _button("MoreFromUs", "More from us", (-600, 80), [_call("/Canvas/MoreFromUs#CrossPromotion",
+    opener = _button("MoreFromUs", "More from us", (600, 80), [_call("/Canvas/MoreFromUs#CrossPromotion",
                                                                       "CallCrossPromoAd")],
                      (320, 96), color=DIM, font=36)
     opener["components"].append({"type": "CrossPromotion", "AdsArray": ["/Canvas/Promotions"]})

@@ -336,7 +336,7 @@ def coin_videos():
 def native_ad():
     """The native ad's place: a frame that lights up after a moment, the icon from the ad network on it,
     and the "Ad" label marking it once the icon is in."""
-    return node("NativeAdBox", [rect((700, -20), (236, 236))],
+    return node("NativeAdBox", [rect((700, -130), (236, 236))],
                 [node("Frame", [stretch(), image(ACCENT, raycastTarget=False, enabled=False),
                                 {"type": "ACtive_Image", "time": 1.0}]),
                  node("NativeAd", [rect((0, 0), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},

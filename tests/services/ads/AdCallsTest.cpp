@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -286,6 +287,15 @@ TEST_F(AdsFixture, TheShellReachesTheOrchestratorThroughItsHooks) {
     EXPECT_FALSE(ShellServices::rewardVideo);
     EXPECT_FALSE(SecondaryNetworkConsent::SetMetaData);
     EXPECT_EQ(AdCalls::instance, nullptr);
+}
+
+TEST_F(AdsFixture, AConsentGivenBeforeTheOrchestratorArrivedReachesItsSecondaryNetwork) {
+    MetaData consent("gdpr");
+    consent.Set("consent", "true");
+    SecondaryNetworkConsent::hand(consent);  // the consent screen passed through at start
+    startAds();
+    EXPECT_NE(std::find(net->calls.begin(), net->calls.end(), "secondary.metadata gdpr 1"), net->calls.end());
+    SecondaryNetworkConsent::given.reset();
 }
 
 // ---- Rewarded videos ---------------------------------------------------------------------------

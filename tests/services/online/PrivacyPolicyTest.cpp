@@ -23,6 +23,7 @@ protected:
     }
     ~PrivacyPolicyTest() override {
         SecondaryNetworkConsent::SetMetaData.clear();
+        SecondaryNetworkConsent::given.reset();
         Analytics::setConsentGiven(false);
         engine::platform::setAddressLauncher({});
         engine::platform::clearQuitRequest();
