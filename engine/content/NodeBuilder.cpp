@@ -11,9 +11,9 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",      "layer",
-                                          "position", "rotation", "scale",    "components",
-                                          "children", "template", "overrides"};
+constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",       "layer",
+                                          "position", "rotation", "scale",     "components",
+                                          "children", "template", "overrides", "placements"};
 
 bool isNodeKey(std::string_view k) {
     for (auto n : kNodeKeys) {
@@ -47,12 +47,25 @@ Json* findNodeJson(Json& root, std::string_view path) {
 
 }  // namespace
 
-void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
+void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx,
+                    const Template::Parameters& parameters) {
     if (!overrides.is_object())
         return ctx.error("expected an object of overrides, got " + describeJson(overrides));
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         ReadContext::Step step(ctx, it.key());
-        const std::string& key = it.key();
+        std::string key = it.key();
+        if (key.find_first_of("#.") == std::string::npos) {
+            const auto parameter = parameters.find(key);
+            if (parameter == parameters.end()) {
+                std::string known;
+                for (const auto& [name, _] : parameters)
+                    known += (known.empty() ? "" : ", ") + name;
+                ctx.error("the template has no parameter \"" + key + "\"" +
+                          (known.empty() ? std::string() : " (it has " + known + ")"));
+                continue;
+            }
+            key = parameter->second;
+        }
         const std::size_t hash = key.find('#');
         const std::size_t dot = key.find('.', hash == std::string::npos ? 0 : hash);
         if (dot == std::string::npos) {
@@ -143,7 +156,46 @@ std::unique_ptr<Node> NodeBuilder::buildNode(const Json& j, ReadContext& ctx) {
             }
         }
     }
+    if (j.contains("placements")) {
+        ReadContext::Step step(ctx, "placements");
+        buildPlacementRows(*node, j["placements"], ctx);
+    }
     return node;
+}
+
+void NodeBuilder::buildPlacementRows(Node& parent, const Json& rows, ReadContext& ctx) {
+    if (!rows.is_array()) return ctx.error("expected an array of placements, got " + describeJson(rows));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ReadContext::Step rowStep(ctx, i);
+        const Json& row = rows[i];
+        if (!row.is_array() || row.size() < 2 || row.size() > 4) {
+            ctx.error(
+                "expected a placement [template, [x, y, z], yaw, {overrides}] (yaw and overrides "
+                "optional), got " +
+                describeJson(row));
+            continue;
+        }
+        const Json* overrides = row.size() == 4 ? &row[3] : nullptr;
+        std::unique_ptr<Node> placed = placeTemplate(row[0], overrides, "0", "3", ctx);
+        placed->setName(placed->name() + std::to_string(parent.childCount()));
+        {
+            ReadContext::Step step(ctx, 1);
+            glm::vec3 p{0.0f};
+            Codec<glm::vec3>::read(row[1], p, ctx);
+            placed->setLocalPosition(p);
+        }
+        if (row.size() >= 3) {
+            ReadContext::Step step(ctx, 2);
+            if (!row[2].is_number()) {
+                ctx.error("expected a turn about the vertical axis in degrees, got " + describeJson(row[2]));
+            } else {
+                glm::quat q{1, 0, 0, 0};
+                Codec<glm::quat>::read(Json::array({0, row[2], 0}), q, ctx);
+                placed->setLocalRotation(q);
+            }
+        }
+        parent.adopt(std::move(placed));
+    }
 }
 
 void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
@@ -237,19 +289,36 @@ void NodeBuilder::readComponents(Node& node, const Json& list, ReadContext& ctx)
 }
 
 std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ctx) {
+    std::unique_ptr<Node> node = placeTemplate(
+        j["template"], j.contains("overrides") ? &j["overrides"] : nullptr, "template", "overrides", ctx);
+    // The placement's own properties win over the template root's.
+    Json props = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "template" && it.key() != "overrides") props[it.key()] = it.value();
+    }
+    if (props.contains("components") || props.contains("children") || props.contains("placements")) {
+        ctx.error("a placed template takes \"overrides\", not components, children or placements");
+    }
+    readProperties(*node, props, ctx);
+    return node;
+}
+
+std::unique_ptr<Node> NodeBuilder::placeTemplate(const Json& templateName, const Json* overrides,
+                                                 std::string_view templateKey, std::string_view overridesKey,
+                                                 ReadContext& ctx) {
     std::string name;
     {
-        ReadContext::Step step(ctx, "template");
-        if (!j["template"].is_string()) {
-            ctx.error("expected a template name, got " + describeJson(j["template"]));
+        ReadContext::Step step(ctx, templateKey);
+        if (!templateName.is_string()) {
+            ctx.error("expected a template name, got " + describeJson(templateName));
             return std::make_unique<Node>("Node");
         }
-        name = j["template"].get<std::string>();
+        name = templateName.get<std::string>();
     }
     std::string error;
     const Template* t = library_ ? library_->findTemplate(name, error) : nullptr;
     if (!t) {
-        ReadContext::Step step(ctx, "template");
+        ReadContext::Step step(ctx, templateKey);
         ctx.error(error.empty() ? "no content library to find template \"" + name + "\"" : error);
         return std::make_unique<Node>("Node");
     }
@@ -257,25 +326,21 @@ std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ct
         ctx.error("template \"" + t->name + "\" places itself");
         return std::make_unique<Node>("Node");
     }
-    Template placed = *t;
-    placed.prototype.reset();  // the overrides make it a different template
-    placed.compiled = false;
-    if (j.contains("overrides")) {
-        ReadContext::Step step(ctx, "overrides");
-        applyOverrides(placed.root, j["overrides"], ctx);
-    }
+    std::unique_ptr<Node> node;
     library_->expandingTemplates_.insert(t->name);
-    std::unique_ptr<Node> node = buildTemplate(placed, ctx);
+    if (overrides) {
+        Template placed = *t;
+        placed.prototype.reset();  // the overrides make it a different template
+        placed.compiled = false;
+        {
+            ReadContext::Step step(ctx, overridesKey);
+            applyOverrides(placed.root, *overrides, ctx, t->parameters);
+        }
+        node = buildTemplate(placed, ctx);
+    } else {
+        node = buildTemplate(*t, ctx);
+    }
     library_->expandingTemplates_.erase(t->name);
-    // The placement's own properties win over the template root's.
-    Json props = Json::object();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "template" && it.key() != "overrides") props[it.key()] = it.value();
-    }
-    if (props.contains("components") || props.contains("children")) {
-        ctx.error("a placed template takes \"overrides\", not components or children");
-    }
-    readProperties(*node, props, ctx);
     return node;
 }
 
