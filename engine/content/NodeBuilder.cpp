@@ -345,13 +345,47 @@ std::unique_ptr<Node> NodeBuilder::placeTemplate(const Json& templateName, const
 }
 
 std::unique_ptr<Node> NodeBuilder::buildTemplate(const Template& t, ReadContext& outer) {
-    ReadContext inner(library_, t.file);
-    std::unique_ptr<Node> node = build(t.root, inner);
-    inner.root = node.get();
-    inner.runDeferred();
-    for (const auto& e : inner.errors())
+    auto inner = std::make_unique<ReadContext>(library_, t.file);
+    const std::size_t firstNested = nested_.size();
+    ++copyDepth_;
+    std::unique_ptr<Node> node = build(t.root, *inner);
+    --copyDepth_;
+    inner->root = node.get();
+    if (copyDepth_ > 0) {
+        // The copy around this one is not finished: "~/" paths cannot be resolved yet.
+        nested_.push_back({std::move(inner), &outer, outer.pointer(), t.name});
+        return node;
+    }
+    resolveInstance(node.get(), *inner, firstNested);
+    for (const auto& e : inner->errors())
         outer.error("in template \"" + t.name + "\": " + e);
     return node;
+}
+
+std::unique_ptr<Node> NodeBuilder::buildInstance(const Json& root, ReadContext& ctx) {
+    const std::size_t firstNested = nested_.size();
+    ++copyDepth_;
+    std::unique_ptr<Node> node = build(root, ctx);
+    --copyDepth_;
+    ctx.root = node.get();
+    resolveInstance(node.get(), ctx, firstNested);
+    return node;
+}
+
+void NodeBuilder::resolveInstance(Node* host, ReadContext& ctx, std::size_t firstNested) {
+    ctx.host = host;
+    ctx.runDeferred();
+    // A copy is listed after the copies inside it, so each copy's errors reach the file that
+    // placed it before that file's own errors are handed on.
+    for (std::size_t i = firstNested; i < nested_.size(); ++i) {
+        NestedCopy& copy = nested_[i];
+        copy.ctx->host = host;
+        copy.ctx->runDeferred();
+        ReadContext::At at(*copy.placedIn, copy.pointer);
+        for (const auto& e : copy.ctx->errors())
+            copy.placedIn->error("in template \"" + copy.name + "\": " + e);
+    }
+    nested_.resize(firstNested);
 }
 
 }  // namespace engine

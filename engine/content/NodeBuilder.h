@@ -3,7 +3,8 @@
 // placed templates with their overrides, and rows of placements. The tree and every listed component are made
 // first; then each component's reset() runs (so it sees its node in place and its siblings
 // present, as code-built objects do), then content values apply. References and bindings are
-// queued on the read context and resolved once the caller's whole tree exists.
+// queued on the read context and resolved once the caller's whole tree exists; those of a copy
+// placed inside another copy wait for the outermost one, whose root their "~/" paths start from.
 
 #include <memory>
 #include <string>
@@ -25,8 +26,12 @@ public:
 
     /// Builds one node (and its subtree). Returns a node even after errors (check ctx.failed()).
     std::unique_ptr<Node> build(const Json& j, ReadContext& ctx);
-    /// Builds a copy of a template as a self-contained tree: its "/" paths point into the copy.
+    /// Builds a copy of a template as a self-contained tree: its "/" paths point into the copy,
+    /// "~/" paths in it and in the copies placed inside it too.
     std::unique_ptr<Node> buildTemplate(const Template& t, ReadContext& outer);
+    /// Builds a template's root node as the outermost copy in `ctx` (its file's context) and
+    /// resolves its references: "/" and "~/" both mean that root.
+    std::unique_ptr<Node> buildInstance(const Json& root, ReadContext& ctx);
 
 private:
     /// A component made but not yet reset or read.
@@ -52,8 +57,21 @@ private:
     void readProperties(Node& node, const Json& j, ReadContext& ctx);
     void readComponents(Node& node, const Json& list, ReadContext& ctx);
 
+    /// A copy placed inside another one, whose references wait for the outermost copy.
+    struct NestedCopy {
+        std::unique_ptr<ReadContext> ctx;
+        ReadContext* placedIn;  ///< the context of the file that placed it, for its errors
+        std::string pointer;    ///< where in that file
+        std::string name;       ///< the template's name
+    };
+    /// Resolves the references of `ctx` and of every nested copy made since `firstNested`,
+    /// with `host` as "~/", and hands their errors up to the files that placed them.
+    void resolveInstance(Node* host, ReadContext& ctx, std::size_t firstNested);
+
     ContentLibrary* library_;
     std::vector<PendingComponent> pending_;
+    int copyDepth_ = 0;  ///< how many template copies are being built around the current node
+    std::vector<NestedCopy> nested_;
 };
 
 /// Applies {"Child/Path#Type.field/sub": value, "Child/Path.active": false} to a template's

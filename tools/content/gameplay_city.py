@@ -38,8 +38,14 @@ DOCKS, PLAZA, DUSK, CONVOY, ARENA = 1, 2, 3, 4, 5
 CLEARANCE = 6.0  # nothing is placed this close to a level's spawn point
 
 
+def short(x):
+    """A coordinate to the millimetre, written without a trailing ".0"."""
+    x = round(x, 3)
+    return int(x) if x == int(x) else x
+
+
 def r3(v):
-    return [round(x, 3) for x in v]
+    return [short(x) for x in v]
 
 
 # Pieces too flat or too thin for their shadows to be worth drawing.
@@ -98,7 +104,7 @@ def piece_template(mesh_name):
 def piece(mesh_name, position, yaw=0.0, colour=None):
     """A placement row of a piece's template: [template, position, yaw, {"colour": ...}], as short
     as it can be."""
-    row = [template_name(mesh_name), r3(position), yaw]
+    row = [template_name(mesh_name), r3(position), short(yaw)]
     if colour and colour != COLOURS.get(mesh_name):
         row.append({"colour": colour})
     elif not yaw:
