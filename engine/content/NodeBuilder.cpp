@@ -11,9 +11,9 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",       "layer",
-                                          "position", "rotation", "scale",     "components",
-                                          "children", "template", "overrides", "placements"};
+constexpr std::string_view kNodeKeys[] = {"name",      "active",     "tag",        "layer",    "position",
+                                          "rotation",  "scale",      "components", "children", "template",
+                                          "overrides", "placements", "disable"};
 
 bool isNodeKey(std::string_view k) {
     for (auto n : kNodeKeys) {
@@ -102,6 +102,48 @@ void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx,
         } catch (const Json::exception& e) {
             ctx.error("override \"" + key + "\": " + e.what());
         }
+    }
+}
+
+void applyDisabled(Json& root, const Json& parts, ReadContext& ctx, std::string_view templateName) {
+    if (!parts.is_array())
+        return ctx.error("expected an array of parts to switch off (\"Path\" or \"Path#Type\"), got " +
+                         describeJson(parts));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ReadContext::Step step(ctx, i);
+        if (!parts[i].is_string()) {
+            ctx.error("expected a part path (\"Path\" or \"Path#Type\"), got " + describeJson(parts[i]));
+            continue;
+        }
+        const std::string part = parts[i].get<std::string>();
+        const std::size_t hash = part.find('#');
+        const std::string nodePath = part.substr(0, hash);
+        Json* node = findNodeJson(root, nodePath);
+        if (!node) {
+            ctx.error("template \"" + std::string(templateName) + "\" has no node \"" + nodePath +
+                      "\" to switch off");
+            continue;
+        }
+        if (hash == std::string::npos) {
+            (*node)["active"] = false;
+            continue;
+        }
+        const std::string type = part.substr(hash + 1);
+        Json* component = nullptr;
+        if (node->contains("components") && (*node)["components"].is_array()) {
+            for (auto& c : (*node)["components"]) {
+                if (c.is_object() && c.value("type", std::string()) == type) {
+                    component = &c;
+                    break;
+                }
+            }
+        }
+        if (!component) {
+            ctx.error("template \"" + std::string(templateName) + "\": node \"" + nodePath + "\" has no " +
+                      type + " component to switch off");
+            continue;
+        }
+        (*component)["enabled"] = false;
     }
 }
 
@@ -254,9 +296,13 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
             node.setLocalScale(s);
         }
     }
-    if (j.contains("overrides") && !j.contains("template")) {
-        ReadContext::Step step(ctx, "overrides");
-        ctx.error("overrides only apply to a placed template");
+    for (const char* key : {"overrides", "disable"}) {
+        if (j.contains(key) && !j.contains("template")) {
+            ReadContext::Step step(ctx, key);
+            ctx.error(key == std::string_view("overrides")
+                          ? "overrides only apply to a placed template"
+                          : "a list of parts to switch off only applies to a placed template");
+        }
     }
 }
 
@@ -289,12 +335,14 @@ void NodeBuilder::readComponents(Node& node, const Json& list, ReadContext& ctx)
 }
 
 std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ctx) {
-    std::unique_ptr<Node> node = placeTemplate(
-        j["template"], j.contains("overrides") ? &j["overrides"] : nullptr, "template", "overrides", ctx);
+    std::unique_ptr<Node> node =
+        placeTemplate(j["template"], j.contains("overrides") ? &j["overrides"] : nullptr, "template",
+                      "overrides", ctx, j.contains("disable") ? &j["disable"] : nullptr);
     // The placement's own properties win over the template root's.
     Json props = Json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "template" && it.key() != "overrides") props[it.key()] = it.value();
+        if (it.key() != "template" && it.key() != "overrides" && it.key() != "disable")
+            props[it.key()] = it.value();
     }
     if (props.contains("components") || props.contains("children") || props.contains("placements")) {
         ctx.error("a placed template takes \"overrides\", not components, children or placements");
@@ -305,7 +353,7 @@ std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ct
 
 std::unique_ptr<Node> NodeBuilder::placeTemplate(const Json& templateName, const Json* overrides,
                                                  std::string_view templateKey, std::string_view overridesKey,
-                                                 ReadContext& ctx) {
+                                                 ReadContext& ctx, const Json* disable) {
     std::string name;
     {
         ReadContext::Step step(ctx, templateKey);
@@ -328,13 +376,17 @@ std::unique_ptr<Node> NodeBuilder::placeTemplate(const Json& templateName, const
     }
     std::unique_ptr<Node> node;
     library_->expandingTemplates_.insert(t->name);
-    if (overrides) {
+    if (overrides || disable) {
         Template placed = *t;
         placed.prototype.reset();  // the overrides make it a different template
         placed.compiled = false;
-        {
+        if (overrides) {
             ReadContext::Step step(ctx, overridesKey);
             applyOverrides(placed.root, *overrides, ctx, t->parameters);
+        }
+        if (disable) {
+            ReadContext::Step step(ctx, "disable");
+            applyDisabled(placed.root, *disable, ctx, t->name);
         }
         node = buildTemplate(placed, ctx);
     } else {

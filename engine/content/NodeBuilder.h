@@ -47,10 +47,12 @@ private:
     /// Resets every pending component, then reads their fields.
     void finishComponents(ReadContext& ctx);
     std::unique_ptr<Node> buildPlacement(const Json& j, ReadContext& ctx);
-    /// A copy of the named template with `overrides` (may be null) applied; `templateKey` and
-    /// `overridesKey` are where those two sit in the file, for messages.
+    /// A copy of the named template with `overrides` and the parts listed in `disable` switched
+    /// off (either may be null); `templateKey` and `overridesKey` are where the first two sit in
+    /// the file, for messages.
     std::unique_ptr<Node> placeTemplate(const Json& name, const Json* overrides, std::string_view templateKey,
-                                        std::string_view overridesKey, ReadContext& ctx);
+                                        std::string_view overridesKey, ReadContext& ctx,
+                                        const Json* disable = nullptr);
     /// "placements": [[template, [x, y, z], yaw, {overrides}], ...], each a child named after its
     /// template's root and its index among the children.
     void buildPlacementRows(Node& parent, const Json& rows, ReadContext& ctx);
@@ -74,6 +76,9 @@ private:
     std::vector<NestedCopy> nested_;
 };
 
+/// Switches off the listed parts of a template's root JSON: "Path" makes a node inactive,
+/// "Path#Type" disables its first component of that type. Errors name the entry and the path.
+void applyDisabled(Json& root, const Json& parts, ReadContext& ctx, std::string_view templateName);
 /// Applies {"Child/Path#Type.field/sub": value, "Child/Path.active": false} to a template's
 /// root JSON; a key without '#' or '.' names one of the template's `parameters`. Errors name the
 /// override key.

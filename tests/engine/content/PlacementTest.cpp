@@ -38,7 +38,7 @@ protected:
             "templates/mech.json",
             R"({"name": "Mech", "children": [{"name": "Body", "components": [{"type": "Walker", "walkSpeed": 3}]},
                   {"name": "Flag"},
-                  {"name": "Controls", "children": [{"template": "readout"}]}]})");
+                  {"name": "Controls", "children": [{"template": "readout", "name": "Readout"}]}]})");
         write("templates/squad.json",
               R"({"name": "Squad", "children": [{"name": "Body", "components": [{"type": "Walker"}]},
                   {"name": "Flag"}, {"template": "mech", "name": "Lead"}]})");
@@ -149,6 +149,34 @@ TEST_F(PlacementTest, BadRowsAndParametersAreErrorsWhereTheyStand) {
     write("templates/badparams.json", R"({"name": "B", "parameters": {"a.b": "#Walker.legs"}})");
     write("scenes/BadParams.json", R"({"nodes": [{"template": "badparams"}]})");
     EXPECT_TRUE(mentions(errorsOf("BadParams"), {"templates/badparams.json", "/parameters/a.b"}));
+}
+
+TEST_F(PlacementTest, PlacementsSwitchOffListedParts) {
+    write("scenes/Display.json",
+          R"({"nodes": [{"template": "mech", "name": "Shown", "disable": ["Flag", "Body#Walker",
+        "Controls/Readout"]}, {"template": "mech", "name": "Whole"}]})");
+    Node* shown = loaded("Display", "/Shown");
+    Node* whole = runtime_.find("/Whole");
+    ASSERT_TRUE(shown && whole);
+    EXPECT_FALSE(shown->find("Flag")->activeSelf());
+    EXPECT_FALSE(shown->find("Body")->getComponent<Walker>()->enabled());
+    EXPECT_TRUE(shown->find("Body")->activeSelf()) << "switching a component off leaves its node on";
+    EXPECT_FALSE(shown->find("Controls/Readout")->activeSelf());
+    EXPECT_TRUE(whole->find("Flag")->activeSelf()) << "the list belongs to its placement, not the template";
+    EXPECT_TRUE(whole->find("Body")->getComponent<Walker>()->enabled());
+
+    const std::pair<const char*, std::vector<std::string_view>> bad[] = {
+        {R"(["Flag", "Wings"])", {"scenes/Bad.json", "/nodes/0/disable/1:", "\"mech\"", "\"Wings\""}},
+        {R"(["Body#Rotor"])", {"/nodes/0/disable/0:", "\"Body\"", "Rotor"}},
+        {R"([7])", {"/nodes/0/disable/0:", "7"}},
+        {R"("Flag")", {"/nodes/0/disable:", "array"}},
+    };
+    for (const auto& [list, expected] : bad) {
+        write("scenes/Bad.json",
+              std::string(R"({"nodes": [{"template": "mech", "disable": )") + list + "}]}");
+        const auto errors = errorsOf("Bad");
+        EXPECT_TRUE(mentions(errors, expected)) << list << "\n" << joined(errors);
+    }
 }
 
 }  // namespace
