@@ -24,7 +24,8 @@ namespace {
 
 using namespace engine;
 
-// Taken from the scene as it was written before its pieces became templates.
+// Taken from the scene as it was written before its pieces became templates. When a change to the
+// levels is meant to change the world (a new lamp), take both from this test's failure message.
 constexpr std::size_t kNodes = 3810;
 constexpr std::uint64_t kFingerprint = 14057693980738582467ull;
 
