@@ -54,11 +54,8 @@ TEST_F(ContentFiles, EveryTemplateBuildsCleanly) {
         std::string error;
         const Template* t = library.findTemplate(name, error);
         ASSERT_TRUE(t) << error;
-        // Checked through the templates that place it (a scene or template placing one with
-        // a wrong "~/" path fails the tests above and below).
-        if (namesItsHost(*t)) {
-            continue;
-        }
+        // Checked where it is placed: the templates placing it build in this loop too.
+        if (namesItsHost(*t)) continue;
         ReadContext ctx(&library, t->file);
         NodeBuilder builder(&library);
         std::unique_ptr<Node> node = builder.buildInstance(t->root, ctx);
