@@ -113,7 +113,29 @@ const Template* ContentLibrary::findTemplate(std::string_view rawName, std::stri
     }
     t->name = name;
     t->file = displayName(relative);
+    if (!takeParameters(*t, error)) return nullptr;
     return templates_.emplace(name, std::move(t)).first->second.get();
+}
+
+bool ContentLibrary::takeParameters(Template& t, std::string& error) {
+    if (!t.root.is_object() || !t.root.contains("parameters")) return true;
+    const Json& parameters = t.root["parameters"];
+    if (!parameters.is_object()) {
+        error = t.file + " /parameters: expected an object of \"name\": \"override key\", got " +
+                describeJson(parameters);
+        return false;
+    }
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+        if (!it.value().is_string() || it.key().find_first_of("#.") != std::string::npos) {
+            error = t.file + " /parameters/" + it.key() +
+                    ": expected a name without '#' or '.' naming an override key, got " +
+                    describeJson(it.value());
+            return false;
+        }
+        t.parameters.emplace(it.key(), it.value().get<std::string>());
+    }
+    t.root.erase("parameters");
+    return true;
 }
 
 Asset* ContentLibrary::findAsset(std::string_view rawName, const TypeInfo* expected, std::string& error) {

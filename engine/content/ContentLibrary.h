@@ -70,6 +70,8 @@ public:
 private:
     std::vector<std::string> listJson(std::string_view folder) const;
     bool takeGeneratedBy(std::string_view relative, Json& root, std::string& error) const;
+    /// Moves a template root's "parameters" into the template; false with `error` when malformed.
+    static bool takeParameters(Template& t, std::string& error);
 
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

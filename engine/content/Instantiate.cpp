@@ -64,9 +64,7 @@ const Node* templatePrototype(const Template& tmpl) {
         tmpl.compiled = true;
         ReadContext ctx(ContentLibrary::current(), tmpl.file);
         NodeBuilder builder(ContentLibrary::current());
-        std::unique_ptr<Node> node = builder.build(tmpl.root, ctx);
-        ctx.root = node.get();
-        ctx.runDeferred();
+        std::unique_ptr<Node> node = builder.buildInstance(tmpl.root, ctx);
         tmpl.prototypeErrors = ctx.errors();
         tmpl.prototype = std::move(node);
     }

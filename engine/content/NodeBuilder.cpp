@@ -11,9 +11,9 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",     "active",   "tag",      "layer",
-                                          "position", "rotation", "scale",    "components",
-                                          "children", "template", "overrides"};
+constexpr std::string_view kNodeKeys[] = {"name",      "active",     "tag",        "layer",    "position",
+                                          "rotation",  "scale",      "components", "children", "template",
+                                          "overrides", "placements", "disable"};
 
 bool isNodeKey(std::string_view k) {
     for (auto n : kNodeKeys) {
@@ -47,12 +47,25 @@ Json* findNodeJson(Json& root, std::string_view path) {
 
 }  // namespace
 
-void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
+void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx,
+                    const Template::Parameters& parameters) {
     if (!overrides.is_object())
         return ctx.error("expected an object of overrides, got " + describeJson(overrides));
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         ReadContext::Step step(ctx, it.key());
-        const std::string& key = it.key();
+        std::string key = it.key();
+        if (key.find_first_of("#.") == std::string::npos) {
+            const auto parameter = parameters.find(key);
+            if (parameter == parameters.end()) {
+                std::string known;
+                for (const auto& [name, _] : parameters)
+                    known += (known.empty() ? "" : ", ") + name;
+                ctx.error("the template has no parameter \"" + key + "\"" +
+                          (known.empty() ? std::string() : " (it has " + known + ")"));
+                continue;
+            }
+            key = parameter->second;
+        }
         const std::size_t hash = key.find('#');
         const std::size_t dot = key.find('.', hash == std::string::npos ? 0 : hash);
         if (dot == std::string::npos) {
@@ -89,6 +102,48 @@ void applyOverrides(Json& root, const Json& overrides, ReadContext& ctx) {
         } catch (const Json::exception& e) {
             ctx.error("override \"" + key + "\": " + e.what());
         }
+    }
+}
+
+void applyDisabled(Json& root, const Json& parts, ReadContext& ctx, std::string_view templateName) {
+    if (!parts.is_array())
+        return ctx.error("expected an array of parts to switch off (\"Path\" or \"Path#Type\"), got " +
+                         describeJson(parts));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ReadContext::Step step(ctx, i);
+        if (!parts[i].is_string()) {
+            ctx.error("expected a part path (\"Path\" or \"Path#Type\"), got " + describeJson(parts[i]));
+            continue;
+        }
+        const std::string part = parts[i].get<std::string>();
+        const std::size_t hash = part.find('#');
+        const std::string nodePath = part.substr(0, hash);
+        Json* node = findNodeJson(root, nodePath);
+        if (!node) {
+            ctx.error("template \"" + std::string(templateName) + "\" has no node \"" + nodePath +
+                      "\" to switch off");
+            continue;
+        }
+        if (hash == std::string::npos) {
+            (*node)["active"] = false;
+            continue;
+        }
+        const std::string type = part.substr(hash + 1);
+        Json* component = nullptr;
+        if (node->contains("components") && (*node)["components"].is_array()) {
+            for (auto& c : (*node)["components"]) {
+                if (c.is_object() && c.value("type", std::string()) == type) {
+                    component = &c;
+                    break;
+                }
+            }
+        }
+        if (!component) {
+            ctx.error("template \"" + std::string(templateName) + "\": node \"" + nodePath + "\" has no " +
+                      type + " component to switch off");
+            continue;
+        }
+        (*component)["enabled"] = false;
     }
 }
 
@@ -143,7 +198,46 @@ std::unique_ptr<Node> NodeBuilder::buildNode(const Json& j, ReadContext& ctx) {
             }
         }
     }
+    if (j.contains("placements")) {
+        ReadContext::Step step(ctx, "placements");
+        buildPlacementRows(*node, j["placements"], ctx);
+    }
     return node;
+}
+
+void NodeBuilder::buildPlacementRows(Node& parent, const Json& rows, ReadContext& ctx) {
+    if (!rows.is_array()) return ctx.error("expected an array of placements, got " + describeJson(rows));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ReadContext::Step rowStep(ctx, i);
+        const Json& row = rows[i];
+        if (!row.is_array() || row.size() < 2 || row.size() > 4) {
+            ctx.error(
+                "expected a placement [template, [x, y, z], yaw, {overrides}] (yaw and overrides "
+                "optional), got " +
+                describeJson(row));
+            continue;
+        }
+        const Json* overrides = row.size() == 4 ? &row[3] : nullptr;
+        std::unique_ptr<Node> placed = placeTemplate(row[0], overrides, "0", "3", ctx);
+        placed->setName(placed->name() + std::to_string(parent.childCount()));
+        {
+            ReadContext::Step step(ctx, 1);
+            glm::vec3 p{0.0f};
+            Codec<glm::vec3>::read(row[1], p, ctx);
+            placed->setLocalPosition(p);
+        }
+        if (row.size() >= 3) {
+            ReadContext::Step step(ctx, 2);
+            if (!row[2].is_number()) {
+                ctx.error("expected a turn about the vertical axis in degrees, got " + describeJson(row[2]));
+            } else {
+                glm::quat q{1, 0, 0, 0};
+                Codec<glm::quat>::read(Json::array({0, row[2], 0}), q, ctx);
+                placed->setLocalRotation(q);
+            }
+        }
+        parent.adopt(std::move(placed));
+    }
 }
 
 void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
@@ -202,9 +296,13 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
             node.setLocalScale(s);
         }
     }
-    if (j.contains("overrides") && !j.contains("template")) {
-        ReadContext::Step step(ctx, "overrides");
-        ctx.error("overrides only apply to a placed template");
+    for (const char* key : {"overrides", "disable"}) {
+        if (j.contains(key) && !j.contains("template")) {
+            ReadContext::Step step(ctx, key);
+            ctx.error(key == std::string_view("overrides")
+                          ? "overrides only apply to a placed template"
+                          : "a list of parts to switch off only applies to a placed template");
+        }
     }
 }
 
@@ -237,19 +335,38 @@ void NodeBuilder::readComponents(Node& node, const Json& list, ReadContext& ctx)
 }
 
 std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ctx) {
+    std::unique_ptr<Node> node =
+        placeTemplate(j["template"], j.contains("overrides") ? &j["overrides"] : nullptr, "template",
+                      "overrides", ctx, j.contains("disable") ? &j["disable"] : nullptr);
+    // The placement's own properties win over the template root's.
+    Json props = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "template" && it.key() != "overrides" && it.key() != "disable")
+            props[it.key()] = it.value();
+    }
+    if (props.contains("components") || props.contains("children") || props.contains("placements")) {
+        ctx.error("a placed template takes \"overrides\", not components, children or placements");
+    }
+    readProperties(*node, props, ctx);
+    return node;
+}
+
+std::unique_ptr<Node> NodeBuilder::placeTemplate(const Json& templateName, const Json* overrides,
+                                                 std::string_view templateKey, std::string_view overridesKey,
+                                                 ReadContext& ctx, const Json* disable) {
     std::string name;
     {
-        ReadContext::Step step(ctx, "template");
-        if (!j["template"].is_string()) {
-            ctx.error("expected a template name, got " + describeJson(j["template"]));
+        ReadContext::Step step(ctx, templateKey);
+        if (!templateName.is_string()) {
+            ctx.error("expected a template name, got " + describeJson(templateName));
             return std::make_unique<Node>("Node");
         }
-        name = j["template"].get<std::string>();
+        name = templateName.get<std::string>();
     }
     std::string error;
     const Template* t = library_ ? library_->findTemplate(name, error) : nullptr;
     if (!t) {
-        ReadContext::Step step(ctx, "template");
+        ReadContext::Step step(ctx, templateKey);
         ctx.error(error.empty() ? "no content library to find template \"" + name + "\"" : error);
         return std::make_unique<Node>("Node");
     }
@@ -257,36 +374,70 @@ std::unique_ptr<Node> NodeBuilder::buildPlacement(const Json& j, ReadContext& ct
         ctx.error("template \"" + t->name + "\" places itself");
         return std::make_unique<Node>("Node");
     }
-    Template placed = *t;
-    placed.prototype.reset();  // the overrides make it a different template
-    placed.compiled = false;
-    if (j.contains("overrides")) {
-        ReadContext::Step step(ctx, "overrides");
-        applyOverrides(placed.root, j["overrides"], ctx);
-    }
+    std::unique_ptr<Node> node;
     library_->expandingTemplates_.insert(t->name);
-    std::unique_ptr<Node> node = buildTemplate(placed, ctx);
+    if (overrides || disable) {
+        Template placed = *t;
+        placed.prototype.reset();  // the overrides make it a different template
+        placed.compiled = false;
+        if (overrides) {
+            ReadContext::Step step(ctx, overridesKey);
+            applyOverrides(placed.root, *overrides, ctx, t->parameters);
+        }
+        if (disable) {
+            ReadContext::Step step(ctx, "disable");
+            applyDisabled(placed.root, *disable, ctx, t->name);
+        }
+        node = buildTemplate(placed, ctx);
+    } else {
+        node = buildTemplate(*t, ctx);
+    }
     library_->expandingTemplates_.erase(t->name);
-    // The placement's own properties win over the template root's.
-    Json props = Json::object();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "template" && it.key() != "overrides") props[it.key()] = it.value();
-    }
-    if (props.contains("components") || props.contains("children")) {
-        ctx.error("a placed template takes \"overrides\", not components or children");
-    }
-    readProperties(*node, props, ctx);
     return node;
 }
 
 std::unique_ptr<Node> NodeBuilder::buildTemplate(const Template& t, ReadContext& outer) {
-    ReadContext inner(library_, t.file);
-    std::unique_ptr<Node> node = build(t.root, inner);
-    inner.root = node.get();
-    inner.runDeferred();
-    for (const auto& e : inner.errors())
+    auto inner = std::make_unique<ReadContext>(library_, t.file);
+    const std::size_t firstNested = nested_.size();
+    ++copyDepth_;
+    std::unique_ptr<Node> node = build(t.root, *inner);
+    --copyDepth_;
+    inner->root = node.get();
+    if (copyDepth_ > 0) {
+        // The copy around this one is not finished: "~/" paths cannot be resolved yet.
+        nested_.push_back({std::move(inner), &outer, outer.pointer(), t.name});
+        return node;
+    }
+    resolveInstance(node.get(), *inner, firstNested);
+    for (const auto& e : inner->errors())
         outer.error("in template \"" + t.name + "\": " + e);
     return node;
+}
+
+std::unique_ptr<Node> NodeBuilder::buildInstance(const Json& root, ReadContext& ctx) {
+    const std::size_t firstNested = nested_.size();
+    ++copyDepth_;
+    std::unique_ptr<Node> node = build(root, ctx);
+    --copyDepth_;
+    ctx.root = node.get();
+    resolveInstance(node.get(), ctx, firstNested);
+    return node;
+}
+
+void NodeBuilder::resolveInstance(Node* host, ReadContext& ctx, std::size_t firstNested) {
+    ctx.host = host;
+    ctx.runDeferred();
+    // A copy is listed after the copies inside it, so each copy's errors reach the file that
+    // placed it before that file's own errors are handed on.
+    for (std::size_t i = firstNested; i < nested_.size(); ++i) {
+        NestedCopy& copy = nested_[i];
+        copy.ctx->host = host;
+        copy.ctx->runDeferred();
+        ReadContext::At at(*copy.placedIn, copy.pointer);
+        for (const auto& e : copy.ctx->errors())
+            copy.placedIn->error("in template \"" + copy.name + "\": " + e);
+    }
+    nested_.resize(firstNested);
 }
 
 }  // namespace engine

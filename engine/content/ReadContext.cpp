@@ -79,6 +79,11 @@ void ReadContext::runDeferred() {
 
 Node* ReadContext::findNode(std::string_view path, Node* from) const {
     if (path.empty()) return nullptr;
+    if (path == "~" || path.starts_with("~/")) {
+        path.remove_prefix(path.size() == 1 ? 1 : 2);
+        if (!host) return nullptr;
+        return path.empty() ? host : host->find(path);
+    }
     if (path.front() == '/') {
         path.remove_prefix(1);
         if (root) return path.empty() ? root : root->find(path);

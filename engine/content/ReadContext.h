@@ -66,13 +66,15 @@ public:
 
     // Reference resolution, run after the tree is built.
     Node* root = nullptr;           ///< "/" in paths: the scene (nullptr) or a template's root node
+    Node* host = nullptr;           ///< "~/" in paths: the outermost template copy being built
     Node* currentNode = nullptr;    ///< owner of the component being read ("./" in paths)
     std::vector<Node*> sceneRoots;  ///< roots a scene path starts from when `root` is null
     /// Queues `resolve` to run after the tree exists; it is called with the context positioned at
     /// the place the reference was read.
     void defer(std::function<void(ReadContext&)> resolve);
     void runDeferred();
-    /// Node by reference path: "/A/B" from the root, "./A", "../A" or "A/B" from `from`.
+    /// Node by reference path: "/A/B" from the root, "~/A/B" from the host, "./A", "../A" or "A/B"
+    /// from `from`.
     Node* findNode(std::string_view path, Node* from) const;
 
 private:

@@ -44,16 +44,21 @@ TEST_F(ContentFiles, EverySceneBuildsCleanly) {
     }
 }
 
+/// Whether a template reads the copy it is placed in ("~/" paths): it builds only where placed.
+bool namesItsHost(const Template& t) {
+    return t.root.dump().find("\"~/") != std::string::npos;
+}
+
 TEST_F(ContentFiles, EveryTemplateBuildsCleanly) {
     for (const auto& name : library.templateNames()) {
         std::string error;
         const Template* t = library.findTemplate(name, error);
         ASSERT_TRUE(t) << error;
+        // Checked where it is placed: the templates placing it build in this loop too.
+        if (namesItsHost(*t)) continue;
         ReadContext ctx(&library, t->file);
         NodeBuilder builder(&library);
-        std::unique_ptr<Node> node = builder.build(t->root, ctx);
-        ctx.root = node.get();
-        ctx.runDeferred();
+        std::unique_ptr<Node> node = builder.buildInstance(t->root, ctx);
         for (const auto& e : ctx.errors())
             ADD_FAILURE() << e;
     }

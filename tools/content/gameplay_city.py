@@ -5,10 +5,17 @@ The pieces are the meshes of content/models/city.glb (tools/models/make_city.py)
 x and z at -48, 0 and 48 (14 m of roadway each), so every level keeps the same clear street grid
 for patrols; blocks and their buildings differ per level. Buildings, cars, containers and barriers
 have static box colliders, and walls at the map's edge keep the mechs in.
+
+Every piece is a template (content/templates/city/, written by this file: run it, or
+tools/content/build.py); a level places them by name, position, turn and, for cars, containers and
+buildings, an override of their colour.
 """
+import functools
+import pathlib
 import random
 import sys
-import pathlib
+
+import generated
 
 from scene_kit import mesh, node
 
@@ -31,35 +38,78 @@ DOCKS, PLAZA, DUSK, CONVOY, ARENA = 1, 2, 3, 4, 5
 CLEARANCE = 6.0  # nothing is placed this close to a level's spawn point
 
 
+def short(x):
+    """A coordinate to the millimetre, written without a trailing ".0"."""
+    x = round(x, 3)
+    return int(x) if x == int(x) else x
+
+
 def r3(v):
-    return [round(x, 3) for x in v]
+    return [short(x) for x in v]
 
 
 # Pieces too flat or too thin for their shadows to be worth drawing.
 NO_SHADOW = ("Pavement", "Crossings", "LaneDashes", "StreetLamp", "Bollard", "Bench", "RoadBlock", "Quay", "Car", "Van")
 
 
-def piece(name, mesh_name, position, yaw=0.0, colour=None, collider=None):
+# Colliders of the pieces that stop a mech: a footprint and a height, or a list of boxes (size,
+# centre) for shapes a single box would overfill.
+COLLIDERS = {
+    "Car": ((1.8, 4.3), 1.6), "Van": ((2.0, 5.0), 2.4), "Container": ((2.44, 6.06), 2.6),
+    "RoadBlock": ((12.0, 0.5), 1.2), "Tree": ((1.8, 1.8), 5.8),
+    # The basin stops a walking robot; only the obelisk rises high enough to hide one.
+    "Monument": [((9.0, 0.4, 9.0), (0, 0.2, 0)), ((7.4, 1.3, 7.4), (0, 0.65, 0)), ((1.6, 10.5, 1.6), (0, 5.25, 0))],
+    **{kind: ((w, d), building_height(kind)) for kind, (_, _, w, d) in BUILDINGS.items()},
+}
+# The colour a piece has unless its placement says otherwise (pieces without one keep the model's).
+COLOURS = {"Car": CAR_COLOURS[0], "Van": CAR_COLOURS[0], "Container": CONTAINER_COLOURS[0], "Crane": "#D9A82B",
+           **{kind: WALLS[0] for kind in BUILDINGS}}
+COLOUR_OVERRIDE = "#ModelRenderer.material/_Color"  # a placement's "colour"
+# Template names of the pieces whose mesh name would not say what they are.
+TEMPLATE_NAMES = {"StreetLamp": "lamp", "RoadBlock": "barrier", "LaneDashes29": "lane_dashes_29",
+                  "LaneDashes34": "lane_dashes_34"}
+PIECES = [*BUILDINGS, "StreetLamp", "RoadBlock", "Car", "Van", "Container", "Crane", "Bench", "Tree", "Monument",
+          "Bollard", "Pavement34x34", "Pavement29x34", "Pavement29x29", "Crossings", "LaneDashes34", "LaneDashes29",
+          "Quay"]
+
+
+def template_name(mesh_name):
+    """city/lamp, city/pavement29x34, city/buildings/brick3: one template per piece of the model."""
+    name = TEMPLATE_NAMES.get(mesh_name, mesh_name.lower())
+    return f"city/buildings/{name}" if mesh_name in BUILDINGS else f"city/{name}"
+
+
+def piece_template(mesh_name):
+    """The node a piece's template holds: its renderers and its colliders, at the origin."""
     renderer = {"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name}
     if mesh_name.startswith(NO_SHADOW):
         renderer["castShadows"] = False
-    if colour:
-        renderer["material"] = {"_Color": colour}
+    if mesh_name in COLOURS:
+        renderer["material"] = {"_Color": COLOURS[mesh_name]}
     components = [renderer]
     if mesh_name in BUILDINGS:
         components.append({"type": "ModelRenderer", "model": MODEL, "mesh": mesh_name + GLAZING, "castShadows": False})
-    # A collider is a footprint and a height, or a list of boxes (size, centre) for shapes a
-    # single box would overfill.
+    collider = COLLIDERS.get(mesh_name)
     if isinstance(collider, list):
         components += [{"type": "BoxCollider", "size": r3(size), "center": r3(centre)} for size, centre in collider]
     elif collider:
         size, height = collider
         components.append({"type": "BoxCollider", "size": r3((size[0], height, size[1])),
                            "center": r3((0, height / 2, 0))})
-    props = {"position": r3(position)}
-    if yaw:
-        props["rotation"] = [0, yaw, 0]
-    return node(name, components, **props)
+    if mesh_name in COLOURS:
+        return node(mesh_name, components, parameters={"colour": COLOUR_OVERRIDE})
+    return node(mesh_name, components)
+
+
+def piece(mesh_name, position, yaw=0.0, colour=None):
+    """A placement row of a piece's template: [template, position, yaw, {"colour": ...}], as short
+    as it can be."""
+    row = [template_name(mesh_name), r3(position), short(yaw)]
+    if colour and colour != COLOURS.get(mesh_name):
+        row.append({"colour": colour})
+    elif not yaw:
+        row.pop()
+    return row
 
 
 class Layout:
@@ -73,12 +123,12 @@ class Layout:
     def clear_of_spawn(self, x, z, radius=0.0):
         return (x - self.spawn[0]) ** 2 + (z - self.spawn[1]) ** 2 > (CLEARANCE + radius) ** 2
 
-    def add(self, group, mesh_name, position, yaw=0.0, colour=None, collider=None):
-        items = self.groups.setdefault(group, [])
-        items.append(piece(f"{mesh_name}{len(items)}", mesh_name, position, yaw, colour, collider))
+    def add(self, group, mesh_name, position, yaw=0.0, colour=None):
+        self.groups.setdefault(group, []).append(piece(mesh_name, position, yaw, colour))
 
     def nodes(self):
-        return [node(group, children=items) for group, items in self.groups.items()]
+        """One node per group, its pieces placed as rows (each named after its piece and index)."""
+        return [node(group, placements=items) for group, items in self.groups.items()]
 
 
 def facing_road(x, z):
@@ -130,9 +180,7 @@ def blocks(layout, index):
             for x in lot_centres(*xs):
                 for z in lot_centres(*zs):
                     kind = layout.rng.choice(choices)
-                    _, _, w, d = BUILDINGS[kind]
-                    layout.add("Buildings", kind, (x, 0.15, z), facing_road(x, z), layout.rng.choice(WALLS),
-                               ((w, d), building_height(kind)))
+                    layout.add("Buildings", kind, (x, 0.15, z), facing_road(x, z), layout.rng.choice(WALLS))
 
 
 def road_segments(index):
@@ -189,10 +237,8 @@ def street_furniture(layout, index, axis, line, a, b):
             x, z = at(s, side * (ROAD_HALF - 1.3))
             if layout.rng.random() < (0.55 if index == CONVOY else 0.3) and layout.clear_of_spawn(x, z, 3.0):
                 kind = "Van" if layout.rng.random() < 0.3 else "Car"
-                size = (2.0, 5.0) if kind == "Van" else (1.8, 4.3)
-                height = 2.4 if kind == "Van" else 1.6
                 yaw = road_yaw + (180.0 if layout.rng.random() < 0.5 else 0.0)
-                layout.add("Cars", kind, (x, 0, z), yaw % 360, layout.rng.choice(CAR_COLOURS), (size, height))
+                layout.add("Cars", kind, (x, 0, z), yaw % 360, layout.rng.choice(CAR_COLOURS))
             s += 7.0
 
 
@@ -204,7 +250,7 @@ def edge(layout, index):
                 if index == DOCKS and axis == "z" and sign > 0:
                     continue
                 pos = (line, 0, sign * (EDGE - 1)) if axis == "z" else (sign * (EDGE - 1), 0, line)
-                layout.add("Barriers", "RoadBlock", pos, 0.0 if axis == "z" else 90.0, None, ((12.0, 0.5), 1.2))
+                layout.add("Barriers", "RoadBlock", pos, 0.0 if axis == "z" else 90.0)
     walls = []
     for name, pos, size in (("North", (0, 6, EDGE + 1), (2 * EDGE + 4, 12, 2)), ("South", (0, 6, -EDGE - 1), (2 * EDGE + 4, 12, 2)),
                             ("East", (EDGE + 1, 6, 0), (2, 12, 2 * EDGE + 4)), ("West", (-EDGE - 1, 6, 0), (2, 12, 2 * EDGE + 4))):
@@ -227,7 +273,7 @@ def docks(layout):
             levels = layout.rng.randint(1, 3)
             for level in range(levels):
                 layout.add("Containers", "Container", (stack_x, level * 2.6, 58.0 + row * 2.6), 90.0,
-                           layout.rng.choice(CONTAINER_COLOURS), ((2.44, 6.06), 2.6))
+                           layout.rng.choice(CONTAINER_COLOURS))
     # The container yard where a block would be.
     nodes.append(node("Yard", [mesh("Box", (34, 0.06, 34), "#7C7A74")], position=[24, 0.03, 24]))
     for i in range(4):
@@ -236,20 +282,17 @@ def docks(layout):
                 x, z = 14.0 + i * 7.0, 14.0 + j * 10.0
                 stack = layout.rng.randint(1, 2)
                 for level in range(stack):
-                    layout.add("Containers", "Container", (x, level * 2.6, z), 0.0, layout.rng.choice(CONTAINER_COLOURS),
-                               ((2.44, 6.06), 2.6))
+                    layout.add("Containers", "Container", (x, level * 2.6, z), 0.0, layout.rng.choice(CONTAINER_COLOURS))
     return nodes
 
 
 def plaza(layout):
     """A paved square over the two northern inner blocks: a fountain monument, trees and benches."""
     nodes = [node("Paving", [mesh("Box", (82, 0.12, 34), "#B9AE9C")], position=[0, 0.06, 24])]
-    # The basin stops a walking robot; only the obelisk rises high enough to hide one.
-    layout.add("Monument", "Monument", (0, 0.12, 24), 0.0, None,
-               [((9.0, 0.4, 9.0), (0, 0.2, 0)), ((7.4, 1.3, 7.4), (0, 0.65, 0)), ((1.6, 10.5, 1.6), (0, 5.25, 0))])
+    layout.add("Monument", "Monument", (0, 0.12, 24))
     for x in (-34.0, -22.0, 22.0, 34.0):
         for z in (12.0, 36.0):
-            layout.add("Trees", "Tree", (x, 0.12, z), 0.0, None, ((1.8, 1.8), 5.8))
+            layout.add("Trees", "Tree", (x, 0.12, z))
     for x in (-12.0, 12.0):
         for z in (17.0, 31.0):
             layout.add("Benches", "Bench", (x, 0.12, z), 180.0 if z > 24 else 0.0)
@@ -276,8 +319,57 @@ def verges(index):
     return strips
 
 
+# The parts of a level that depend only on its street layout, kept once per layout as templates.
+SHARED_GROUPS = ("Verges", "Streets", "Pavements", "Markings", "Barriers", "EdgeWalls")
+
+
+def street_layout(index):
+    """The name of level `index`'s street layout: the docks, the plaza, or the plain grid."""
+    return "docks" if index == DOCKS else "plaza" if index in (PLAZA, ARENA) else "grid"
+
+
+def layout_template_name(index, group):
+    snake = "".join(f"_{c.lower()}" if c.isupper() else c for c in group).lstrip("_")
+    return f"city/layouts/{street_layout(index)}/{snake}"
+
+
+def share_layout(index, nodes, shared):
+    """`nodes` with each street-layout group replaced by a placement of its layout's template,
+    which is recorded in `shared` (and must be the same for every level with that layout)."""
+    out = []
+    for n in nodes:
+        if n["name"] not in SHARED_GROUPS:
+            out.append(n)
+            continue
+        name = layout_template_name(index, n["name"])
+        if shared.setdefault(name, n) != n:
+            raise SystemExit(f"{name}: level {index} differs from another level with the same street layout")
+        out.append({"template": name})
+    return out
+
+
+@functools.cache
+def layout_templates():
+    """{template name: root node} of the street-layout groups of every layout."""
+    shared = {}
+    for index in (0, DOCKS, PLAZA):
+        share_layout(index, full_city_block(index, (0.0, 0.0)), shared)
+    return shared
+
+
+def templates():
+    """{template name: root node} of every piece and every street layout's shared groups."""
+    return {**{template_name(m): piece_template(m) for m in PIECES}, **layout_templates()}
+
+
 def city_block(index, spawn):
-    """Everything of level `index`'s city; `spawn` (x, z) is kept clear."""
+    """Everything of level `index`'s city, its street layout placed from templates; `spawn` (x, z)
+    is kept clear."""
+    return share_layout(index, full_city_block(index, spawn), layout_templates())
+
+
+def full_city_block(index, spawn):
+    """Everything of level `index`'s city, written out; `spawn` (x, z) is kept clear."""
     layout = Layout(index, spawn)
     ground_depth, ground_z = (2 * EDGE + 12, 0.0) if index != DOCKS else (EDGE + 6 + 71, (71 - EDGE - 6) / 2)
     # Roads, pavements and paving cover the whole map, so the ground itself is drawn only round
@@ -295,3 +387,14 @@ def city_block(index, spawn):
     roads = streets(layout, index)
     walls = edge(layout, index)
     return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls]
+
+
+GENERATOR = "tools/content/gameplay_city.py"
+
+
+def outputs():
+    return [(f"templates/{name}.json", generated.json_bytes(GENERATOR, root)) for name, root in templates().items()]
+
+
+if __name__ == "__main__":
+    sys.exit(generated.main(GENERATOR, outputs))

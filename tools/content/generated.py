@@ -13,11 +13,32 @@ CONTENT = REPO / "content"
 GENERATED_BY = "generatedBy"
 
 
+LINE = 120  # a value whose one-line form fits in this many characters stays on one line
+
+
+def layout(value, indent=0, lead=0):
+    """JSON text with one space of indent per level, where every object or array short enough
+    stays on one line: a placement or a vector reads as one line instead of a dozen. `lead` is
+    what comes before the value on its line."""
+    flat = json.dumps(value)
+    if not isinstance(value, (dict, list)) or not value or indent + lead + len(flat) <= LINE:
+        return flat
+    inner = " " * (indent + 1)
+    if isinstance(value, list):
+        items = [inner + layout(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = []
+    for k, v in value.items():
+        key = json.dumps(k) + ": "
+        items.append(inner + key + layout(v, indent + 1, len(key)))
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
 def json_bytes(generator, tree):
     """A generated JSON file: `tree` with its generator named first when its root is an object."""
     if isinstance(tree, dict):
         tree = {GENERATED_BY: generator, **tree}
-    return (json.dumps(tree, indent=1) + "\n").encode()
+    return (layout(tree) + "\n").encode()
 
 
 def differences(generator, files, root=CONTENT):

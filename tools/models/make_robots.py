@@ -207,6 +207,7 @@ def outputs():
             files.append((f"models/{d['name']}.glb", pathlib.Path(tmp.name).read_bytes()))
         files.append((f"anim/mech_{d['name']}.json", generated.json_bytes(GENERATOR, gait.controller(d))))
         files.append((f"templates/robots/{d['name']}.json", generated.json_bytes(GENERATOR, template(d))))
+    files.append((f"templates/{player_parts.ROBOT_HUD}.json", generated.json_bytes(GENERATOR, player_parts.combat_hud())))
     return files
 
 

@@ -88,7 +88,8 @@ def player_controls(node, bought):
     ], [
         node("HitRumble", [{"type": "AddRumble", "runOnEnable": False, "maxRumbleLevel": 0.6,
                             "attackTime": 0.02, "sustainTime": 0.08, "decayTime": 0.35}]),
-        combat_hud(),
+        # The combat HUD, one template for every robot, reads this robot through "~/" paths.
+        {"template": ROBOT_HUD, "name": "CombatHUD"},
     ], active=False)
 
 
@@ -120,9 +121,8 @@ def reticule():
     return {"name": "AimReticule", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
          "sizeDelta": [26, 26]},
-        {"type": "ReticuleController", "raycastAim": "/PlayerControls#RaycastAim",
-         "reticule": "/PlayerControls/CombatHUD/Canvas/AimReticule#RectTransform",
-         "canvas": "/PlayerControls/CombatHUD/Canvas#RectTransform"},
+        {"type": "ReticuleController", "raycastAim": "~/PlayerControls#RaycastAim",
+         "reticule": "/Canvas/AimReticule#RectTransform", "canvas": "/Canvas#RectTransform"},
     ], "children": [
         tick("Dot", [0.5, 0.5], [4, 4]),
         tick("Top", [0.5, 1], [2, 8]), tick("Bottom", [0.5, 0], [2, 8]),
@@ -130,23 +130,15 @@ def reticule():
     ]}
 
 
+ROBOT_HUD = "hud/robot_hud"  # templates/hud/robot_hud.json, written by make_robots.py
+
+
 def combat_hud():
-    """The combat HUD (content/templates/hud/combat_hud.json) written into the robot, its paths
-    moved under PlayerControls, reading the robot's own radar and target selector."""
+    """The robots' combat HUD: the general one (content/templates/hud/combat_hud.json) reading
+    the robot that places it ("~/", the outermost copy being built) through its radar and target
+    selector, with the robots' damage pools and a crosshair."""
     hud = json.loads((CONTENT / "templates" / "hud" / "combat_hud.json").read_text())
-    base = "/PlayerControls/CombatHUD"
-
-    def moved(value):
-        if isinstance(value, str) and value.startswith("/"):
-            return base if value == "/" else base + value
-        if isinstance(value, list):
-            return [moved(v) for v in value]
-        if isinstance(value, dict):
-            return {k: moved(v) for k, v in value.items()}
-        return value
-
-    hud = moved(hud)
-    radar, selector = "/Radar#Tracker", "/Radar#TrackerTargetSelector"
+    radar, selector = "~/Radar#Tracker", "~/Radar#TrackerTargetSelector"
     fields = {"HUDTargetBoxes": {"trackers": [radar], "targetSelectors": [selector]},
               "HUDRadar": {"trackers": [radar], "targetSelectors": [selector]},
               "TargetHologramController": {"targetSelector": selector},
