@@ -30,11 +30,13 @@ TEST_F(Navigation, ArrowsMoveTheFocusAndTheFrameFollowsIt) {
         KeyCode key;
         const char* focus;
     };
-    // The coin video is inactive without an orchestrator, so the focus passes over it.
+    // The coin video is inactive without an orchestrator, so the focus passes over it; the
+    // promotions opener stands alone right of the column, so Right reaches it from its side.
     const Step steps[] = {
         {KeyCode::DownArrow, "/Canvas/Settings"},      {KeyCode::DownArrow, "/Canvas/MoreGames"},
-        {KeyCode::RightArrow, "/Canvas/Exit"},         {KeyCode::RightArrow, "/Canvas/Exit"},
-        {KeyCode::UpArrow, "/Canvas/Settings"},        {KeyCode::GamepadDpadUp, "/Canvas/Play"},
+        {KeyCode::RightArrow, "/Canvas/Exit"},         {KeyCode::UpArrow, "/Canvas/Settings"},
+        {KeyCode::GamepadDpadUp, "/Canvas/Play"},      {KeyCode::RightArrow, "/Canvas/MoreFromUs"},
+        {KeyCode::RightArrow, "/Canvas/MoreFromUs"},   {KeyCode::LeftArrow, "/Canvas/Play"},
         {KeyCode::GamepadDpadDown, "/Canvas/Settings"}};
     for (const Step& s : steps) {
         tap(s.key);

@@ -196,11 +196,11 @@ def combat_markers():
              stretched("EdgeRight", [1, 0], [1, 1], [1, 0.5], [36, 0]),
              stretched("EdgeBack", [0, 0], [1, 0], [0.5, 0], [0, 36]),
              stretched("EdgeLeft", [0, 0], [0, 1], [0, 0.5], [36, 0])]
-    base = "/PlayerControls/CombatHUD/Canvas/CombatMarkers"
+    base = "/Canvas/CombatMarkers"  # "/" is the HUD template's root, "~" the robot placing it
     return {"name": "CombatMarkers", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
          "sizeDelta": [0, 0]},
-        {"type": "HUDCombatMarkers", "vehicle": "/",
+        {"type": "HUDCombatMarkers", "vehicle": "~",
          "hitMarker": [f"{base}/HitMarker/{t['name']}#Image" for t in ticks],
          "killMarker": [f"{base}/KillMarker#Text"],
          "damageEdges": [f"{base}/{e['name']}#Image" for e in edges],
