@@ -11,6 +11,7 @@
 #include "engine/render/scene/Camera.h"
 #include "weapons/AimAssist.h"
 #include "weapons/Weapons.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 
@@ -52,7 +53,7 @@ void RaycastAim::Aim() {
                                               : engine::QueryTriggerInteraction::Collide;
     options.ignoreSubtree = ownVehicle();
     engine::RaycastHit hit;
-    engine::PhysicsService* physics = engine::PhysicsService::current();
+    engine::PhysicsService* physics = runtime() ? runtime()->service<engine::PhysicsService>() : nullptr;
     const bool hitSomething = physics && physics->raycast(from, forward, kAimRange, hit, options);
     aimPosition = hitSomething ? hit.point : from + forward * kAimRange;
 

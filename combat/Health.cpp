@@ -12,9 +12,10 @@
 
 namespace Halden::Skirmish {
 
-const std::vector<engine::Ref<Damageable>>& Health::Damageables() {
-    if (!collected_) collectPools();
-    return damageables;
+void Health::onReady() {
+    // Children are ready first: a module's own Health has collected its pools before a Health
+    // above it asks for them.
+    collectPools();
 }
 
 void Health::onStart() {
@@ -27,7 +28,6 @@ void Health::onStart() {
 }
 
 void Health::collectPools() {
-    collected_ = true;
     std::vector<Damageable*> found;
     node()->getComponentsInChildren(found);
     damageables.assign(found.begin(), found.end());

@@ -143,11 +143,23 @@ void ModuleMount::reset() {
     rootTransform = engine::Ref<engine::Node>(node()->topmost());
 }
 
-void ModuleMount::onStart() {
-    ensureLoaded();
+namespace {
+bool activeInOwnTree(const engine::Node& n) {
+    for (const engine::Node* p = &n; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
+}
+}  // namespace
+
+void ModuleMount::onReady() {
+    if (enabled() && activeInOwnTree(*node())) load();
 }
 
-void ModuleMount::ensureLoaded() {
+void ModuleMount::onStart() {
+    load();
+}
+
+void ModuleMount::load() {
     if (loaded_) return;
     loaded_ = true;
     if (loadExistingChildModules) loadChildModules();

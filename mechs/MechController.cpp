@@ -8,12 +8,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "mechs/GimbalController.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 
 void MechController::onCreate() {
     RigidbodyCharacterController::onCreate();
-    if (auto* input = engine::input::InputService::current()) {
+    if (auto* input = runtime()->service<engine::input::InputService>()) {
         input->system().setCursorLocked(true);
         input->system().setCursorVisible(false);
     }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/store/Store.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 
@@ -44,10 +45,14 @@ Vehicle* VehicleSpawner::Spawn() {
     return made;
 }
 
+engine::Store* VehicleSpawner::playerStore() const {
+    return runtime() ? runtime()->ambient<engine::Store>() : nullptr;
+}
+
 Vehicle* VehicleSpawner::spawnFromLoadout() {
     if (!itemManager) return nullptr;
     const auto& catalogue = itemManager->vehicles;
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = playerStore();
     int index = store ? store->getInt(loadout::kSelectedVehicleIndexKey, -1) : -1;
     if (index == -1) {
         if (catalogue.empty()) return nullptr;
@@ -69,7 +74,7 @@ Vehicle* VehicleSpawner::spawnFromLoadout() {
 }
 
 void VehicleSpawner::mountStoredModules(Vehicle& made, int vehicleIndex) {
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = playerStore();
     const std::string key = loadout::moduleLoadoutKey(vehicleIndex);
     const std::string stored = store ? store->getString(key, "") : std::string();
     std::vector<std::string> problems;

@@ -60,7 +60,7 @@ engine::Node* PoolManager::Get(std::string_view templateName, const glm::vec3& p
                                const glm::quat& rotation, engine::Node* parent) {
     if (ObjectPool* pool = poolNamed(templateName)) return pool->Get(position, rotation, parent);
     std::string error;
-    engine::ContentLibrary* content = engine::ContentLibrary::current();
+    engine::ContentLibrary* content = runtime() ? runtime()->ambient<engine::ContentLibrary>() : nullptr;
     const engine::Template* found = content ? content->findTemplate(templateName, error) : nullptr;
     if (!found) {
         engine::log::error("PoolManager: no template named \"{}\", so no pool can be created for it",

@@ -14,6 +14,7 @@
 #include "radar/Trackable.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_GameController.h"
+#include "engine/core/Runtime.h"
 
 using Halden::Skirmish::Damageable;
 using Halden::Skirmish::RigidbodyCharacterController;
@@ -116,7 +117,7 @@ void MechDestructionManager::releaseBody() {
 }
 
 void MechDestructionManager::decideOutcome() {
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = runtime() ? runtime()->ambient<engine::Store>() : nullptr;
     const int mode = store ? store->getInt(keys::kMode, 0) : 0;
     const bool player = node()->compareTag("Player");
     if (!player && mode == 3) {
