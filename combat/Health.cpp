@@ -73,17 +73,10 @@ void Health::OnModuleUnmounted(Module* module) {
 }
 
 void Health::onCollisionEnter(const engine::Collision& collision) {
-    // The contacts go into a buffer kept across collisions, so steady state does not allocate.
-    contactBuffer_.clear();
-    for (const engine::ContactPoint& c : collision.contacts)
-        contactBuffer_.push_back({c.point, collision.thisCollider});
-    CollisionRecord record;
-    record.relativeVelocity = collision.relativeVelocity;
-    record.contacts = contactBuffer_;
-    OnCollisionEnter(record);
+    OnCollisionEnter(collision);
 }
 
-void Health::OnCollisionEnter(const CollisionRecord& collision) {
+void Health::OnCollisionEnter(const engine::Collision& collision) {
     if (handleCollisionEvents) onCollisionEnterEvent.invoke(collision);
 }
 

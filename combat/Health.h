@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "combat/CollisionRecord.h"
 #include "combat/DamageReceiver.h"
 #include "combat/ModuleManager.h"
 #include "engine/core/Ref.h"
@@ -59,7 +58,7 @@ public:
     /// Engine collision hook of the root body: read through the physics bridge and passed on.
     void onCollisionEnter(const engine::Collision& collision) override;
     /// Raises onCollisionEnter when collisions are handled.
-    virtual void OnCollisionEnter(const CollisionRecord& collision);
+    virtual void OnCollisionEnter(const engine::Collision& collision);
     /// Restore(true) on every pool, in list order.
     virtual void ResetHealth();
     /// Sum of the capacities of the pools of this type.
@@ -81,7 +80,6 @@ private:
     void applyDefaults(Damageable& d) const;
     void poolsOf(Module& module, std::vector<Damageable*>& out);
 
-    std::vector<ContactRecord> contactBuffer_;
     std::vector<Damageable*> scratch_;
 };
 

@@ -92,6 +92,10 @@ public:
     /// Tells every candidate it is unmounted and forgets them all. Their objects stay as they
     /// are and the mount raises no event.
     void ClearMountableModules();
+    /// Drops the candidates copied from `defaultModuleTemplates` (unmounting the one shown) and
+    /// destroys their objects; modules placed under the mount stay. For code that fits a fresh
+    /// copy with other modules.
+    void RemoveDefaultModules();
 
     /// Sends this mount's module events to `listener`'s two operations from now on, and reports
     /// the module the mount already shows (it mounted it when its tree was readied).

@@ -90,16 +90,11 @@ void VehicleSpawner::mountStoredModules(Vehicle& made, int vehicleIndex) {
     bool anyModule = false;
     for (int e : entries)
         anyModule = anyModule || e != -1;
-    if (!anyModule) {
-        for (const auto& m : mounts) {
-            if (m) m->createDefaultModulesAtStart = true;
-        }
-        return;
-    }
+    if (!anyModule) return;  // nothing stored: the mounts keep the defaults the copy loaded
     // The stored loadout is the whole fit: a mount it leaves at -1 stays empty rather than
-    // taking the template's default modules.
+    // keeping the template's default modules.
     for (const auto& m : mounts) {
-        if (m) m->createDefaultModulesAtStart = false;
+        if (m) m->RemoveDefaultModules();
     }
     for (std::size_t k = 0; k < entries.size() && k < mounts.size(); ++k) {
         const int e = entries[k];

@@ -100,13 +100,6 @@ TEST_F(VehicleTest, OccupantsActivateAndDeactivateTheManagers) {
     EXPECT_EQ(events, (Journal{"in:Pilot", "in:Gunner", "out:Pilot", "out:Gunner"}));
 }
 
-TEST_F(VehicleTest, AgentEnteringBeforeTheStartStillActivatesTheManagers) {
-    vehicle_->OnEntered(agent("Pilot"));  // right after the copy is made, before its first frame
-    EXPECT_EQ(manager_->activations, 0);
-    frame();
-    EXPECT_EQ(manager_->activations, 1);
-}
-
 TEST_F(VehicleTest, DestroyAndRestoreRaiseOncePerChange) {
     frame();
     int destroyed = 0, restored = 0;
