@@ -7,11 +7,11 @@
 #include "combat/Vehicle.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/render/scene/Camera.h"
 #include "weapons/AimAssist.h"
 #include "weapons/Weapons.h"
-#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 

@@ -1,12 +1,12 @@
 #include "combat/DamageReceiver.h"
 
-#include "engine/physics/scene/Collision.h"
 #include "combat/Damageable.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/Collision.h"
 #include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish {

@@ -140,7 +140,8 @@ void ModuleMount::ClearMountableModules() {
 }
 
 void ModuleMount::RemoveDefaultModules() {
-    if (mountedModuleIndex >= 0 && mountableModules[static_cast<std::size_t>(mountedModuleIndex)].moduleTemplate)
+    if (mountedModuleIndex >= 0 &&
+        mountableModules[static_cast<std::size_t>(mountedModuleIndex)].moduleTemplate)
         MountModule(-1);
     const Skirmish::Module* shown = Module();
     std::erase_if(mountableModules, [](const MountableModule& candidate) {
@@ -150,7 +151,8 @@ void ModuleMount::RemoveDefaultModules() {
     });
     mountedModuleIndex = -1;
     for (std::size_t i = 0; i < mountableModules.size(); ++i) {
-        if (shown && mountableModules[i].createdModule.get() == shown) mountedModuleIndex = static_cast<int>(i);
+        if (shown && mountableModules[i].createdModule.get() == shown)
+            mountedModuleIndex = static_cast<int>(i);
     }
 }
 

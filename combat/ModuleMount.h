@@ -30,7 +30,8 @@ using OnModuleMountModuleUnmountedEventHandler = engine::Event<Module*>;
 /// module at the mount, hands it the vehicle's root and raises the mount's events, which the
 /// vehicle's module managers listen to.
 ///
-/// Ready (its tree exists): loads the candidates, from modules placed under the mount and from
+/// Ready (its tree exists): loads the candidates, from modules placed under the mount (a module
+/// under a deeper mount is that mount's) and from
 /// copies of `defaultModuleTemplates`; with the defaults the first accepted one is mounted. Mounts
 /// are below the managers that listen to them, so they are loaded before any manager is ready or
 /// starts. A mount switched off (or on a switched-off node) when its tree was readied loads when

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "combat/agents/GameAgent.h"
 #include "combat/ModuleManager.h"
 #include "combat/ModuleMount.h"
 #include "combat/VehicleClass.h"
+#include "combat/agents/GameAgent.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

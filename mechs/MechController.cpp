@@ -5,10 +5,10 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "mechs/GimbalController.h"
-#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/LiveList.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 #include "radar/CandidateFilter.h"
 #include "radar/LineOfSight.h"

@@ -4,9 +4,9 @@
 
 #include "camera/effects/RumbleManager.h"
 #include "engine/content/Schema.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
-#include "engine/core/Runtime.h"
 
 namespace Halden::Effects {
 
@@ -32,7 +32,8 @@ void ControllerRumble::onDisable() {
 void ControllerRumble::stop() {
     if (!rumbling_) return;
     rumbling_ = false;
-    if (engine::input::InputService* input = runtime() ? runtime()->service<engine::input::InputService>() : nullptr)
+    if (engine::input::InputService* input =
+            runtime() ? runtime()->service<engine::input::InputService>() : nullptr)
         input->system().rumble(0.0f, 0.0f, 0.0f);
 }
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/LiveList.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/store/Store.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/Store.h"
 
 namespace Halden::Skirmish {
 

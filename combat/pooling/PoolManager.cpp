@@ -70,7 +70,8 @@ engine::Node* PoolManager::Get(std::string_view templateName, const glm::vec3& p
 }
 
 ObjectPool* PoolManager::GetObjectPool(const engine::TemplateRef& tmpl) {
-    if (const auto it = byTemplate_.find(tmpl.tmpl); it != byTemplate_.end() && it->second) return it->second.get();
+    if (const auto it = byTemplate_.find(tmpl.tmpl); it != byTemplate_.end() && it->second)
+        return it->second.get();
     const std::string& full = tmpl.name();
     const std::string leaf = full.substr(full.find_last_of('/') + 1);
     engine::Node* holder = node()->createChild(leaf + "Pool");

@@ -1,11 +1,11 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cxxabi.h>
 
 #include "engine/core/Context.h"
 #include "engine/core/Hook.h"
@@ -294,7 +294,8 @@ void Runtime::startNow(Component& c) {
     // A component whose node is already being destroyed never starts.
     if (c.started_ || !c.isActiveAndEnabled() || c.node()->destroyPending()) return;
     if (!c.ready_) readyTree(*c.node()->topmost());
-    if (c.started_ || !c.isActiveAndEnabled() || c.node()->destroyPending()) return;  // its tree's onReady changed that
+    if (c.started_ || !c.isActiveAndEnabled() || c.node()->destroyPending())
+        return;  // its tree's onReady changed that
     c.started_ = true;
     guardedCall(&c, "onStart", [&c] { c.onStart(); });
     if (c.isActiveAndEnabled()) list(c);

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
@@ -14,7 +15,6 @@
 #include "radar/Trackable.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_GameController.h"
-#include "engine/core/Runtime.h"
 
 using Halden::Skirmish::Damageable;
 using Halden::Skirmish::RigidbodyCharacterController;

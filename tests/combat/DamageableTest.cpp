@@ -221,8 +221,10 @@ TEST_F(DamageableTest, CollisionDealsOneHitPerContactUntilDestroyed) {
         types.push_back(t);
         EXPECT_EQ(s, nullptr);
     });
-    const engine::ContactPoint contacts[] = {{.point = {1, 0, 0}}, {.point = {2, 0, 0}}, {.point = {3, 0, 0}}};
-    const engine::Collision collision{.relativeVelocity = {6, 8, 0}, .contacts = contacts};  // relative speed 10
+    const engine::ContactPoint contacts[] = {
+        {.point = {1, 0, 0}}, {.point = {2, 0, 0}}, {.point = {3, 0, 0}}};
+    const engine::Collision collision{.relativeVelocity = {6, 8, 0},
+                                      .contacts = contacts};  // relative speed 10
 
     pool_->OnCollision(collision);
     EXPECT_EQ(journal_, (Journal{"damaged 25", "damaged 25", "damaged 25"}));

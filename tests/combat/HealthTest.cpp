@@ -168,8 +168,10 @@ TEST_F(HealthTest, CollisionsOfTheBodyReachOnlyTheTouchedReceiversPool) {
     arm->addComponent<DamageReceiver>()->damageable = engine::Ref<Damageable>(armPool);
     frame();
 
-    const engine::ContactPoint contacts[] = {{.point = {0, 1, 0}}, {.point = {0, 2, 0}}, {.point = {0, 3, 0}}};
-    const engine::Collision collision{.thisCollider = bodyCollider, .relativeVelocity = {0, 10, 0}, .contacts = contacts};
+    const engine::ContactPoint contacts[] = {
+        {.point = {0, 1, 0}}, {.point = {0, 2, 0}}, {.point = {0, 3, 0}}};
+    const engine::Collision collision{
+        .thisCollider = bodyCollider, .relativeVelocity = {0, 10, 0}, .contacts = contacts};
     health_->OnCollisionEnter(collision);
     EXPECT_FLOAT_EQ(hull->CurrentHealth(), 25.0f);  // three hits of 10 x 2.5
     EXPECT_FLOAT_EQ(armPool->CurrentHealth(), 100.0f);

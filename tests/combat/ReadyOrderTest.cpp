@@ -46,7 +46,8 @@ protected:
     ModuleMount* mountWithGun(engine::Node& on) {
         auto* mount = on.createChild("Mount")->addComponent<ModuleMount>();
         std::string error;
-        mount->defaultModuleTemplates = {engine::TemplateRef{harness_.content().findTemplate("combat/gun_module", error)}};
+        mount->defaultModuleTemplates = {
+            engine::TemplateRef{harness_.content().findTemplate("combat/gun_module", error)}};
         EXPECT_TRUE(mount->defaultModuleTemplates[0]) << error;
         return mount;
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "combat/agents/GameAgent.h"
 #include "combat/ModuleMount.h"
 #include "combat/Vehicle.h"
+#include "combat/agents/GameAgent.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace Halden::Skirmish::testing {

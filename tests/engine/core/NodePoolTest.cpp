@@ -21,7 +21,8 @@ struct Shot : Component {
 
 class NodePoolTest : public ::testing::Test {
 protected:
-    NodePoolTest() : scene_(rt_.activate(std::make_unique<Scene>("Pool"))), holder_(scene_.createRoot("Pool")) {}
+    NodePoolTest()
+        : scene_(rt_.activate(std::make_unique<Scene>("Pool"))), holder_(scene_.createRoot("Pool")) {}
 
     Runtime rt_;
     Scene& scene_;

@@ -62,8 +62,8 @@ TEST(Ready, ASceneReadiesItsTreesChildrenFirstOnceBeforeAnyCreate) {
     rt.activate(std::move(scene));
     rt.frame(kFrame);
     rt.frame(kFrame);
-    EXPECT_EQ(journal, (Journal{"d.ready", "c.ready", "a.ready", "b.ready", "a.create", "b.create", "c.create",
-                                "a.start", "b.start", "c.start"}));
+    EXPECT_EQ(journal, (Journal{"d.ready", "c.ready", "a.ready", "b.ready", "a.create", "b.create",
+                                "c.create", "a.start", "b.start", "c.start"}));
     EXPECT_TRUE(a->childrenWereReady);
 }
 
@@ -77,8 +77,8 @@ TEST(Ready, ComponentsAddedAtRunTimeAreReadiedChildrenFirstBeforeTheirStarts) {
     probe(*root->createChild("Child"), journal, "child");
     EXPECT_FALSE(parent->ready());
     rt.frame(kFrame);
-    EXPECT_EQ(journal, (Journal{"parent.create", "child.create", "child.ready", "parent.ready", "parent.start",
-                                "child.start"}));
+    EXPECT_EQ(journal, (Journal{"parent.create", "child.create", "child.ready", "parent.ready",
+                                "parent.start", "child.start"}));
     EXPECT_TRUE(parent->childrenWereReady);
 
     // A later addition to a ready tree readies only itself.
@@ -99,7 +99,8 @@ TEST(Ready, AThrowingReadyIsReportedAndTheRestGoesOn) {
     readyTree(*root);
     readyTree(*root);  // once only, the faulty one too
     EXPECT_EQ(journal, (Journal{"faulty.ready", "next.ready"}));
-    EXPECT_EQ(capture.countContaining(log::Level::Error, "onReady of a component on /Root failed: not ready"), 1);
+    EXPECT_EQ(capture.countContaining(log::Level::Error, "onReady of a component on /Root failed: not ready"),
+              1);
 
     Scene& scene = rt.activate(std::make_unique<Scene>("Live"));
     scene.addRoot(std::move(root));
