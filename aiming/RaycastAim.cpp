@@ -7,6 +7,7 @@
 #include "combat/Vehicle.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/render/scene/Camera.h"
 #include "weapons/AimAssist.h"
@@ -52,7 +53,7 @@ void RaycastAim::Aim() {
                                               : engine::QueryTriggerInteraction::Collide;
     options.ignoreSubtree = ownVehicle();
     engine::RaycastHit hit;
-    engine::PhysicsService* physics = engine::PhysicsService::current();
+    engine::PhysicsService* physics = runtime() ? runtime()->service<engine::PhysicsService>() : nullptr;
     const bool hitSomething = physics && physics->raycast(from, forward, kAimRange, hit, options);
     aimPosition = hitSomething ? hit.point : from + forward * kAimRange;
 

@@ -1,12 +1,12 @@
 #include "combat/DamageReceiver.h"
 
-#include "combat/CollisionRecord.h"
 #include "combat/Damageable.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/Collision.h"
 #include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish {
@@ -64,13 +64,13 @@ void DamageReceiver::unlink() {
         link.disconnect();
 }
 
-void DamageReceiver::OnCollision(const CollisionRecord& collision) {
-    for (const ContactRecord& contact : collision.contacts) {
-        for (const auto& collider : colliders) {
-            if (contact.collider && collider.get() == contact.collider) {
-                onCollision.invoke(collision);
-                return;
-            }
+void DamageReceiver::OnCollision(const engine::Collision& collision) {
+    // Every point of one collision lies on the same collider of the receiving side.
+    if (!collision.thisCollider || collision.contacts.empty()) return;
+    for (const auto& collider : colliders) {
+        if (collider.get() == collision.thisCollider) {
+            onCollision.invoke(collision);
+            return;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/scene/Collider.h"
 
 namespace engine {
+struct Collision;
 class Node;
 template <class T>
 class Schema;
@@ -21,11 +22,10 @@ namespace Halden::Skirmish {
 class Damageable;
 class HealthModifierType;
 class HealthType;
-struct CollisionRecord;
 
 using OnDamageReceiverDamagedEventHandler = HealthChangeEvent;
 using OnDamageReceiverHealedEventHandler = HealthChangeEvent;
-using OnCollisionEnterEventHandler = engine::Event<const CollisionRecord&>;
+using OnCollisionEnterEventHandler = engine::Event<const engine::Collision&>;
 using OnDamageReceiverActivatedEventHandler = engine::Event<>;
 using OnDamageReceiverDeactivatedEventHandler = engine::Event<>;
 
@@ -63,9 +63,9 @@ public:
     /// receiver's events and, when the colliders follow the pool, its destroyed and restored
     /// events switch them off and on.
     virtual void SetDamageable(Damageable* d);
-    /// Relays a collision of the vehicle body: raises onCollision once when a contact's collider
+    /// Relays a collision of the vehicle body: raises onCollision once when the touched collider
     /// is one of the receiver's.
-    virtual void OnCollision(const CollisionRecord& collision);
+    virtual void OnCollision(const engine::Collision& collision);
     /// Raises onDamaged with the same arguments (the bound pool listens to it).
     virtual void Damage(float damage, glm::vec3 hitPoint, HealthModifierType* healthModifierType,
                         engine::Node* damageSourceRootTransform);

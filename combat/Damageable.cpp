@@ -1,8 +1,9 @@
 #include "combat/Damageable.h"
 
+#include "engine/physics/scene/Collision.h"
+
 #include <algorithm>
 
-#include "combat/CollisionRecord.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
 #include "engine/content/Schema.h"
@@ -26,9 +27,9 @@ void Damageable::SetHealable(bool healable) {
     isHealable = healable;
 }
 
-void Damageable::OnCollision(const CollisionRecord& collision) {
+void Damageable::OnCollision(const engine::Collision& collision) {
     const float amount = glm::length(collision.relativeVelocity) * collisionRelativeVelocityToDamageFactor;
-    for (const ContactRecord& contact : collision.contacts) {
+    for (const engine::ContactPoint& contact : collision.contacts) {
         Damage(amount, contact.point, collisionHealthModifierType, nullptr);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 
 namespace engine {
+struct Collision;
 template <class T>
 class Schema;
 }  // namespace engine
@@ -15,7 +16,6 @@ namespace Halden::Skirmish {
 
 class HealthModifierType;
 class HealthType;
-struct CollisionRecord;
 
 using OnDamageableDamagedEventHandler = HealthChangeEvent;
 using OnDamageableHealedEventHandler = HealthChangeEvent;
@@ -73,7 +73,7 @@ public:
     virtual void SetDamageable(bool damageable);
     /// Collision damage: for every contact point, in order, a hit of relative speed x factor at
     /// the contact's position with the collision modifier type and no source.
-    virtual void OnCollision(const CollisionRecord& collision);
+    virtual void OnCollision(const engine::Collision& collision);
     /// Takes `damage` off the current health (unclamped). Alive afterwards: raises onDamaged.
     /// At 0 or below: health 0 and Destroy() (onDestroyed only). Ignored when destroyed or not
     /// damageable.

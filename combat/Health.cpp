@@ -12,9 +12,10 @@
 
 namespace Halden::Skirmish {
 
-const std::vector<engine::Ref<Damageable>>& Health::Damageables() {
-    if (!collected_) collectPools();
-    return damageables;
+void Health::onReady() {
+    // Children are ready first: a module's own Health has collected its pools before a Health
+    // above it asks for them.
+    collectPools();
 }
 
 void Health::onStart() {
@@ -27,7 +28,6 @@ void Health::onStart() {
 }
 
 void Health::collectPools() {
-    collected_ = true;
     std::vector<Damageable*> found;
     node()->getComponentsInChildren(found);
     damageables.assign(found.begin(), found.end());
@@ -73,17 +73,10 @@ void Health::OnModuleUnmounted(Module* module) {
 }
 
 void Health::onCollisionEnter(const engine::Collision& collision) {
-    // The contacts go into a buffer kept across collisions, so steady state does not allocate.
-    contactBuffer_.clear();
-    for (const engine::ContactPoint& c : collision.contacts)
-        contactBuffer_.push_back({c.point, collision.thisCollider});
-    CollisionRecord record;
-    record.relativeVelocity = collision.relativeVelocity;
-    record.contacts = contactBuffer_;
-    OnCollisionEnter(record);
+    OnCollisionEnter(collision);
 }
 
-void Health::OnCollisionEnter(const CollisionRecord& collision) {
+void Health::OnCollisionEnter(const engine::Collision& collision) {
     if (handleCollisionEvents) onCollisionEnterEvent.invoke(collision);
 }
 

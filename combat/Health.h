@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "combat/CollisionRecord.h"
 #include "combat/DamageReceiver.h"
 #include "combat/ModuleManager.h"
 #include "engine/core/Ref.h"
@@ -35,9 +34,8 @@ public:
     /// code because the engine's collision hook is called onCollisionEnter).
     OnCollisionEnterEventHandler onCollisionEnterEvent;
 
-    /// The pools. Asked before this component has started (another Health collecting a
-    /// module's pools), it collects them first.
-    const std::vector<engine::Ref<Damageable>>& Damageables();
+    /// The pools, collected since the tree was readied.
+    const std::vector<engine::Ref<Damageable>>& Damageables() const { return damageables; }
     void SetOverrideDamageableDefaultSettings(bool value) { overrideDamageableDefaultSettings = value; }
     bool DefaultIsDamageable() const { return defaultIsDamageable; }
     /// Does not touch pools already collected.
@@ -46,8 +44,11 @@ public:
     /// Does not touch pools already collected.
     void SetDefaultIsHealable(bool value) { defaultIsHealable = value; }
 
+    /// Ready: collects the pools of the active subtree.
+    void onReady() override;
     /// Start (first frame): the module-manager start, then the receivers below listen to
-    /// onCollisionEnter, then the pools of the active subtree are collected.
+    /// onCollisionEnter, then the pools of the active subtree are collected again (the reported
+    /// modules' pools are among them).
     void onStart() override;
     /// Appends the module's pools: those of a Health on the module's object, else every pool
     /// in the module's subtree. No duplicate check.
@@ -57,7 +58,7 @@ public:
     /// Engine collision hook of the root body: read through the physics bridge and passed on.
     void onCollisionEnter(const engine::Collision& collision) override;
     /// Raises onCollisionEnter when collisions are handled.
-    virtual void OnCollisionEnter(const CollisionRecord& collision);
+    virtual void OnCollisionEnter(const engine::Collision& collision);
     /// Restore(true) on every pool, in list order.
     virtual void ResetHealth();
     /// Sum of the capacities of the pools of this type.
@@ -79,8 +80,6 @@ private:
     void applyDefaults(Damageable& d) const;
     void poolsOf(Module& module, std::vector<Damageable*>& out);
 
-    bool collected_ = false;
-    std::vector<ContactRecord> contactBuffer_;
     std::vector<Damageable*> scratch_;
 };
 

@@ -11,27 +11,14 @@
 namespace Halden::Skirmish {
 
 void ModuleManager::onStart() {
-    // Mounts start after the components above them, so they may not have loaded yet. Listen to
-    // each mount first and then make it load, so the modules it mounts now are heard; loading
-    // can create mounts inside new modules, hence the loop. A mount that loaded before this
-    // start reports its module here.
+    // The mounts below loaded when their tree was readied, so the modules they show, and the
+    // mounts inside those, are all in place. A mount that loads later (it was switched off) is
+    // heard through its event.
     std::vector<ModuleMount*> mounts;
-    std::vector<ModuleMount*> heard;
-    for (bool foundSome = true; foundSome;) {
-        foundSome = false;
-        mounts.clear();
-        node()->getComponentsInChildren(mounts);
-        for (ModuleMount* m : mounts) {
-            if (std::find(heard.begin(), heard.end(), m) != heard.end()) continue;
-            foundSome = true;
-            heard.push_back(m);
-            listenTo(*m);
-            if (!m->loaded() && m->enabled()) {
-                m->ensureLoaded();
-            } else if (Module* shown = m->Module()) {
-                heardMounted(shown);
-            }
-        }
+    node()->getComponentsInChildren(mounts);
+    for (ModuleMount* m : mounts) {
+        listenTo(*m);
+        heardMounted(m->Module());
     }
     if (!loadUnmountedModules) return;
     std::vector<Module*> modules;

@@ -24,9 +24,9 @@ public:
     /// are part of the vehicle itself count as mounted).
     bool loadUnmountedModules = true;
 
-    /// Start (first frame): listens to each active mount below and makes it load its candidates,
-    /// so modules mounted at start are reported, then reports the other modules of the active
-    /// subtree when asked to. Each module is reported once.
+    /// Start (first frame): listens to each active mount below (loaded since its tree was readied)
+    /// and reports the module it shows, then reports the other modules of the active subtree when
+    /// asked to. Each module is reported once.
     void onStart() override;
     /// Reports the mount's module as mounted (if it shows one), then listens to the mount.
     virtual void OnModuleMountAdded(ModuleMount* moduleMount);

@@ -139,15 +139,51 @@ void ModuleMount::ClearMountableModules() {
     mountedModuleIndex = -1;
 }
 
+void ModuleMount::RemoveDefaultModules() {
+    if (mountedModuleIndex >= 0 &&
+        mountableModules[static_cast<std::size_t>(mountedModuleIndex)].moduleTemplate)
+        MountModule(-1);
+    const Skirmish::Module* shown = Module();
+    std::erase_if(mountableModules, [](const MountableModule& candidate) {
+        if (!candidate.moduleTemplate) return false;
+        if (Skirmish::Module* m = candidate.createdModule.get()) m->node()->destroy();
+        return true;
+    });
+    mountedModuleIndex = -1;
+    for (std::size_t i = 0; i < mountableModules.size(); ++i) {
+        if (shown && mountableModules[i].createdModule.get() == shown)
+            mountedModuleIndex = static_cast<int>(i);
+    }
+}
+
 void ModuleMount::reset() {
     rootTransform = engine::Ref<engine::Node>(node()->topmost());
 }
 
-void ModuleMount::onStart() {
-    ensureLoaded();
+namespace {
+bool activeInOwnTree(const engine::Node& n) {
+    for (const engine::Node* p = &n; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
 }
 
-void ModuleMount::ensureLoaded() {
+/// A module belongs to the nearest mount above it: one under a deeper mount is that mount's.
+bool underAnotherMount(const engine::Node& moduleNode, const engine::Node& mountNode) {
+    for (const engine::Node* n = moduleNode.parent(); n && n != &mountNode; n = n->parent())
+        if (n->getComponent<ModuleMount>()) return true;
+    return false;
+}
+}  // namespace
+
+void ModuleMount::onReady() {
+    if (enabled() && activeInOwnTree(*node())) load();
+}
+
+void ModuleMount::onStart() {
+    load();
+}
+
+void ModuleMount::load() {
     if (loaded_) return;
     loaded_ = true;
     if (loadExistingChildModules) loadChildModules();
@@ -161,6 +197,8 @@ void ModuleMount::loadChildModules() {
     for (Skirmish::Module* m : found) {
         // A module on the mount's own node is not under it and cannot be parented to it.
         if (m->node() == node()) continue;
+        // Deeper mounts are readied first and hold their own modules already.
+        if (underAnotherMount(*m->node(), *node())) continue;
         if (!accepts(m->ModuleType())) {
             engine::log::warn(
                 "Skipping loading of child module as it is an incompatible type for this module mount.");

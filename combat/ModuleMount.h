@@ -30,9 +30,12 @@ using OnModuleMountModuleUnmountedEventHandler = engine::Event<Module*>;
 /// module at the mount, hands it the vehicle's root and raises the mount's events, which the
 /// vehicle's module managers listen to.
 ///
-/// Start (first frame): loads the candidates, from modules placed under the mount and from copies
-/// of `defaultModuleTemplates`; with the defaults the first accepted one is mounted. A module
-/// manager above the mount may trigger this loading earlier (see ensureLoaded).
+/// Ready (its tree exists): loads the candidates, from modules placed under the mount (a module
+/// under a deeper mount is that mount's) and from
+/// copies of `defaultModuleTemplates`; with the defaults the first accepted one is mounted. Mounts
+/// are below the managers that listen to them, so they are loaded before any manager is ready or
+/// starts. A mount switched off (or on a switched-off node) when its tree was readied loads when
+/// it first starts instead.
 class ModuleMount : public engine::Component, public IRootTransformUser {
 public:
     std::string label = "Module Mount";
@@ -90,25 +93,23 @@ public:
     /// Tells every candidate it is unmounted and forgets them all. Their objects stay as they
     /// are and the mount raises no event.
     void ClearMountableModules();
+    /// Drops the candidates copied from `defaultModuleTemplates` (unmounting the one shown) and
+    /// destroys their objects; modules placed under the mount stay. For code that fits a fresh
+    /// copy with other modules.
+    void RemoveDefaultModules();
 
-    /// Loads the candidates now unless the mount already did. Module managers call it for the
-    /// mounts below them before they look at what is mounted, so that the order in which
-    /// components start does not change what they find.
-    void ensureLoaded();
     /// Sends this mount's module events to `listener`'s two operations from now on, and reports
-    /// the module the mount already shows (it may have shown it before the listener started).
-    /// A module the mount mounts while loading here is heard through the event, so once.
+    /// the module the mount already shows (it mounted it when its tree was readied).
     template <class T>
     void follow(T* listener, void (T::*mounted)(Skirmish::Module*), void (T::*unmounted)(Skirmish::Module*)) {
-        Skirmish::Module* shownBefore = Module();
         onModuleMounted.add(listener, mounted);
         onModuleUnmounted.add(listener, unmounted);
-        ensureLoaded();
-        if (shownBefore && Module() == shownBefore) (listener->*mounted)(shownBefore);
+        if (Skirmish::Module* shown = Module()) (listener->*mounted)(shown);
     }
     bool loaded() const { return loaded_; }
 
     void reset() override;
+    void onReady() override;
     void onStart() override;
 
     static void describe(engine::Schema<ModuleMount>& s);
@@ -116,6 +117,7 @@ public:
 private:
     bool accepts(const ModuleType* type) const;
     bool holdsObjectOf(const Skirmish::Module& module) const;
+    void load();
     void loadChildModules();
     void createDefaultModules();
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "combat/agents/GameAgent.h"
 #include "combat/ModuleManager.h"
 #include "combat/ModuleMount.h"
 #include "combat/VehicleClass.h"
+#include "combat/agents/GameAgent.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -24,20 +24,13 @@ void Vehicle::reset() {
     label = "Vehicle";
 }
 
-void Vehicle::onStart() {
+void Vehicle::onReady() {
     cachedObject = engine::Ref<engine::Node>(node());
     cachedRigidbody = engine::Ref<engine::Rigidbody>(node()->getComponent<engine::Rigidbody>());
     std::vector<ModuleManager*> managers;
     node()->getComponentsInChildren(managers);
     moduleManagers.assign(managers.begin(), managers.end());
     discoverMounts(moduleMounts);
-    // An agent may enter right after the vehicle is copied, before this start has collected the
-    // managers; they must still be active while someone is inside.
-    if (!occupants.empty()) {
-        for (const auto& m : moduleManagers) {
-            if (m) m->ActivateModuleManager();
-        }
-    }
 }
 
 void Vehicle::discoverMounts(std::vector<engine::Ref<ModuleMount>>& out) {

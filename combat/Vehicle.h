@@ -61,10 +61,10 @@ public:
 
     /// label := "Vehicle".
     void reset() override;
-    /// Start (first frame): caches its object and body, collects the managers and the mounts of
-    /// the active subtree (telling each mount the vehicle's root). If agents entered before the
-    /// start, the managers are activated now.
-    void onStart() override;
+    /// Ready (its tree exists, so an agent entering a fresh copy finds the managers): caches its
+    /// object and body, collects the managers and the mounts of the active subtree (telling each
+    /// mount the vehicle's root).
+    void onReady() override;
     /// Gives the mount the vehicle's root, inserts it in sorting order and tells every manager.
     virtual void AddModuleMount(ModuleMount* moduleMount);
     /// Removes the mount and tells every manager; nothing when it is not one of the vehicle's.

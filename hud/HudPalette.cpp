@@ -6,6 +6,7 @@
 
 #include "combat/Team.h"
 #include "engine/content/Schema.h"
+#include "engine/core/Context.h"
 #include "engine/core/Node.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Graphic.h"
@@ -40,7 +41,7 @@ const HudPalette& HudPalette::ColourBlind() {
 }
 
 const HudPalette& HudPalette::Current() {
-    const engine::Store* store = engine::Store::current();
+    const engine::Store* store = engine::Context::ambient<engine::Store>();
     return Of(store && store->getInt(kColourBlindPaletteKey, 0) == 1);
 }
 

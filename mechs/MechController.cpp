@@ -5,6 +5,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "mechs/GimbalController.h"
@@ -13,7 +14,7 @@ namespace Halden::Skirmish {
 
 void MechController::onCreate() {
     RigidbodyCharacterController::onCreate();
-    if (auto* input = engine::input::InputService::current()) {
+    if (auto* input = runtime()->service<engine::input::InputService>()) {
         input->system().setCursorLocked(true);
         input->system().setCursorVisible(false);
     }

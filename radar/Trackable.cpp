@@ -68,7 +68,7 @@ void Trackable::RemoveChildTrackable(Trackable* child) {
 }
 
 void Trackable::Register() {
-    if (TrackableSceneManager* manager = TrackableSceneManager::Find()) manager->Register(this);
+    if (TrackableSceneManager* manager = TrackableSceneManager::Find(*node())) manager->Register(this);
     for (auto& c : childTrackables) {
         if (c) c->Register();
     }

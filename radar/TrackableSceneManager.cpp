@@ -15,18 +15,19 @@
 
 namespace Halden::Skirmish::Radar {
 
-TrackableSceneManager* TrackableSceneManager::Find() {
-    if (instance_) return instance_;
-    engine::Runtime* rt = engine::Runtime::current();
-    return rt ? rt->findFirst<TrackableSceneManager>() : nullptr;
+TrackableSceneManager* TrackableSceneManager::Find(const engine::Node& asking) {
+    engine::Runtime* rt = asking.runtime();
+    if (!rt) return nullptr;
+    if (auto* live = rt->singleIfAny<TrackableSceneManager>()) return live;
+    return rt->findFirst<TrackableSceneManager>();
 }
 
 TrackableSceneManager* TrackableSceneManager::Require(engine::Node& asking) {
-    if (instance_) return instance_;
-    // One not created yet, on a node the scene has not reached in its load.
-    if (engine::Runtime* rt = engine::Runtime::current()) {
-        if (auto* found = rt->findFirst<TrackableSceneManager>(true)) return found;
-    }
+    engine::Runtime* rt = asking.runtime();
+    if (!rt) return nullptr;
+    if (auto* live = rt->singleIfAny<TrackableSceneManager>()) return live;
+    // One not enabled yet, on a node the scene has not reached in its load.
+    if (auto* found = rt->findFirst<TrackableSceneManager>(true)) return found;
     engine::Scene* scene = asking.scene();
     if (!scene || !scene->live()) return nullptr;
     engine::log::warn(
@@ -37,15 +38,17 @@ TrackableSceneManager* TrackableSceneManager::Require(engine::Node& asking) {
 }
 
 void TrackableSceneManager::onCreate() {
-    if (instance_ && instance_ != this) {
-        node()->destroy();
-        return;
-    }
-    instance_ = this;
+    if (!runtime()->singleIfAny<TrackableSceneManager>()) return;
+    duplicate_ = true;
+    node()->destroy();
 }
 
-void TrackableSceneManager::onDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+void TrackableSceneManager::onEnable() {
+    if (!duplicate_) live_.join(*this);
+}
+
+void TrackableSceneManager::onDisable() {
+    live_.leave();
 }
 
 void TrackableSceneManager::Register(Trackable* t) {
@@ -211,7 +214,7 @@ void TrackableSceneManager::castDueSightChecks() {
     }
     trackers_.resize(alive);
     if (sightRequests_.empty()) return;
-    sightBatch_.resolve(engine::PhysicsService::current());
+    sightBatch_.resolve(runtime()->service<engine::PhysicsService>());
     for (std::size_t r = 0; r < sightRequests_.size(); ++r) {
         const SightRequest& q = sightRequests_[r];
         q.tracker->sightCache().record(static_cast<std::size_t>(q.id), sightBatch_.visible(r), frame, now,

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 #include "radar/CandidateFilter.h"
 #include "radar/LineOfSight.h"
@@ -52,10 +53,9 @@ public:
     OnTrackableRegisteredEventHandler onTrackableRegistered;
     OnTrackableUnregisteredEventHandler onTrackableUnregistered;
 
-    static TrackableSceneManager* Instance() { return instance_; }
-    /// The instance, or the first manager of the running scene when none has been created yet
-    /// (components created earlier in the same load find it this way).
-    static TrackableSceneManager* Find();
+    /// The live register of `asking`'s runtime, or the first active one of its scene when none
+    /// is enabled yet (components created earlier in the same load find it this way).
+    static TrackableSceneManager* Find(const engine::Node& asking);
     /// The manager `asking` (a tracker's or trackable's node) works with. A live scene without one
     /// gets one on a root of its own, with one warning naming the scene: without it every tracker
     /// would search the whole scene for it every frame, and track nothing. Null only when `asking`
@@ -76,9 +76,11 @@ public:
     /// A tracker whose line-of-sight checks join the frame's batch.
     void AddTracker(Tracker* tracker);
 
-    /// Becomes the instance, or destroys its own object when there is one already.
+    /// Destroys its own object when its runtime has a live register already.
     void onCreate() override;
-    void onDestroy() override;
+    /// Joins the live list that runtime()->single<TrackableSceneManager>() reads.
+    void onEnable() override;
+    void onDisable() override;
 
     static void describe(engine::Schema<TrackableSceneManager>& s);
 
@@ -110,7 +112,8 @@ private:
     /// Batches the line-of-sight checks the trackers will need this frame.
     void castDueSightChecks();
 
-    static inline TrackableSceneManager* instance_ = nullptr;
+    engine::LiveEntry<TrackableSceneManager> live_;
+    bool duplicate_ = false;
     std::vector<engine::Ref<Trackable>> trackables_;
     std::vector<engine::Ref<Trackable>> byID_;  ///< index = trackable ID
     std::vector<engine::Ref<Tracker>> trackers_;

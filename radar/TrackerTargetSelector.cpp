@@ -22,11 +22,9 @@ void TrackerTargetSelector::reset() {
     tracker = node()->getComponent<Radar::Tracker>();
 }
 
-void TrackerTargetSelector::onStart() {
-    // The tracker may have handed itself over already (a module mounted before this start).
-    Radar::Tracker* t = tracker.get();
-    tracker.reset();
-    SetTracker(t);
+void TrackerTargetSelector::onReady() {
+    // Ready before any tracker above hears its module mounted and hands itself over.
+    SetTracker(tracker.get());
 }
 
 void TrackerTargetSelector::onDestroy() {

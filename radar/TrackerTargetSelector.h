@@ -20,7 +20,8 @@ public:
 
     /// tracker := the Tracker on the same object.
     void reset() override;
-    void onStart() override;
+    /// Follows the tracker of the field (the one on the same object unless content names another).
+    void onReady() override;
     void onDestroy() override;
 
     static void describe(engine::Schema<TrackerTargetSelector>& s);

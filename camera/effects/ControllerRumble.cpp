@@ -4,6 +4,7 @@
 
 #include "camera/effects/RumbleManager.h"
 #include "engine/content/Schema.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 
@@ -17,7 +18,7 @@ void ControllerRumble::afterUpdate() {
         stop();
         return;
     }
-    engine::input::InputService* input = engine::input::InputService::current();
+    engine::input::InputService* input = runtime()->service<engine::input::InputService>();
     if (!input) return;
     const float high = std::clamp(level, 0.0f, 1.0f);
     input->system().rumble(high * lowMotorScale, high, holdSeconds);
@@ -31,7 +32,8 @@ void ControllerRumble::onDisable() {
 void ControllerRumble::stop() {
     if (!rumbling_) return;
     rumbling_ = false;
-    if (engine::input::InputService* input = engine::input::InputService::current())
+    if (engine::input::InputService* input =
+            runtime() ? runtime()->service<engine::input::InputService>() : nullptr)
         input->system().rumble(0.0f, 0.0f, 0.0f);
 }
 

@@ -6,27 +6,29 @@
 #include "combat/agents/GameAgent.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 
 void GameAgentManager::onCreate() {
-    if (Instance && Instance != this) {
-        node()->destroy();
-        return;
-    }
-    Instance = this;
+    if (!runtime()->singleIfAny<GameAgentManager>()) return;
+    duplicate_ = true;
+    node()->destroy();
+}
+
+void GameAgentManager::onEnable() {
+    if (!duplicate_) live_.join(*this);
+}
+
+void GameAgentManager::onDisable() {
+    live_.leave();
 }
 
 void GameAgentManager::onStart() {
-    if (Instance != this) return;
     GameAgent* starting = startingFocusedGameAgent.get();
     if (!starting) return;
     SetFocusedGameAgent(starting);
     if (starting->IsInVehicle()) onFocusedVehicleChanged.invoke(starting->Vehicle());
-}
-
-void GameAgentManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void GameAgentManager::Register(GameAgent* newAgent, bool focusThisAgent) {

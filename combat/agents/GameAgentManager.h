@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,10 +22,9 @@ using OnFocusedGameAgentDiedEventHandler = engine::Event<>;
 using OnFocusedVehicleChangedEventHandler = engine::Event<Vehicle*>;
 
 /// The scene's list of agents and the focused one, whose vehicle the camera and HUD follow.
+/// One per scene, found through `runtime()->single<GameAgentManager>()`.
 class GameAgentManager : public engine::Component {
 public:
-    static inline GameAgentManager* Instance = nullptr;
-
     engine::Ref<GameAgent> startingFocusedGameAgent;
     OnFocusedGameAgentChangedEventHandler onFocusedGameAgentChanged;
     OnFocusedGameAgentDiedEventHandler onFocusedGameAgentDied;
@@ -35,11 +35,12 @@ public:
     const std::vector<engine::Ref<GameAgent>>& GameAgents() const { return gameAgents; }
     GameAgent* FocusedGameAgent() const { return focusedGameAgent.get(); }
 
-    /// The first manager of a scene is the instance; a later one removes its own object.
+    /// A manager created while another is live removes its own object and never joins.
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
     /// Focuses the starting agent and announces its vehicle.
     void onStart() override;
-    void onDestroy() override;
     /// Appends (no duplicate check) and focuses the agent when asked.
     virtual void Register(GameAgent* newAgent, bool focusThisAgent);
     virtual void Unregister(GameAgent* gameAgent);
@@ -49,6 +50,10 @@ public:
     virtual void OnFocusedGameAgentDied();
 
     static void describe(engine::Schema<GameAgentManager>& s);
+
+private:
+    engine::LiveEntry<GameAgentManager> live_;
+    bool duplicate_ = false;
 };
 
 }  // namespace Halden::Skirmish

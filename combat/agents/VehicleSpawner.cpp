@@ -10,6 +10,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 
 namespace Halden::Skirmish {
@@ -44,10 +45,14 @@ Vehicle* VehicleSpawner::Spawn() {
     return made;
 }
 
+engine::Store* VehicleSpawner::playerStore() const {
+    return runtime() ? runtime()->ambient<engine::Store>() : nullptr;
+}
+
 Vehicle* VehicleSpawner::spawnFromLoadout() {
     if (!itemManager) return nullptr;
     const auto& catalogue = itemManager->vehicles;
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = playerStore();
     int index = store ? store->getInt(loadout::kSelectedVehicleIndexKey, -1) : -1;
     if (index == -1) {
         if (catalogue.empty()) return nullptr;
@@ -69,7 +74,7 @@ Vehicle* VehicleSpawner::spawnFromLoadout() {
 }
 
 void VehicleSpawner::mountStoredModules(Vehicle& made, int vehicleIndex) {
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = playerStore();
     const std::string key = loadout::moduleLoadoutKey(vehicleIndex);
     const std::string stored = store ? store->getString(key, "") : std::string();
     std::vector<std::string> problems;
@@ -85,16 +90,11 @@ void VehicleSpawner::mountStoredModules(Vehicle& made, int vehicleIndex) {
     bool anyModule = false;
     for (int e : entries)
         anyModule = anyModule || e != -1;
-    if (!anyModule) {
-        for (const auto& m : mounts) {
-            if (m) m->createDefaultModulesAtStart = true;
-        }
-        return;
-    }
+    if (!anyModule) return;  // nothing stored: the mounts keep the defaults the copy loaded
     // The stored loadout is the whole fit: a mount it leaves at -1 stays empty rather than
-    // taking the template's default modules.
+    // keeping the template's default modules.
     for (const auto& m : mounts) {
-        if (m) m->createDefaultModulesAtStart = false;
+        if (m) m->RemoveDefaultModules();
     }
     for (std::size_t k = 0; k < entries.size() && k < mounts.size(); ++k) {
         const int e = entries[k];

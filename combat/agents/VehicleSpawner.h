@@ -9,6 +9,7 @@
 
 namespace engine {
 class Node;
+class Store;
 template <class T>
 class Schema;
 }  // namespace engine
@@ -48,6 +49,8 @@ public:
 private:
     engine::Node* spawnPoint() const;
     Vehicle* spawnFromLoadout();
+    /// The player's saved data, through this component's runtime; nullptr when there is none.
+    engine::Store* playerStore() const;
     void mountStoredModules(Vehicle& vehicle, int vehicleIndex);
     void addOccupant(Vehicle& vehicle);
 };

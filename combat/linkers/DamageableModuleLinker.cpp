@@ -14,8 +14,7 @@ void DamageableModuleLinker::reset() {
 }
 
 void DamageableModuleLinker::onStart() {
-    // The vehicle's module managers may have made the mount load and mount its module before
-    // this start: following the mount reports that module too.
+    // The mount loaded when its tree was readied: following it reports the module it shows.
     if (moduleMount)
         moduleMount->follow(this, &DamageableModuleLinker::OnModuleMounted,
                             &DamageableModuleLinker::OnModuleUnmounted);

@@ -14,33 +14,30 @@ void ObjectPool::onStart() {
         CreateNewItem(false);
 }
 
-PooledObject* ObjectPool::CreateNewItem(bool activate) {
+engine::Node* ObjectPool::makeCopy() {
     if (!m_Template) return nullptr;
     engine::Node* copy = engine::instantiate(m_Template, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), node());
+    if (copy) objectList.emplace_back(copy);
+    return copy;
+}
+
+PooledObject* ObjectPool::CreateNewItem(bool activate) {
+    engine::Node* copy = pool_.grow();
     if (!copy) return nullptr;
-    copy->setActive(activate);
-    objectList.emplace_back(copy);
+    if (activate) {
+        pool_.take();  // the copy just made is the one freed last
+        copy->setActive(true);
+    }
     return &objectList.back();
 }
 
 engine::Node* ObjectPool::Get(const glm::vec3& position, const glm::quat& rotation, engine::Node* parent) {
-    engine::Node* object = nullptr;
-    for (const PooledObject& entry : objectList) {
-        engine::Node* n = entry.CachedObject();
-        if (n && !n->activeSelf()) {
-            object = n;
-            break;
-        }
+    if (pool_.freeCount() == 0 && !warnedGrowth_ && pool_.size() > 0) {
+        warnedGrowth_ = true;
+        engine::log::info("pool of {} grows past {} objects", m_Template.name(), pool_.size());
     }
-    if (!object) {
-        if (!warnedGrowth_ && !objectList.empty()) {
-            warnedGrowth_ = true;
-            engine::log::info("pool of {} grows past {} objects", m_Template.name(), objectList.size());
-        }
-        PooledObject* created = CreateNewItem(false);
-        if (!created) return nullptr;
-        object = created->CachedObject();
-    }
+    engine::Node* object = pool_.take();
+    if (!object) return nullptr;
     object->setPositionAndRotation(position, rotation);
     object->setActive(true);
     if (parent) object->setParent(parent, true);

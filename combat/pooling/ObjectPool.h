@@ -8,6 +8,7 @@
 #include "combat/pooling/PooledObject.h"
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "engine/core/NodePool.h"
 
 namespace engine {
 template <class T>
@@ -16,8 +17,9 @@ class Schema;
 
 namespace Halden::Pooling {
 
-/// Copies of one template kept for reuse. An object switched off (its own flag) is free; pools
-/// grow on demand and never shrink.
+/// Copies of one template kept for reuse: the content front of an engine node pool (its free list
+/// and its reuse rules are in engine/core/NodePool.h). An object switched off (its own flag) is
+/// free; pools grow on demand and never shrink; a destroyed copy leaves the pool.
 class ObjectPool : public engine::Component {
 public:
     engine::TemplateRef m_Template;
@@ -31,7 +33,8 @@ public:
 
     /// Makes the starting units.
     void onStart() override;
-    /// A free object placed at the pose, switched on and moved under `parent` when given.
+    /// The free object freed last (no walk over the pool), placed at the pose, switched on and
+    /// moved under `parent` when given; a new copy when none is free.
     virtual engine::Node* Get(const glm::vec3& position, const glm::quat& rotation,
                               engine::Node* parent = nullptr);
     /// A new copy at the origin under the pool's node, switched on or off.
@@ -39,8 +42,13 @@ public:
 
     static void describe(engine::Schema<ObjectPool>& s);
 
+    std::size_t FreeCount() const { return pool_.freeCount(); }
+
 private:
+    engine::Node* makeCopy();
+
     bool warnedGrowth_ = false;
+    engine::NodePool pool_{[this] { return makeCopy(); }};
 };
 
 }  // namespace Halden::Pooling

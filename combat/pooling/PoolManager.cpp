@@ -32,35 +32,34 @@ void PoolManager::collectScenePools() {
     runtime()->findAll(pools, true);
     for (ObjectPool* p : pools) {
         const engine::Ref<ObjectPool> ref(p);
-        if (std::find(objectPools.begin(), objectPools.end(), ref) == objectPools.end())
+        if (std::find(objectPools.begin(), objectPools.end(), ref) == objectPools.end()) {
             objectPools.push_back(ref);
+            file(*p);
+        }
     }
+}
+
+void PoolManager::file(ObjectPool& pool) {
+    const engine::Template* key = pool.Template().tmpl;
+    if (!key) return;
+    engine::Ref<ObjectPool>& slot = byTemplate_[key];
+    if (!slot) slot = engine::Ref<ObjectPool>(&pool);
 }
 
 void PoolManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-ObjectPool* PoolManager::poolNamed(std::string_view name) const {
-    for (const auto& p : objectPools) {
-        if (p && p->Template() && p->Template().name() == name) return p.get();
-    }
-    return nullptr;
-}
-
 engine::Node* PoolManager::Get(const engine::TemplateRef& tmpl, const glm::vec3& position,
                                const glm::quat& rotation, engine::Node* parent) {
     if (!tmpl) return nullptr;
-    ObjectPool* pool = poolNamed(tmpl.name());
-    if (!pool) pool = GetObjectPool(tmpl);
-    return pool->Get(position, rotation, parent);
+    return GetObjectPool(tmpl)->Get(position, rotation, parent);
 }
 
 engine::Node* PoolManager::Get(std::string_view templateName, const glm::vec3& position,
                                const glm::quat& rotation, engine::Node* parent) {
-    if (ObjectPool* pool = poolNamed(templateName)) return pool->Get(position, rotation, parent);
     std::string error;
-    engine::ContentLibrary* content = engine::ContentLibrary::current();
+    engine::ContentLibrary* content = runtime() ? runtime()->ambient<engine::ContentLibrary>() : nullptr;
     const engine::Template* found = content ? content->findTemplate(templateName, error) : nullptr;
     if (!found) {
         engine::log::error("PoolManager: no template named \"{}\", so no pool can be created for it",
@@ -71,15 +70,15 @@ engine::Node* PoolManager::Get(std::string_view templateName, const glm::vec3& p
 }
 
 ObjectPool* PoolManager::GetObjectPool(const engine::TemplateRef& tmpl) {
-    for (const auto& p : objectPools) {
-        if (p && p->Template() == tmpl) return p.get();
-    }
+    if (const auto it = byTemplate_.find(tmpl.tmpl); it != byTemplate_.end() && it->second)
+        return it->second.get();
     const std::string& full = tmpl.name();
     const std::string leaf = full.substr(full.find_last_of('/') + 1);
     engine::Node* holder = node()->createChild(leaf + "Pool");
     auto* pool = holder->addComponent<ObjectPool>();
     pool->Template(tmpl);
     objectPools.emplace_back(pool);
+    file(*pool);
     return pool;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,7 +33,7 @@ public:
     /// Collects the pools placed since.
     void onStart() override;
     void onDestroy() override;
-    /// A copy of `tmpl` from the first pool whose template has the same name (made on demand).
+    /// A copy of `tmpl` from the pool of that template (made on demand); a lookup, no walk.
     virtual engine::Node* Get(const engine::TemplateRef& tmpl, const glm::vec3& position,
                               const glm::quat& rotation, engine::Node* parent = nullptr);
     /// Same by template name; with no pool, the template is loaded from content. None (and an
@@ -46,7 +47,11 @@ public:
 
 private:
     void collectScenePools();
-    ObjectPool* poolNamed(std::string_view name) const;
+    /// Files a pool under its template, unless that template has a live pool already.
+    void file(ObjectPool& pool);
+
+    /// The pools by template, for lookups only (never walked).
+    std::unordered_map<const engine::Template*, engine::Ref<ObjectPool>> byTemplate_;
 };
 
 }  // namespace Halden::Pooling

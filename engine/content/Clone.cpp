@@ -9,6 +9,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Ready.h"
 
 namespace engine {
 namespace {
@@ -96,6 +97,7 @@ std::unique_ptr<Node> cloneTree(const Node& original) {
             f.copy(f, target, source, s.map);
     }
     --shared.depth;
+    readyBuiltTree(*copy);
     return copy;
 }
 

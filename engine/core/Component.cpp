@@ -60,6 +60,12 @@ bool Component::runReset() noexcept {
     return guardedCall(this, "reset", [this] { reset(); });
 }
 
+bool Component::runReady() noexcept {
+    if (ready_) return false;
+    ready_ = true;
+    return guardedCall(this, "onReady", [this] { onReady(); });
+}
+
 void Component::destroy(float delay) {
     if (Runtime* rt = runtime()) rt->destroy(*this, delay);
 }

@@ -5,6 +5,9 @@
 //   reset()        once, by whoever builds the component: Node::addComponent after the component
 //                  sits on its node (and the node in its tree); a content build after every
 //                  component listed on the node exists. Never from the constructor.
+//   onReady()      once, after the whole subtree its build or copy made exists and every component
+//                  in it had its reset, children before parents, so a parent sees ready children.
+//                  A component added outside a build is readied before its start (Node.h, readyTree)
 //   onCreate()     once, the first time its node is active in a live scene
 //   onEnable()     each time it becomes enabled and active in the scene
 //   onStart()      once, before its first step hook and before any contact or binding call; a
@@ -58,6 +61,8 @@ public:
     bool isActiveAndEnabled() const;
     bool created() const { return created_; }
     bool started() const { return started_; }
+    /// onReady ran (or is running).
+    bool ready() const { return ready_; }
 
     /// Deferred destroy of this component (end of frame, or after `delay` seconds of scaled time).
     void destroy(float delay = 0.0f);
@@ -69,6 +74,7 @@ public:
 
     // Hooks.
     virtual void reset() {}
+    virtual void onReady() {}
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -94,6 +100,8 @@ public:
     /// Runs reset() through the hook guard, as every builder must (Node::attach, content builds
     /// and copies, which hold resets back until the whole tree exists). False when it threw.
     bool runReset() noexcept;
+    /// Runs onReady() once, through the hook guard. False when it threw or had run before.
+    bool runReady() noexcept;
 
     // Sequences and delayed calls, owned by this component and run on the scheduler.
     /// Starts a sequence: it runs at once up to its first wait. Returns a handle for stopSequence.
@@ -132,6 +140,7 @@ private:
     bool created_ = false;
     bool enabledCalled_ = false;  ///< onEnable ran and onDisable has not
     bool started_ = false;
+    bool ready_ = false;
     bool destroyed_ = false;
     bool pendingStart_ = false;
     bool listed_ = false;        ///< started, enabled and in the step lists of its hooks

@@ -1,13 +1,17 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Context.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ready.h"
 
 namespace engine {
 namespace {
@@ -265,6 +269,11 @@ void Runtime::startPending() {
     // they start in this same pass, after the code that enabled them has returned.
     while (!pendingStart_.empty()) {
         starting_.swap(pendingStart_);
+        // Components added outside a build are readied here, a whole tree at a time, before any
+        // of these starts runs.
+        for (const Ref<Component>& ref : starting_) {
+            if (Component* c = ref.get(); c && !c->ready_) readyTree(*c->node()->topmost());
+        }
         std::sort(starting_.begin(), starting_.end(), [](const Ref<Component>& ra, const Ref<Component>& rb) {
             const Component* a = ra.get();
             const Component* b = rb.get();
@@ -284,6 +293,9 @@ void Runtime::startPending() {
 void Runtime::startNow(Component& c) {
     // A component whose node is already being destroyed never starts.
     if (c.started_ || !c.isActiveAndEnabled() || c.node()->destroyPending()) return;
+    if (!c.ready_) readyTree(*c.node()->topmost());
+    if (c.started_ || !c.isActiveAndEnabled() || c.node()->destroyPending())
+        return;  // its tree's onReady changed that
     c.started_ = true;
     guardedCall(&c, "onStart", [&c] { c.onStart(); });
     if (c.isActiveAndEnabled()) list(c);
@@ -367,6 +379,21 @@ void Runtime::setApplicationPaused(bool paused) {
 
 // ---------------------------------------------------------------------------------------------
 // Services
+
+void Runtime::reportSingle(std::size_t type, const char* mangledName, std::size_t count) const {
+    if (singleReported_.size() <= type) singleReported_.resize(type + 1, false);
+    if (singleReported_[type]) return;
+    singleReported_[type] = true;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable ? readable : mangledName;
+    std::free(readable);
+    if (count == 0) {
+        log::warn("The scene has no live {}, which it needs one of", name);
+    } else {
+        log::warn("The scene has {} live {} where one is expected; the first enabled is used", count, name);
+    }
+}
 
 std::size_t Runtime::nextServiceTypeIndex() {
     static std::atomic<std::size_t> next{0};

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Context.h"
 #include "engine/core/HookTimes.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneBuild.h"
@@ -192,6 +195,42 @@ public:
         serviceCache_.clear();
         return raw;
     }
+    /// The one live (enabled and active) T of this runtime: the front for a scene's singletons
+    /// (the agent manager, the trackable register...). T keeps a LiveEntry<T>, joined in its
+    /// onEnable. None or several is a scene fault, warned about once per type and runtime; with
+    /// several the first enabled is handed back, with none nullptr. No allocation.
+    template <class T>
+    T* single() const {
+        T* first = nullptr;
+        std::size_t count = 0;
+        for (T* item : LiveList<T>::items()) {
+            if (item->runtime() != this) continue;
+            ++count;
+            if (!first || enabledBefore(*item, *first)) first = item;
+        }
+        if (count != 1) reportSingle(serviceTypeIndex<T>(), typeid(T).name(), count);
+        return first;
+    }
+    /// Like single(), for callers to whom none is an expected answer: only several is warned about.
+    template <class T>
+    T* singleIfAny() const {
+        T* first = nullptr;
+        std::size_t count = 0;
+        for (T* item : LiveList<T>::items()) {
+            if (item->runtime() != this) continue;
+            ++count;
+            if (!first || enabledBefore(*item, *first)) first = item;
+        }
+        if (count > 1) reportSingle(serviceTypeIndex<T>(), typeid(T).name(), count);
+        return first;
+    }
+    /// The process-wide object of type T the app or a harness registered (the player store, the
+    /// content library), or nullptr. Game code reaches it through its component's runtime.
+    template <class T>
+    T* ambient() const {
+        return Context::ambient<T>();
+    }
+
     /// The service of type T (the first added that is one), or nullptr; looked up once per type.
     template <class T>
     T* service() const {
@@ -240,6 +279,8 @@ private:
         return index;
     }
     void* findService(std::size_t type, void* (*cast)(Service*)) const;
+    static bool enabledBefore(const Component& a, const Component& b) { return a.enableSeq_ < b.enableSeq_; }
+    void reportSingle(std::size_t type, const char* mangledName, std::size_t count) const;
 
     void advanceLoading();
     /// One frame's work on the oldest background load: building, then activation when allowed.
@@ -296,6 +337,7 @@ private:
         bool known = false;
     };
     mutable std::vector<CachedService> serviceCache_;
+    mutable std::vector<bool> singleReported_;  ///< by type index: single() warned about it
     double fixedAccumulator_ = 0.0;
     int busy_ = 0;
     bool inFrame_ = false;

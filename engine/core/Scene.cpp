@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Ready.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ std::unique_ptr<Node> Scene::takeRoot(Node* node) {
 void Scene::goLive(Runtime& runtime) {
     runtime_ = &runtime;
     live_ = true;
+    // The scene's trees exist and their references are resolved: ready them before any create
+    // hook runs. Ready hooks may add roots; those are copies, readied as they were made.
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        readyTree(*roots_[i]);
     // Create hooks may move roots away (to the nodes kept across loads).
     Node::refreshEach(roots_);
 }

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
@@ -116,7 +117,7 @@ void MechDestructionManager::releaseBody() {
 }
 
 void MechDestructionManager::decideOutcome() {
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = runtime() ? runtime()->ambient<engine::Store>() : nullptr;
     const int mode = store ? store->getInt(keys::kMode, 0) : 0;
     const bool player = node()->compareTag("Player");
     if (!player && mode == 3) {

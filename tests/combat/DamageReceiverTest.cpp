@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "combat/CollisionRecord.h"
+#include "engine/physics/scene/Collision.h"
+
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
 #include "combat/HealthType.h"
@@ -128,14 +129,14 @@ TEST_F(DamageReceiverTest, ClosestPointIsTheNearestColliderAndTheEarlierOnATie) 
 TEST_F(DamageReceiverTest, CollisionIsRelayedOnceWhenItTouchesTheReceiver) {
     auto* stranger = sphere(root("Rock"), 0.5f);
     int relayed = 0;
-    receiver_->onCollision.connect([&](const CollisionRecord&) { ++relayed; });
-    const ContactRecord touching[] = {{{0, 0, 0}, stranger}, {{0, 1, 0}, c2_}, {{0, 2, 0}, c1_}};
-    receiver_->OnCollision({{0, 0, 4}, touching});
+    receiver_->onCollision.connect([&](const engine::Collision&) { ++relayed; });
+    const engine::ContactPoint points[] = {{.point = {0, 0, 0}}, {.point = {0, 1, 0}}, {.point = {0, 2, 0}}};
+    receiver_->OnCollision({.thisCollider = c2_, .relativeVelocity = {0, 0, 4}, .contacts = points});
     EXPECT_EQ(relayed, 1);
     EXPECT_FLOAT_EQ(pool_->CurrentHealth(), 100.0f - 3 * 10.0f);  // every contact of the collision hits
 
-    const ContactRecord elsewhere[] = {{{0, 0, 0}, stranger}};
-    receiver_->OnCollision({{0, 0, 4}, elsewhere});
+    receiver_->OnCollision({.thisCollider = stranger, .relativeVelocity = {0, 0, 4}, .contacts = points});
+    receiver_->OnCollision({.thisCollider = c1_, .relativeVelocity = {0, 0, 4}, .contacts = {}});  // an exit
     EXPECT_EQ(relayed, 1);
 }
 

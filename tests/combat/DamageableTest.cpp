@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/scene/Collision.h"
+
 #include <functional>
 
-#include "combat/CollisionRecord.h"
 #include "combat/Damageable.h"
 #include "combat/HealthModifierType.h"
 #include "tests/combat/CombatFixture.h"
@@ -220,8 +221,10 @@ TEST_F(DamageableTest, CollisionDealsOneHitPerContactUntilDestroyed) {
         types.push_back(t);
         EXPECT_EQ(s, nullptr);
     });
-    const ContactRecord contacts[] = {{{1, 0, 0}, nullptr}, {{2, 0, 0}, nullptr}, {{3, 0, 0}, nullptr}};
-    const CollisionRecord collision{{6, 8, 0}, contacts};  // relative speed 10
+    const engine::ContactPoint contacts[] = {
+        {.point = {1, 0, 0}}, {.point = {2, 0, 0}}, {.point = {3, 0, 0}}};
+    const engine::Collision collision{.relativeVelocity = {6, 8, 0},
+                                      .contacts = contacts};  // relative speed 10
 
     pool_->OnCollision(collision);
     EXPECT_EQ(journal_, (Journal{"damaged 25", "damaged 25", "damaged 25"}));

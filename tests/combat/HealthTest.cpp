@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "combat/CollisionRecord.h"
+#include "engine/physics/scene/Collision.h"
+
 #include "combat/DamageReceiver.h"
 #include "combat/Damageable.h"
 #include "combat/Health.h"
@@ -167,14 +168,16 @@ TEST_F(HealthTest, CollisionsOfTheBodyReachOnlyTheTouchedReceiversPool) {
     arm->addComponent<DamageReceiver>()->damageable = engine::Ref<Damageable>(armPool);
     frame();
 
-    const ContactRecord contacts[] = {
-        {{0, 1, 0}, bodyCollider}, {{0, 2, 0}, bodyCollider}, {{0, 3, 0}, bodyCollider}};
-    health_->OnCollisionEnter({{0, 10, 0}, contacts});
+    const engine::ContactPoint contacts[] = {
+        {.point = {0, 1, 0}}, {.point = {0, 2, 0}}, {.point = {0, 3, 0}}};
+    const engine::Collision collision{
+        .thisCollider = bodyCollider, .relativeVelocity = {0, 10, 0}, .contacts = contacts};
+    health_->OnCollisionEnter(collision);
     EXPECT_FLOAT_EQ(hull->CurrentHealth(), 25.0f);  // three hits of 10 x 2.5
     EXPECT_FLOAT_EQ(armPool->CurrentHealth(), 100.0f);
 
     health_->handleCollisionEvents = false;
-    health_->OnCollisionEnter({{0, 10, 0}, contacts});
+    health_->OnCollisionEnter(collision);
     EXPECT_FLOAT_EQ(hull->CurrentHealth(), 25.0f);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "combat/agents/GameAgent.h"
 #include "combat/ModuleMount.h"
 #include "combat/Vehicle.h"
+#include "combat/agents/GameAgent.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace Halden::Skirmish::testing {
@@ -98,13 +98,6 @@ TEST_F(VehicleTest, OccupantsActivateAndDeactivateTheManagers) {
     vehicle_->OnExited(pilot);  // not inside, but nobody is: the managers are deactivated again
     EXPECT_EQ(manager_->deactivations, 2);
     EXPECT_EQ(events, (Journal{"in:Pilot", "in:Gunner", "out:Pilot", "out:Gunner"}));
-}
-
-TEST_F(VehicleTest, AgentEnteringBeforeTheStartStillActivatesTheManagers) {
-    vehicle_->OnEntered(agent("Pilot"));  // right after the copy is made, before its first frame
-    EXPECT_EQ(manager_->activations, 0);
-    frame();
-    EXPECT_EQ(manager_->activations, 1);
 }
 
 TEST_F(VehicleTest, DestroyAndRestoreRaiseOncePerChange) {

@@ -122,7 +122,7 @@ TEST_F(TrackerTest, LineOfSightIsBlockedByBuildingsAndOtherVehiclesButNotOwnBody
 TEST_F(TrackerTest, AMissingRegisterIsCreatedOnceWithOneWarningAndTrackersUseIt) {
     manager_->node()->destroy();
     runtime_.flushDestroys();
-    ASSERT_EQ(TrackableSceneManager::Instance(), nullptr);
+    ASSERT_EQ(runtime_.singleIfAny<TrackableSceneManager>(), nullptr);
     engine::log::Capture capture;
     target("Lonely", {0, 0, 20}, &enemy_);
     Tracker* first = tracker({}, {&enemy_});
@@ -134,7 +134,7 @@ TEST_F(TrackerTest, AMissingRegisterIsCreatedOnceWithOneWarningAndTrackersUseIt)
     EXPECT_EQ(capture.countAtLeast(engine::log::Level::Warn), 1);
     EXPECT_EQ(capture.countContaining(engine::log::Level::Warn, "Scene 'Radar' has no TrackableSceneManager"),
               1);
-    TrackableSceneManager* created = TrackableSceneManager::Instance();
+    TrackableSceneManager* created = runtime_.singleIfAny<TrackableSceneManager>();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->node()->scene(), scene_);
     const std::vector<std::string> registered = names(created->Trackables());

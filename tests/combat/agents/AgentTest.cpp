@@ -178,7 +178,7 @@ TEST_F(AgentTest, ASecondManagerRemovesItsOwnObject) {
     engine::Node* second = root("B");
     second->addComponent<GameAgentManager>();
     frame();
-    EXPECT_EQ(GameAgentManager::Instance, first);
+    EXPECT_EQ(runtime_.single<GameAgentManager>(), first);
     EXPECT_EQ(scene_.find("/B"), nullptr);
 }
 
