@@ -134,8 +134,10 @@ inline constexpr bool kBuiltinCodec =
     std::is_same_v<T, glm::quat> || std::is_same_v<T, TemplateRef> || IsVector<T>::value || IsRef<T>::value ||
     IsEvent<T>::value || (std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_pointer_t<T>>);
 
+/// A type's own Codec<T> (the generic ones of CodecJson.h say so with `kGeneric`).
 template <class T>
-concept CustomCodec = requires(const Json& j, T& value, ReadContext& ctx) { Codec<T>::read(j, value, ctx); };
+concept CustomCodec = requires(const Json& j, T& value, ReadContext& ctx) { Codec<T>::read(j, value, ctx); } &&
+                      !requires { Codec<T>::kGeneric; };
 
 // The codecs of the content library (defined in Codec.cpp).
 const FieldCodec& boolCodec();

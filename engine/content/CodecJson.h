@@ -17,9 +17,11 @@ void detail::writeCustom(const FieldCodec&, const void* value, Json& out, WriteC
     out = Codec<T>::write(*static_cast<const T*>(value), ctx);
 }
 
-/// Codec<T> for the types Codec.h handles itself, so sources can read and write single values.
+/// Codec<T> for the types Codec.h handles itself (records included), so sources can read and
+/// write single values.
 template <class T>
-struct Codec<T, std::enable_if_t<detail::kBuiltinCodec<T>>> {
+struct Codec<T, std::enable_if_t<detail::kBuiltinCodec<T> || detail::DescribedStruct<T>>> {
+    static constexpr bool kGeneric = true;
     static void read(const Json& j, T& out, ReadContext& ctx) {
         const FieldCodec& codec = codecOf<T>();
         codec.read(codec, j, &out, ctx);
