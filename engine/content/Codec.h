@@ -29,6 +29,7 @@
 #include "engine/content/Asset.h"
 #include "engine/content/CopyMap.h"
 #include "engine/content/ReadContext.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/content/WriteContext.h"
 #include "engine/core/Component.h"
@@ -39,7 +40,6 @@
 namespace engine {
 
 struct Template;
-struct TemplateRef;
 
 /// Custom content forms: specialise for a type (see above).
 template <class T, class Enable = void>
