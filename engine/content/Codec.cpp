@@ -67,21 +67,23 @@ bool readReal(const Json& j, T& out, ReadContext& ctx) {
 
 template <class T>
 const FieldCodec& integerCodecOf() {
-    static const FieldCodec codec{
-        [](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
-            readInteger(j, *static_cast<T*>(value), ctx);
-        },
-        [](const FieldCodec&, const void* value, Json& out, WriteContext&) { out = *static_cast<const T*>(value); }};
+    static const FieldCodec codec{[](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+                                      readInteger(j, *static_cast<T*>(value), ctx);
+                                  },
+                                  [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
+                                      out = *static_cast<const T*>(value);
+                                  }};
     return codec;
 }
 
 template <class T>
 const FieldCodec& realCodecOf() {
-    static const FieldCodec codec{
-        [](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
-            readReal(j, *static_cast<T*>(value), ctx);
-        },
-        [](const FieldCodec&, const void* value, Json& out, WriteContext&) { out = *static_cast<const T*>(value); }};
+    static const FieldCodec codec{[](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+                                      readReal(j, *static_cast<T*>(value), ctx);
+                                  },
+                                  [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
+                                      out = *static_cast<const T*>(value);
+                                  }};
     return codec;
 }
 
@@ -110,13 +112,12 @@ Json writeVector(const glm::vec<N, float, glm::defaultp>& v) {
 template <int N>
 const FieldCodec& vectorCodecOf() {
     using V = glm::vec<N, float, glm::defaultp>;
-    static const FieldCodec codec{
-        [](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
-            readVector<N>(j, *static_cast<V*>(value), ctx);
-        },
-        [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
-            out = writeVector<N>(*static_cast<const V*>(value));
-        }};
+    static const FieldCodec codec{[](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+                                      readVector<N>(j, *static_cast<V*>(value), ctx);
+                                  },
+                                  [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
+                                      out = writeVector<N>(*static_cast<const V*>(value));
+                                  }};
     return codec;
 }
 
@@ -133,21 +134,27 @@ void readHexColour(const std::string& s, glm::vec4& out, ReadContext& ctx) {
 }
 
 const FieldCodec& boolCodec() {
-    static const FieldCodec codec{
-        [](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
-            if (!j.is_boolean()) return ctx.error("expected true or false, got " + describeJson(j));
-            *static_cast<bool*>(value) = j.get<bool>();
-        },
-        [](const FieldCodec&, const void* value, Json& out, WriteContext&) { out = *static_cast<const bool*>(value); }};
+    static const FieldCodec codec{[](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+                                      if (!j.is_boolean())
+                                          return ctx.error("expected true or false, got " + describeJson(j));
+                                      *static_cast<bool*>(value) = j.get<bool>();
+                                  },
+                                  [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
+                                      out = *static_cast<const bool*>(value);
+                                  }};
     return codec;
 }
 
 const FieldCodec& integerCodec(std::size_t size, bool isSigned) {
     switch (size) {
-    case 1: return isSigned ? integerCodecOf<std::int8_t>() : integerCodecOf<std::uint8_t>();
-    case 2: return isSigned ? integerCodecOf<std::int16_t>() : integerCodecOf<std::uint16_t>();
-    case 4: return isSigned ? integerCodecOf<std::int32_t>() : integerCodecOf<std::uint32_t>();
-    default: return isSigned ? integerCodecOf<std::int64_t>() : integerCodecOf<std::uint64_t>();
+        case 1:
+            return isSigned ? integerCodecOf<std::int8_t>() : integerCodecOf<std::uint8_t>();
+        case 2:
+            return isSigned ? integerCodecOf<std::int16_t>() : integerCodecOf<std::uint16_t>();
+        case 4:
+            return isSigned ? integerCodecOf<std::int32_t>() : integerCodecOf<std::uint32_t>();
+        default:
+            return isSigned ? integerCodecOf<std::int64_t>() : integerCodecOf<std::uint64_t>();
     }
 }
 
@@ -156,22 +163,25 @@ const FieldCodec& realCodec(std::size_t size) {
 }
 
 const FieldCodec& stringCodec() {
-    static const FieldCodec codec{
-        [](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
-            if (!j.is_string()) return ctx.error("expected a string, got " + describeJson(j));
-            *static_cast<std::string*>(value) = j.get<std::string>();
-        },
-        [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
-            out = *static_cast<const std::string*>(value);
-        }};
+    static const FieldCodec codec{[](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+                                      if (!j.is_string())
+                                          return ctx.error("expected a string, got " + describeJson(j));
+                                      *static_cast<std::string*>(value) = j.get<std::string>();
+                                  },
+                                  [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
+                                      out = *static_cast<const std::string*>(value);
+                                  }};
     return codec;
 }
 
 const FieldCodec& vectorCodec(int components) {
     switch (components) {
-    case 2: return vectorCodecOf<2>();
-    case 3: return vectorCodecOf<3>();
-    default: return vectorCodecOf<4>();
+        case 2:
+            return vectorCodecOf<2>();
+        case 3:
+            return vectorCodecOf<3>();
+        default:
+            return vectorCodecOf<4>();
     }
 }
 
@@ -211,14 +221,14 @@ const FieldCodec& nodeReferenceCodec() {
 }
 
 const FieldCodec& templateCodec() {
-    static const FieldCodec codec{
-        [](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
-            static_cast<TemplateRef*>(value)->tmpl = j.is_null() ? nullptr : readTemplate(j, ctx);
-        },
-        [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
-            const auto& v = *static_cast<const TemplateRef*>(value);
-            out = v.tmpl ? Json("template:" + v.tmpl->name) : Json(nullptr);
-        }};
+    static const FieldCodec codec{[](const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+                                      static_cast<TemplateRef*>(value)->tmpl =
+                                          j.is_null() ? nullptr : readTemplate(j, ctx);
+                                  },
+                                  [](const FieldCodec&, const void* value, Json& out, WriteContext&) {
+                                      const auto& v = *static_cast<const TemplateRef*>(value);
+                                      out = v.tmpl ? Json("template:" + v.tmpl->name) : Json(nullptr);
+                                  }};
     return codec;
 }
 
@@ -310,7 +320,8 @@ void writeAssetField(const FieldCodec& self, const void* value, Json& out, Write
 void readEvent(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx) {
     const auto& ops = *static_cast<const EventOps*>(self.ops);
     ops.clear(value);
-    readBindings(j, ctx, *ops.arguments, [&ops, value](PersistentCall call) { ops.add(value, std::move(call)); });
+    readBindings(j, ctx, *ops.arguments,
+                 [&ops, value](PersistentCall call) { ops.add(value, std::move(call)); });
 }
 
 void writeEvent(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx) {

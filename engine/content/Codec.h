@@ -124,20 +124,27 @@ struct IsGlmVector<glm::vec<N, float, glm::defaultp>> : std::bool_constant<(N >=
 
 /// A record inside components, read field by field through its own describe().
 template <class T>
-concept DescribedStruct = std::is_class_v<T> && requires(Schema<T>& s) { T::describe(s); } &&
-                          !std::is_base_of_v<Component, T> && !std::is_base_of_v<Asset, T>;
+concept DescribedStruct = std::is_class_v<T> && requires(Schema<T>& s) {
+    T::describe(s);
+} && !std::is_base_of_v<Component, T> && !std::is_base_of_v<Asset, T>;
 
 /// Types whose codec this header builds itself.
 template <class T>
-inline constexpr bool kBuiltinCodec =
-    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> || IsGlmVector<T>::value ||
-    std::is_same_v<T, glm::quat> || std::is_same_v<T, TemplateRef> || IsVector<T>::value || IsRef<T>::value ||
-    IsEvent<T>::value || (std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_pointer_t<T>>);
+inline constexpr bool kBuiltinCodec = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                      std::is_same_v<T, std::string> || IsGlmVector<T>::value ||
+                                      std::is_same_v<T, glm::quat> || std::is_same_v<T, TemplateRef> ||
+                                      IsVector<T>::value || IsRef<T>::value || IsEvent<T>::value ||
+                                      (std::is_pointer_v<T> &&
+                                       std::is_base_of_v<Asset, std::remove_pointer_t<T>>);
 
 /// A type's own Codec<T> (the generic ones of CodecJson.h say so with `kGeneric`).
 template <class T>
-concept CustomCodec = requires(const Json& j, T& value, ReadContext& ctx) { Codec<T>::read(j, value, ctx); } &&
-                      !requires { Codec<T>::kGeneric; };
+concept CustomCodec = requires(const Json& j, T& value, ReadContext& ctx) {
+    Codec<T>::read(j, value, ctx);
+}
+&&!requires {
+    Codec<T>::kGeneric;
+};
 
 // The codecs of the content library (defined in Codec.cpp).
 const FieldCodec& boolCodec();
@@ -212,7 +219,8 @@ void writeCustom(const FieldCodec& self, const void* value, Json& out, WriteCont
 
 /// True when content can give a value of type D (it has a codec).
 template <class D>
-inline constexpr bool kReadable = detail::kBuiltinCodec<D> || detail::CustomCodec<D> || detail::DescribedStruct<D>;
+inline constexpr bool kReadable =
+    detail::kBuiltinCodec<D> || detail::CustomCodec<D> || detail::DescribedStruct<D>;
 
 /// The codec of fields of type T.
 template <class T>
@@ -223,19 +231,21 @@ const FieldCodec& codecOf() {
     } else if constexpr (std::is_integral_v<T>) {
         return integerCodec(sizeof(T), std::is_signed_v<T>);
     } else if constexpr (std::is_floating_point_v<T>) {
-        static_assert(sizeof(T) == sizeof(float) || sizeof(T) == sizeof(double), "float or double fields only");
+        static_assert(sizeof(T) == sizeof(float) || sizeof(T) == sizeof(double),
+                      "float or double fields only");
         return realCodec(sizeof(T));
     } else if constexpr (std::is_enum_v<T>) {
         using U = std::underlying_type_t<T>;
-        static const EnumOps ops{typeid(T),
-                                 [](const Json& j, void* value, ReadContext& ctx) {
-                                     U raw{};
-                                     const FieldCodec& number = codecOf<U>();
-                                     number.read(number, j, &raw, ctx);
-                                     *static_cast<T*>(value) = static_cast<T>(raw);
-                                 },
-                                 [](void* value, long long v) { *static_cast<T*>(value) = static_cast<T>(v); },
-                                 [](const void* value) { return static_cast<long long>(*static_cast<const T*>(value)); }};
+        static const EnumOps ops{
+            typeid(T),
+            [](const Json& j, void* value, ReadContext& ctx) {
+                U raw{};
+                const FieldCodec& number = codecOf<U>();
+                number.read(number, j, &raw, ctx);
+                *static_cast<T*>(value) = static_cast<T>(raw);
+            },
+            [](void* value, long long v) { *static_cast<T*>(value) = static_cast<T>(v); },
+            [](const void* value) { return static_cast<long long>(*static_cast<const T*>(value)); }};
         static const FieldCodec codec{&readEnum, &writeEnum, &ops};
         return codec;
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -249,10 +259,10 @@ const FieldCodec& codecOf() {
     } else if constexpr (IsVector<T>::value) {
         using E = typename T::value_type;
         static_assert(!std::is_same_v<E, bool>, "lists of bool are not addressable: use a list of int");
-        static const ListOps ops{
-            &codecOf<E>(), [](const void* l) { return static_cast<const T*>(l)->size(); },
-            [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); },
-            [](void* l, std::size_t i) -> void* { return &(*static_cast<T*>(l))[i]; }};
+        static const ListOps ops{&codecOf<E>(),
+                                 [](const void* l) { return static_cast<const T*>(l)->size(); },
+                                 [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); },
+                                 [](void* l, std::size_t i) -> void* { return &(*static_cast<T*>(l))[i]; }};
         static const FieldCodec codec{&readList, &writeList, &ops};
         return codec;
     } else if constexpr (std::is_same_v<T, Ref<Node>>) {

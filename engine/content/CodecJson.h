@@ -33,9 +33,8 @@ struct Codec<T, std::enable_if_t<detail::kBuiltinCodec<T> || detail::DescribedSt
         return out;
     }
     /// "#RRGGBB" or "#RRGGBBAA" into a colour.
-    static void readHex(const std::string& text, T& out, ReadContext& ctx)
-    requires std::is_same_v<T, glm::vec4>
-    {
+    static void readHex(const std::string& text, T& out,
+                        ReadContext& ctx) requires std::is_same_v<T, glm::vec4> {
         detail::readHexColour(text, out, ctx);
     }
 };
