@@ -226,7 +226,11 @@ inline constexpr bool kReadable =
 template <class T>
 const FieldCodec& codecOf() {
     using namespace detail;
-    if constexpr (std::is_same_v<T, bool>) {
+    // A type's own codec comes first, as for enums with a content form of their own (key codes).
+    if constexpr (CustomCodec<T>) {
+        static const FieldCodec codec{&readCustom<T>, &writeCustom<T>, nullptr};
+        return codec;
+    } else if constexpr (std::is_same_v<T, bool>) {
         return boolCodec();
     } else if constexpr (std::is_integral_v<T>) {
         return integerCodec(sizeof(T), std::is_signed_v<T>);
@@ -296,9 +300,6 @@ const FieldCodec& codecOf() {
                                       return const_cast<std::remove_cv_t<A>*>(*static_cast<const T*>(f));
                                   }};
         static const FieldCodec codec{&readAssetField, &writeAssetField, &ops};
-        return codec;
-    } else if constexpr (CustomCodec<T>) {
-        static const FieldCodec codec{&readCustom<T>, &writeCustom<T>, nullptr};
         return codec;
     } else if constexpr (DescribedStruct<T>) {
         static const StructOps ops{[] { return TypeRegistry::instance().ensureStruct<T>(); }};

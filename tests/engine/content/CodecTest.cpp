@@ -21,6 +21,8 @@ namespace engine::testing {
 namespace {
 
 enum class Shade : std::uint8_t { Light = 1, Dark = 2 };
+/// An enum with its own content form ("dial-3"), which wins over reading enums by name.
+enum class Dial { Zero = 0 };
 
 /// A record with its own content form ("#5") next to a describe() that would read {"v": 5}.
 struct Tagged {
@@ -40,6 +42,17 @@ struct Codec<testing::Tagged> {
     }
     static Json write(const testing::Tagged& t, WriteContext&) { return "#" + std::to_string(t.v); }
 };
+template <>
+struct Codec<testing::Dial> {
+    static void read(const Json& j, testing::Dial& out, ReadContext& ctx) {
+        if (!j.is_string() || j.get<std::string>().rfind("dial-", 0) != 0)
+            return ctx.error("expected \"dial-<n>\"");
+        out = static_cast<testing::Dial>(std::stoi(j.get<std::string>().substr(5)));
+    }
+    static Json write(const testing::Dial& d, WriteContext&) {
+        return "dial-" + std::to_string(static_cast<int>(d));
+    }
+};
 }  // namespace engine
 
 namespace engine::testing {
@@ -58,6 +71,7 @@ struct Widths {
     glm::vec2 uv{0.0f};
     glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     Tagged tag;
+    Dial dial = Dial::Zero;
 
     static void describe(Schema<Widths>& s) {
         s.field("small", &Widths::small)
@@ -70,7 +84,8 @@ struct Widths {
             .field("grid", &Widths::grid)
             .field("uv", &Widths::uv)
             .field("turn", &Widths::turn)
-            .field("tag", &Widths::tag);
+            .field("tag", &Widths::tag)
+            .field("dial", &Widths::dial);
     }
 };
 
@@ -101,13 +116,15 @@ TEST_F(CodecTest, EveryFamilyRoundTripsAtItsLimits) {
     w.uv = {0.25f, -4.0f};
     w.turn = quatFromEuler(glm::vec3(0.0f, 90.0f, 0.0f));
     w.tag.v = 5;
+    w.dial = static_cast<Dial>(3);
 
     WriteContext writer(nullptr);
     const Json written = writeFields(info(), &w, writer);
     EXPECT_EQ(written["shade"], "Dark");
     EXPECT_EQ(written["shades"], Json::parse(R"(["Dark", "Light"])"));
     EXPECT_EQ(written["huge"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
-    EXPECT_EQ(written["tag"], "#5");  // the type's own codec, not its describe()
+    EXPECT_EQ(written["tag"], "#5");       // the type's own codec, not its describe()
+    EXPECT_EQ(written["dial"], "dial-3");  // nor the enum's number
 
     Widths back;
     ASSERT_EQ(read(written.dump().c_str(), back), std::vector<std::string>{});
@@ -123,6 +140,7 @@ TEST_F(CodecTest, EveryFamilyRoundTripsAtItsLimits) {
     EXPECT_EQ(back.uv, w.uv);
     EXPECT_NEAR(glm::dot(back.turn, w.turn), 1.0f, 1e-5f);
     EXPECT_EQ(back.tag.v, 5);
+    EXPECT_EQ(back.dial, static_cast<Dial>(3));
 }
 
 TEST_F(CodecTest, EnumsReadByNameOrNumberInTheirOwnWidth) {
@@ -150,6 +168,7 @@ TEST_F(CodecTest, WrongValuesNameTheFieldAndTheRangeOfItsType) {
         {R"({"uv": [1]})", "test.json /uv: expected an array of 2 numbers, got an array"},
         {R"({"turn": [0, 0]})", "test.json /turn: expected an array of 3 numbers, got an array"},
         {R"({"tag": 5})", "test.json /tag: expected \"#<n>\""},
+        {R"({"dial": 3})", "test.json /dial: expected \"dial-<n>\""},
     };
     for (const Case& c : cases) {
         Widths w;
