@@ -1,6 +1,7 @@
 #include "combat/FallAffectedDamageable.h"
 
 #include "combat/Damageable.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 
 namespace Halden::Skirmish {

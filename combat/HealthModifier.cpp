@@ -4,6 +4,7 @@
 #include "combat/DamageReceiverScanner.h"
 #include "combat/HealthModifierType.h"
 #include "combat/HealthType.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

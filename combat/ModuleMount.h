@@ -6,7 +6,7 @@
 
 #include "combat/IRootTransformUser.h"
 #include "combat/MountableModule.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

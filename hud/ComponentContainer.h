@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/content/Instantiate.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"

@@ -2,6 +2,7 @@
 
 #include "combat/Damageable.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "combat/ModuleManager.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 

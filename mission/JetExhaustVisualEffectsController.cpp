@@ -1,6 +1,7 @@
 #include "mission/JetExhaustVisualEffectsController.h"
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ParticleSystem.h"

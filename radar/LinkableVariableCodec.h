@@ -3,7 +3,7 @@
 // references of the file are resolved, a linked variable binds to its member. A member that does
 // not exist is a load error at the variable's place in the file.
 
-#include "engine/content/Codec.h"
+#include "engine/content/CodecJson.h"
 #include "radar/LinkableVariable.h"
 
 namespace engine {

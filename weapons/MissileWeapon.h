@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

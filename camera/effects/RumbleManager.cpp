@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

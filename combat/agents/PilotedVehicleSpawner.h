@@ -7,7 +7,7 @@
 
 #include "engine/anim/AnimationCurve.h"
 #include "combat/agents/Spawner.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Ref.h"
 
 namespace engine::audio {

@@ -4,6 +4,7 @@
 
 #include "combat/DamageReceiver.h"
 #include "combat/beams/BeamHitEffectController.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

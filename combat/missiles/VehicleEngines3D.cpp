@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/physics/scene/Rigidbody.h"

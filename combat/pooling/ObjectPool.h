@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/pooling/PooledObject.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/NodePool.h"
 

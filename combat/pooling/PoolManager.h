@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

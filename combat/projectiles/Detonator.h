@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/projectiles/IAgeable.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

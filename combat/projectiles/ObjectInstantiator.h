@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

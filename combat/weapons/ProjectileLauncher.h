@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combat/IRootTransformUser.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

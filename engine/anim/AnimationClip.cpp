@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/CurveKeys.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/MathUtil.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Schema.h"
 

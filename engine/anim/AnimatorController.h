@@ -14,7 +14,7 @@
 // Every name a state, transition or condition uses is checked when the controller is read, and
 // errors name their JSON path.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/content/Codec.h"
+#include "engine/content/CodecJson.h"
 
 namespace engine::anim {
 

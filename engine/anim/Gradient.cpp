@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/content/Codec.h"
+#include "engine/content/CodecJson.h"
 
 namespace engine::anim {
 

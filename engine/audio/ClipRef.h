@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/content/Codec.h"
+#include "engine/content/CodecJson.h"
 
 namespace engine::audio {
 

@@ -1,6 +1,7 @@
 // Reference resolution, event bindings, and asset/template fields.
 
 #include "engine/content/Codec.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Schema.h"
 

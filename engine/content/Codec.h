@@ -1,20 +1,26 @@
 #pragma once
-// How each field type is read from and written to content JSON. Every codec reports a wrong
-// value through the read context, naming the expected kind and the value found.
+// How each field type is read from and written to content JSON, as seen by the code that
+// describes types. A field's codec is a small table of functions (FieldCodec) chosen here from
+// the field's C++ type; the JSON work itself lives in the content library's sources, so headers
+// that describe components never parse the JSON library. Every codec reports a wrong value
+// through the read context, naming the expected kind and the value found.
 //
 // Supported: bool, integers, floats, std::string, glm vec2/3/4 (vec4 also "#RRGGBB[AA]"),
 // glm::quat (Euler degrees [x, y, z]), registered enums (by name or number), std::vector of any
 // of these, registered structs (objects), Ref<Node> and Ref<Component type> (paths, resolved
 // after the tree exists), identity assets (T* with T an Asset: "asset:teams/enemy"),
 // TemplateRef ("template:projectiles/bullet") and Event<...> (lists of bindings).
+//
+// A type with its own content form specialises Codec<T> with static
+//   void read(const Json&, T&, ReadContext&);  Json write(const T&, WriteContext&);
+// declared in its header and defined in a source that includes "engine/content/CodecJson.h".
+// A source describing a field of such a type includes CodecJson.h too (the write adapter
+// needs the complete JSON type).
 
-#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -23,18 +29,29 @@
 #include "engine/content/Asset.h"
 #include "engine/content/CopyMap.h"
 #include "engine/content/ReadContext.h"
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/content/WriteContext.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
+struct Template;
+
+/// Custom content forms: specialise for a type (see above).
 template <class T, class Enable = void>
 struct Codec;
+
+/// Reads and writes one field value through type-erased pointers. `ops` holds what the family
+/// of the type needs (the element codec of a vector, the accessors of a reference...).
+struct FieldCodec {
+    void (*read)(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx) = nullptr;
+    void (*write)(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx) = nullptr;
+    const void* ops = nullptr;
+};
 
 namespace detail {
 template <class>
@@ -49,6 +66,10 @@ Object* resolveReference(ReadContext& ctx, const std::string& text, bool (*match
 void readBindings(const Json& j, ReadContext& ctx, const Signature& eventArguments,
                   std::function<void(PersistentCall)> add);
 Json writeBindings(const std::vector<PersistentCall>& calls, WriteContext& ctx);
+/// Loads an asset through the context's library, checking its type.
+Asset* readAsset(const Json& j, ReadContext& ctx, const TypeInfo* expected);
+const Template* readTemplate(const Json& j, ReadContext& ctx);
+
 /// Name of a type in messages: registered types by their registered name, pointers with "*".
 template <class D>
 std::string typeLabel() {
@@ -84,272 +105,6 @@ Signature signatureOf() {
                      {&typeLabel<std::remove_cvref_t<A>>...}};
 }
 
-/// Loads an asset through the context's library, checking its type.
-Asset* readAsset(const Json& j, ReadContext& ctx, const TypeInfo* expected);
-const Template* readTemplate(const Json& j, ReadContext& ctx);
-}  // namespace detail
-
-template <>
-struct Codec<bool> {
-    static void read(const Json& j, bool& out, ReadContext& ctx) {
-        if (!j.is_boolean()) return ctx.error("expected true or false, got " + describeJson(j));
-        out = j.get<bool>();
-    }
-    static Json write(const bool& v, WriteContext&) { return v; }
-};
-
-namespace detail {
-/// Reads a JSON number into an integer field; a fraction or a value outside the field's range
-/// is an error naming the value and the range.
-template <class T>
-void readInteger(const Json& j, T& out, ReadContext& ctx) {
-    using Limits = std::numeric_limits<T>;
-    const auto outOfRange = [&] {
-        ctx.error(fmt::format("{} does not fit an integer field ({} to {})", describeJson(j), Limits::min(),
-                              Limits::max()));
-    };
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
-        out = static_cast<T>(v);
-    } else if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        if constexpr (std::is_unsigned_v<T>) {
-            if (v < 0 || static_cast<std::uint64_t>(v) > Limits::max()) return outOfRange();
-        } else {
-            if (v < static_cast<std::int64_t>(Limits::min()) || v > static_cast<std::int64_t>(Limits::max()))
-                return outOfRange();
-        }
-        out = static_cast<T>(v);
-    } else if (j.is_number_float()) {
-        const double v = j.get<double>();
-        if (!std::isfinite(v) || v != std::floor(v))
-            return ctx.error("expected an integer, got " + describeJson(j));
-        // Compare in double: the limits of 64-bit types round up, so `>=` for the maximum.
-        if (v < static_cast<double>(Limits::min()) || v >= static_cast<double>(Limits::max()) + 1.0)
-            return outOfRange();
-        out = static_cast<T>(v);
-    } else {
-        ctx.error("expected an integer, got " + describeJson(j));
-    }
-}
-
-/// Reads a JSON number into a floating-point field; a value too large for the field is an error.
-template <class T>
-bool readReal(const Json& j, T& out, ReadContext& ctx) {
-    if (!j.is_number()) {
-        ctx.error("expected a number, got " + describeJson(j));
-        return false;
-    }
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
-        ctx.error(fmt::format("{} does not fit a number field (magnitude up to {:g})", describeJson(j),
-                              static_cast<double>(std::numeric_limits<T>::max())));
-        return false;
-    }
-    out = static_cast<T>(v);
-    return true;
-}
-}  // namespace detail
-
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) { detail::readInteger(j, out, ctx); }
-    static Json write(const T& v, WriteContext&) { return v; }
-};
-
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void read(const Json& j, T& out, ReadContext& ctx) { detail::readReal(j, out, ctx); }
-    static Json write(const T& v, WriteContext&) { return v; }
-};
-
-template <>
-struct Codec<std::string> {
-    static void read(const Json& j, std::string& out, ReadContext& ctx) {
-        if (!j.is_string()) return ctx.error("expected a string, got " + describeJson(j));
-        out = j.get<std::string>();
-    }
-    static Json write(const std::string& v, WriteContext&) { return v; }
-};
-
-template <int N>
-struct Codec<glm::vec<N, float, glm::defaultp>> {
-    using V = glm::vec<N, float, glm::defaultp>;
-    static void read(const Json& j, V& out, ReadContext& ctx) {
-        if constexpr (N == 4) {
-            if (j.is_string()) return readHex(j.get<std::string>(), out, ctx);
-        }
-        if (!j.is_array() || j.size() != N) {
-            return ctx.error(fmt::format("expected an array of {} numbers, got {}", N, describeJson(j)));
-        }
-        for (int i = 0; i < N; ++i) {
-            ReadContext::Step step(ctx, static_cast<std::size_t>(i));
-            if (!detail::readReal(j[i], out[i], ctx)) return;
-        }
-    }
-    static void readHex(const std::string& s, V& out, ReadContext& ctx) {
-        unsigned v = 0;
-        const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!ok)
-            return ctx.error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + describeJson(Json(s)));
-        v = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
-        if (s.size() == 7) v = (v << 8) | 0xFFu;
-        for (int i = 0; i < 4; ++i)
-            out[i] = static_cast<float>((v >> (24 - 8 * i)) & 0xFFu) / 255.0f;
-    }
-    static Json write(const V& v, WriteContext&) {
-        Json a = Json::array();
-        for (int i = 0; i < N; ++i)
-            a.push_back(v[i]);
-        return a;
-    }
-};
-
-template <>
-struct Codec<glm::quat> {
-    static void read(const Json& j, glm::quat& out, ReadContext& ctx) {
-        glm::vec3 e{0.0f};
-        Codec<glm::vec3>::read(j, e, ctx);
-        out = quatFromEuler(e);
-    }
-    static Json write(const glm::quat& q, WriteContext& ctx) {
-        return Codec<glm::vec3>::write(eulerFromQuat(q), ctx);
-    }
-};
-
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void read(const Json& j, E& out, ReadContext& ctx) {
-        const EnumInfo* info = TypeRegistry::instance().findEnum(typeid(E));
-        if (j.is_number_integer()) {
-            std::underlying_type_t<E> raw{};
-            detail::readInteger(j, raw, ctx);
-            out = static_cast<E>(raw);
-            return;
-        }
-        if (j.is_string() && info) {
-            if (const long long* v = info->valueOf(j.get<std::string>())) {
-                out = static_cast<E>(*v);
-                return;
-            }
-            return ctx.error(fmt::format("unknown {} value {}", info->name, describeJson(j)));
-        }
-        ctx.error("expected an enumeration name or number, got " + describeJson(j));
-    }
-    static Json write(const E& v, WriteContext&) {
-        const EnumInfo* info = TypeRegistry::instance().findEnum(typeid(E));
-        if (info) {
-            if (const std::string* n = info->nameOf(static_cast<long long>(v))) return *n;
-        }
-        return static_cast<long long>(v);
-    }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-    static void read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.error("expected an array, got " + describeJson(j));
-        // Size first, then read in place: references into elements must not move afterwards.
-        out.clear();
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            ReadContext::Step step(ctx, i);
-            Codec<T>::read(j[i], out[i], ctx);
-        }
-    }
-    static Json write(const std::vector<T>& v, WriteContext& ctx) {
-        Json a = Json::array();
-        for (const auto& e : v)
-            a.push_back(Codec<T>::write(e, ctx));
-        return a;
-    }
-};
-
-template <>
-struct Codec<Ref<Node>> {
-    static void read(const Json& j, Ref<Node>& out, ReadContext& ctx) {
-        out.reset();
-        if (j.is_null()) return;
-        ObjectId id;
-        if (readObjectHandle(j, id)) {
-            out = Ref<Node>(static_cast<Node*>(Object::resolve(id)));
-            return;
-        }
-        if (!j.is_string()) return ctx.error("expected a node path, got " + describeJson(j));
-        std::string text = j.get<std::string>();
-        Ref<Node>* target = &out;
-        ctx.defer([target, text](ReadContext& c) {
-            *target = Ref<Node>(static_cast<Node*>(detail::resolveReference(c, text, nullptr, true)));
-        });
-    }
-    static Json write(const Ref<Node>& r, WriteContext& ctx) { return ctx.nodeReference(r.get()); }
-};
-
-template <class T>
-struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static void read(const Json& j, Ref<T>& out, ReadContext& ctx) {
-        out.reset();
-        if (j.is_null()) return;
-        ObjectId id;
-        if (readObjectHandle(j, id)) {
-            out = Ref<T>(dynamic_cast<T*>(Object::resolve(id)));
-            return;
-        }
-        if (!j.is_string()) return ctx.error("expected a component reference, got " + describeJson(j));
-        std::string text = j.get<std::string>();
-        Ref<T>* target = &out;
-        ctx.defer([target, text](ReadContext& c) {
-            auto matches = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
-            Object* o = detail::resolveReference(c, text, matches, false);
-            *target = Ref<T>(o ? dynamic_cast<T*>(o) : nullptr);
-        });
-    }
-    static Json write(const Ref<T>& r, WriteContext& ctx) {
-        T* c = r.get();
-        if (!c) return nullptr;
-        const TypeInfo* info = TypeRegistry::instance().find(typeid(*c));
-        return ctx.componentReference(c, c->node(), info ? info->name : std::string());
-    }
-};
-
-template <class T>
-struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static void read(const Json& j, T*& out, ReadContext& ctx) {
-        out = nullptr;
-        if (j.is_null()) return;
-        out = dynamic_cast<T*>(detail::readAsset(j, ctx, TypeRegistry::instance().find(typeid(T))));
-    }
-    static Json write(T* const& v, WriteContext&) {
-        return v ? Json("asset:" + v->assetName()) : Json(nullptr);
-    }
-};
-
-template <>
-struct Codec<TemplateRef> {
-    static void read(const Json& j, TemplateRef& out, ReadContext& ctx) {
-        out.tmpl = j.is_null() ? nullptr : detail::readTemplate(j, ctx);
-    }
-    static Json write(const TemplateRef& v, WriteContext&) {
-        return v.tmpl ? Json("template:" + v.tmpl->name) : Json(nullptr);
-    }
-};
-
-template <class... A>
-struct Codec<Event<A...>> {
-    static void read(const Json& j, Event<A...>& out, ReadContext& ctx) {
-        out.clearPersistent();
-        static const Signature arguments = detail::signatureOf<A...>();
-        detail::readBindings(j, ctx, arguments,
-                             [&out](PersistentCall call) { out.addPersistent(std::move(call)); });
-    }
-    static Json write(const Event<A...>& v, WriteContext& ctx) {
-        return detail::writeBindings(v.persistentCalls(), ctx);
-    }
-};
-
-namespace detail {
 template <class T>
 struct IsEvent : std::false_type {};
 template <class... A>
@@ -362,7 +117,200 @@ template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsGlmVector : std::false_type {};
+template <int N>
+struct IsGlmVector<glm::vec<N, float, glm::defaultp>> : std::bool_constant<(N >= 2 && N <= 4)> {};
 
+/// A record inside components, read field by field through its own describe().
+template <class T>
+concept DescribedStruct = std::is_class_v<T> && requires(Schema<T>& s) {
+    T::describe(s);
+} && !std::is_base_of_v<Component, T> && !std::is_base_of_v<Asset, T>;
+
+/// Types whose codec this header builds itself.
+template <class T>
+inline constexpr bool kBuiltinCodec = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                      std::is_same_v<T, std::string> || IsGlmVector<T>::value ||
+                                      std::is_same_v<T, glm::quat> || std::is_same_v<T, TemplateRef> ||
+                                      IsVector<T>::value || IsRef<T>::value || IsEvent<T>::value ||
+                                      (std::is_pointer_v<T> &&
+                                       std::is_base_of_v<Asset, std::remove_pointer_t<T>>);
+
+/// A type's own Codec<T> (the generic ones of CodecJson.h say so with `kGeneric`).
+template <class T>
+concept CustomCodec = requires(const Json& j, T& value, ReadContext& ctx) {
+    Codec<T>::read(j, value, ctx);
+}
+&&!requires {
+    Codec<T>::kGeneric;
+};
+
+// The codecs of the content library (defined in Codec.cpp).
+const FieldCodec& boolCodec();
+const FieldCodec& integerCodec(std::size_t size, bool isSigned);
+const FieldCodec& realCodec(std::size_t size);
+const FieldCodec& stringCodec();
+const FieldCodec& vectorCodec(int components);  ///< glm::vec2/3/4
+const FieldCodec& quatCodec();
+const FieldCodec& nodeReferenceCodec();
+const FieldCodec& templateCodec();
+/// "#RRGGBB" or "#RRGGBBAA" into a colour.
+void readHexColour(const std::string& text, glm::vec4& out, ReadContext& ctx);
+
+struct EnumOps {
+    std::type_index type;
+    /// Reads a number in the range of the underlying type.
+    void (*readNumber)(const Json& j, void* value, ReadContext& ctx);
+    void (*store)(void* value, long long v);
+    long long (*load)(const void* value);
+};
+void readEnum(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx);
+void writeEnum(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+
+struct ListOps {
+    const FieldCodec* element;
+    std::size_t (*size)(const void* list);
+    void (*resize)(void* list, std::size_t n);
+    void* (*at)(void* list, std::size_t i);
+};
+void readList(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx);
+void writeList(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+
+struct ComponentReferenceOps {
+    bool (*matches)(Object* o);
+    void (*set)(void* ref, Object* target);
+    Component* (*get)(const void* ref);
+};
+void readComponentReference(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx);
+void writeComponentReference(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+
+struct AssetOps {
+    std::type_index type;
+    void (*set)(void* field, Asset* asset);
+    Asset* (*get)(const void* field);
+};
+void readAssetField(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx);
+void writeAssetField(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+
+struct EventOps {
+    const Signature* arguments;
+    void (*clear)(void* event);
+    void (*add)(void* event, PersistentCall call);
+    const std::vector<PersistentCall>& (*calls)(const void* event);
+};
+void readEvent(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx);
+void writeEvent(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+
+struct StructOps {
+    const TypeInfo* (*info)();
+};
+void readStruct(const FieldCodec& self, const Json& j, void* value, ReadContext& ctx);
+void writeStruct(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+
+template <class T>
+void readCustom(const FieldCodec&, const Json& j, void* value, ReadContext& ctx) {
+    Codec<T>::read(j, *static_cast<T*>(value), ctx);
+}
+/// Defined in CodecJson.h: returning the JSON value needs the complete type.
+template <class T>
+void writeCustom(const FieldCodec& self, const void* value, Json& out, WriteContext& ctx);
+}  // namespace detail
+
+/// True when content can give a value of type D (it has a codec).
+template <class D>
+inline constexpr bool kReadable =
+    detail::kBuiltinCodec<D> || detail::CustomCodec<D> || detail::DescribedStruct<D>;
+
+/// The codec of fields of type T.
+template <class T>
+const FieldCodec& codecOf() {
+    using namespace detail;
+    // A type's own codec comes first, as for enums with a content form of their own (key codes).
+    if constexpr (CustomCodec<T>) {
+        static const FieldCodec codec{&readCustom<T>, &writeCustom<T>, nullptr};
+        return codec;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return boolCodec();
+    } else if constexpr (std::is_integral_v<T>) {
+        return integerCodec(sizeof(T), std::is_signed_v<T>);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        static_assert(sizeof(T) == sizeof(float) || sizeof(T) == sizeof(double),
+                      "float or double fields only");
+        return realCodec(sizeof(T));
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        static const EnumOps ops{
+            typeid(T),
+            [](const Json& j, void* value, ReadContext& ctx) {
+                U raw{};
+                const FieldCodec& number = codecOf<U>();
+                number.read(number, j, &raw, ctx);
+                *static_cast<T*>(value) = static_cast<T>(raw);
+            },
+            [](void* value, long long v) { *static_cast<T*>(value) = static_cast<T>(v); },
+            [](const void* value) { return static_cast<long long>(*static_cast<const T*>(value)); }};
+        static const FieldCodec codec{&readEnum, &writeEnum, &ops};
+        return codec;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return stringCodec();
+    } else if constexpr (IsGlmVector<T>::value) {
+        return vectorCodec(T::length());
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+        return quatCodec();
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        return templateCodec();
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename T::value_type;
+        static_assert(!std::is_same_v<E, bool>, "lists of bool are not addressable: use a list of int");
+        static const ListOps ops{&codecOf<E>(),
+                                 [](const void* l) { return static_cast<const T*>(l)->size(); },
+                                 [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); },
+                                 [](void* l, std::size_t i) -> void* { return &(*static_cast<T*>(l))[i]; }};
+        static const FieldCodec codec{&readList, &writeList, &ops};
+        return codec;
+    } else if constexpr (std::is_same_v<T, Ref<Node>>) {
+        return nodeReferenceCodec();
+    } else if constexpr (IsRef<T>::value) {
+        using C = std::remove_cvref_t<decltype(*std::declval<T>().get())>;
+        static_assert(std::is_base_of_v<Component, C>, "references name nodes or components");
+        static const ComponentReferenceOps ops{
+            [](Object* o) { return dynamic_cast<C*>(o) != nullptr; },
+            [](void* r, Object* o) { *static_cast<T*>(r) = T(o ? dynamic_cast<C*>(o) : nullptr); },
+            [](const void* r) -> Component* { return static_cast<const T*>(r)->get(); }};
+        static const FieldCodec codec{&readComponentReference, &writeComponentReference, &ops};
+        return codec;
+    } else if constexpr (IsEvent<T>::value) {
+        static const Signature arguments = []<class... A>(const Event<A...>*) {
+            return signatureOf<A...>();
+        }(static_cast<const T*>(nullptr));
+        static const EventOps ops{
+            &arguments, [](void* e) { static_cast<T*>(e)->clearPersistent(); },
+            [](void* e, PersistentCall call) { static_cast<T*>(e)->addPersistent(std::move(call)); },
+            [](const void* e) -> const std::vector<PersistentCall>& {
+                return static_cast<const T*>(e)->persistentCalls();
+            }};
+        static const FieldCodec codec{&readEvent, &writeEvent, &ops};
+        return codec;
+    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_pointer_t<T>>) {
+        using A = std::remove_pointer_t<T>;
+        static const AssetOps ops{typeid(std::remove_cv_t<A>),
+                                  [](void* f, Asset* a) { *static_cast<T*>(f) = dynamic_cast<A*>(a); },
+                                  [](const void* f) -> Asset* {
+                                      return const_cast<std::remove_cv_t<A>*>(*static_cast<const T*>(f));
+                                  }};
+        static const FieldCodec codec{&readAssetField, &writeAssetField, &ops};
+        return codec;
+    } else if constexpr (DescribedStruct<T>) {
+        static const StructOps ops{[] { return TypeRegistry::instance().ensureStruct<T>(); }};
+        static const FieldCodec codec{&readStruct, &writeStruct, &ops};
+        return codec;
+    } else {
+        static_assert(kAlwaysFalse<T>, "no content form for this field type: give it a Codec or describe()");
+    }
+}
+
+namespace detail {
 /// Copies one field value for a clone: references into the copied tree are remapped, event
 /// bindings are copied with remapped targets (code listeners stay with the original), records
 /// are copied field by field, everything else by assignment.
@@ -381,8 +329,7 @@ void copyValue(const M& source, M& target, const CopyMap& map) {
             call.target = map.remap(call.target);
             target.addPersistent(std::move(call));
         }
-    } else if constexpr (std::is_class_v<M> && requires(Schema<M> & s) { M::describe(s); } &&
-                         !std::is_base_of_v<Component, M> && !std::is_base_of_v<Asset, M>) {
+    } else if constexpr (DescribedStruct<M>) {
         const TypeInfo* info = TypeRegistry::instance().ensureStruct<M>();
         for (const FieldInfo& f : info->fields)
             f.copy(f, &target, &source, map);
@@ -391,22 +338,5 @@ void copyValue(const M& source, M& target, const CopyMap& map) {
     }
 }
 }  // namespace detail
-
-/// Registered plain structs (records inside components), read field by field.
-template <class T>
-    struct Codec < T,
-    std::enable_if_t < std::is_class_v<T>&& requires(Schema<T>& s) {
-    T::describe(s);
-} && !std::is_base_of_v<Component, T> && !std::is_base_of_v < Asset,
-    T >>> {static void read(const Json& j, T& out, ReadContext& ctx){
-              const TypeInfo* info = TypeRegistry::instance().ensureStruct<T>();
-readFields(*info, &out, j, ctx);
-}  // namespace engine
-static Json write(const T& v, WriteContext& ctx) {
-    const TypeInfo* info = TypeRegistry::instance().ensureStruct<T>();
-    return writeFields(*info, &v, ctx);
-}
-}
-;
 
 }  // namespace engine

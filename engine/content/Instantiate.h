@@ -8,13 +8,14 @@
 
 #include <string>
 
-#include "engine/content/Template.h"
+#include "engine/content/TemplateRef.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
 class Node;
 class Scene;
+struct Template;
 
 /// Builds a copy of `tmpl` at a world pose, under `parent` or as a root of the active scene.
 /// Returns nullptr after logging when the template has errors.

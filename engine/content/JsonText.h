@@ -3,7 +3,7 @@
 // JSON path of the value being read and the offending text, so a bad number such as 1e999
 // reads "/nodes/2/position/0: number out of range: 1e999" instead of aborting the game.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/DeferResets.h"
 #include "engine/content/Schema.h"
@@ -288,7 +289,7 @@ void NodeBuilder::readProperties(Node& node, const Json& j, ReadContext& ctx) {
             glm::vec3 s{1.0f};
             if (v.is_number()) {
                 float uniform = 1.0f;
-                detail::readReal(v, uniform, ctx);
+                Codec<float>::read(v, uniform, ctx);
                 s = glm::vec3(uniform);
             } else {
                 Codec<glm::vec3>::read(v, s, ctx);

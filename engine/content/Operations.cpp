@@ -1,10 +1,17 @@
 #include "engine/content/Operations.h"
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+bool detail::refuseArgument(const std::string& operation, const Json* argument, ReadContext& ctx) {
+    if (!argument || argument->is_null()) return false;
+    ctx.error("operation '" + operation + "' takes no argument, got " + describeJson(*argument));
+    return true;
+}
 
 bool callOperation(Runtime& runtime, std::string_view target, const std::optional<std::string>& argument,
                    std::string& error) {

@@ -1,6 +1,7 @@
 #include "engine/content/ReadContext.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Node.h"
 

@@ -3,7 +3,7 @@
 // owns the component being read (for relative references), and the references and event
 // bindings to resolve once the whole tree exists.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>

@@ -19,11 +19,10 @@
 
 namespace engine {
 
-/// True when content can write a value of type D (it has a codec).
-template <class D>
-inline constexpr bool kReadable = requires(const Json& j, D& d, ReadContext& ctx) {
-    Codec<D>::read(j, d, ctx);
-};
+namespace detail {
+/// The error for a constant given to an operation that takes none; false when there is none.
+bool refuseArgument(const std::string& operation, const Json* argument, ReadContext& ctx);
+}  // namespace detail
 
 template <class T>
 class Schema {
@@ -39,12 +38,7 @@ public:
         FieldInfo f;
         f.name = name;
         auto adjust = adjust_;
-        f.read = [member, adjust](void* o, const Json& j, ReadContext& ctx) {
-            Codec<M>::read(j, static_cast<C*>(adjust(o))->*member, ctx);
-        };
-        f.write = [member, adjust](const void* o, WriteContext& ctx) {
-            return Codec<M>::write(static_cast<C*>(adjust(const_cast<void*>(o)))->*member, ctx);
-        };
+        f.codec = &codecOf<M>();
         f.valueType = typeid(M);
         f.address = [member, adjust](const void* o) -> const void* {
             return &(static_cast<C*>(adjust(const_cast<void*>(o)))->*member);
@@ -78,10 +72,7 @@ public:
         op.arity = 0;
         std::string opName = name;
         op.prepare = [opName](const Json* arg, ReadContext& ctx) -> std::shared_ptr<const void> {
-            if (arg && !arg->is_null()) {
-                ctx.error("operation '" + opName + "' takes no argument, got " + describeJson(*arg));
-                return nullptr;
-            }
+            if (detail::refuseArgument(opName, arg, ctx)) return nullptr;
             return std::make_shared<int>(0);
         };
         auto adjust = adjust_;
@@ -108,7 +99,8 @@ public:
                 }
                 auto value = std::make_shared<D>();
                 const std::size_t before = ctx.errors().size();
-                Codec<D>::read(*arg, *value, ctx);
+                const FieldCodec& codec = codecOf<D>();
+                codec.read(codec, *arg, value.get(), ctx);
                 if (ctx.errors().size() != before) return nullptr;
                 return value;
             };

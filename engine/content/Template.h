@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/TemplateRef.h"
+
 namespace engine {
 
 class Node;
@@ -29,17 +31,6 @@ struct Template {
     mutable bool compiled = false;
     /// `name` as shared by every copy (see templateNameOf), set by the first copy.
     mutable const std::string* sharedName = nullptr;
-};
-
-/// A field that names a template: "template:projectiles/bullet" in content files.
-struct TemplateRef {
-    const Template* tmpl = nullptr;
-    explicit operator bool() const { return tmpl != nullptr; }
-    const std::string& name() const {
-        static const std::string none;
-        return tmpl ? tmpl->name : none;
-    }
-    friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.tmpl == b.tmpl; }
 };
 
 }  // namespace engine

@@ -18,13 +18,16 @@ class Object;
 class Asset;
 class WriteContext;
 class CopyMap;
+struct FieldCodec;
 
 struct FieldInfo {
     std::string name;
     /// Reads the JSON value into the field of `object` (a pointer to the registered type).
-    std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
+    void read(void* object, const Json& value, ReadContext& ctx) const;
     /// Writes the field's value as JSON.
-    std::function<Json(const void* object, WriteContext& ctx)> write;
+    Json write(const void* object, WriteContext& ctx) const;
+    /// How values of the field's type are read and written (see Codec.h).
+    const FieldCodec* codec = nullptr;
     /// The C++ type of the field and the address of its value inside `object`, for code that
     /// reads a named field directly (linked values) without going through JSON.
     std::type_index valueType = typeid(void);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/content/Asset.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 
@@ -112,6 +113,16 @@ const TypeInfo* TypeRegistry::typeOf(const Object& object) const {
 
 const TypeInfo* TypeRegistry::typeOfAsset(const Asset& asset) const {
     return find(typeid(asset));
+}
+
+void FieldInfo::read(void* object, const Json& value, ReadContext& ctx) const {
+    codec->read(*codec, value, const_cast<void*>(address(object)), ctx);
+}
+
+Json FieldInfo::write(const void* object, WriteContext& ctx) const {
+    Json out;
+    codec->write(*codec, address(object), out, ctx);
+    return out;
 }
 
 void readFields(const TypeInfo& type, void* object, const Json& j, ReadContext& ctx,

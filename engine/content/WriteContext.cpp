@@ -1,5 +1,7 @@
 #include "engine/content/WriteContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Node.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // copied subtree become paths from its root, references outside it stay handles to the same
 // live objects.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Content form of a key code: its canonical name ("Space", "LeftShift", "GamepadA") or its
 // integer value (32). Header-only, for libraries that read content.
 
-#include "engine/content/Codec.h"
+#include "engine/content/CodecJson.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/CodecJson.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

@@ -1,5 +1,6 @@
 #include "engine/render/scene/ModelRenderer.h"
 
+#include "engine/content/CodecJson.h"
 #include "engine/render/scene/MaterialPropertyId.h"
 
 #include <algorithm>

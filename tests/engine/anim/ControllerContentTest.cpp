@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Gradient.h"
+#include "engine/content/CodecJson.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Operations.h"
 #include "engine/content/Schema.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/CodecJson.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/WriteContext.h"
 #include "engine/core/Runtime.h"
