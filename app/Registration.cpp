@@ -14,6 +14,7 @@
 #include "mechs/control/ControlTypes.h"
 #include "mission/MissionTypes.h"
 #include "mission/destruction/DestructionTypes.h"
+#include "mission/world/MissionWorldTypes.h"
 #include "radar/RadarTypes.h"
 #include "services/online/OnlineTypes.h"
 #include "shell/ShellTypes.h"
@@ -44,6 +45,7 @@ void registerAllTypes() {
     Halden::Skirmish::registerAgentTypes();
     Halden::Skirmish::registerAiTypes();
     registerDestructionTypes();
+    registerMissionWorldTypes();
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@ class Detonator;
 /// The wanted-level actions of a detonator, on the detonator's own node. The detonator names the
 /// objects (its `star_two`, `enemy_one`, `enemy_two`, `star_three`, `star_five` fields); a level
 /// binds the detonator's events to these actions, for example a car's blast:
-///   "onDetonated": [{"target": "./#DetonatorWantedLevel", "call": "mode_three"}]
+///   "onDetonated": [{"target": "/Traffic/Car3/Blast#DetonatorWantedLevel", "call": "mode_three"}]
 /// The combat framework knows nothing of the mission world: the actions live here, not on the
 /// detonator.
 class DetonatorWantedLevel : public engine::Component {

@@ -22,3 +22,20 @@ void VehicleGun::fire() {
     if (distance > kRange || !shotTemplate || !fireslot) return;
     engine::instantiate(shotTemplate, fireslot->position(), fireslot->rotation());
 }
+
+template <class T>
+void VehicleGun::describeGun(engine::Schema<T>& s) {
+    s.field("shotTemplate", &VehicleGun::shotTemplate)
+        .field("fireslot", &VehicleGun::fireslot)
+        .field("distance", &VehicleGun::distance)
+        .field("one", &VehicleGun::one)
+        .field("two", &VehicleGun::two);
+}
+
+void vehicle_fire::describe(engine::Schema<vehicle_fire>& s) {
+    describeGun(s);
+}
+
+void vehicle_fire_new::describe(engine::Schema<vehicle_fire_new>& s) {
+    describeGun(s);
+}

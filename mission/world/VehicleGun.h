@@ -32,25 +32,17 @@ public:
     void fire();
 
 protected:
+    /// The fields both guns describe.
     template <class T>
     static void describeGun(engine::Schema<T>& s);
 };
 
-template <class T>
-void VehicleGun::describeGun(engine::Schema<T>& s) {
-    s.field("shotTemplate", &VehicleGun::shotTemplate)
-        .field("fireslot", &VehicleGun::fireslot)
-        .field("distance", &VehicleGun::distance)
-        .field("one", &VehicleGun::one)
-        .field("two", &VehicleGun::two);
-}
-
 class vehicle_fire : public VehicleGun {
 public:
-    static void describe(engine::Schema<vehicle_fire>& s) { describeGun(s); }
+    static void describe(engine::Schema<vehicle_fire>& s);
 };
 
 class vehicle_fire_new : public VehicleGun {
 public:
-    static void describe(engine::Schema<vehicle_fire_new>& s) { describeGun(s); }
+    static void describe(engine::Schema<vehicle_fire_new>& s);
 };
