@@ -157,20 +157,25 @@ TEST_F(VehicleGuns, AGunFiresEveryFifthOfASecondFromTheMuzzleWhileTheTargetIsInR
     EXPECT_FLOAT_EQ(g->distance, 10.0f);
 }
 
-TEST_F(VehicleGuns, DisablingAGunRemovesItsWholeObjectAndItsFiring) {
-    auto check = [this](VehicleGun* g) {
+TEST_F(VehicleGuns, DisablingAGunOrHidingItsObjectRemovesTheObjectAndItsFiring) {
+    auto check = [this](VehicleGun* g, bool hideObject) {
         frames(1);
         ASSERT_EQ(countRoots("Shot"), 1);
-        g->setEnabled(false);
+        if (hideObject) {
+            g->node()->setActive(false);
+        } else {
+            g->setEnabled(false);
+        }
         frames(1);
         EXPECT_EQ(scene_->find("Car"), nullptr);
         EXPECT_EQ(scene_->find("Car/Body"), nullptr);
         seconds(1.0f);
         EXPECT_EQ(countRoots("Shot"), 1) << "the schedule ends with the object";
+        clear();
     };
-    check(gun<vehicle_fire>(10.0f));
-    clear();
-    check(gun<vehicle_fire_new>(10.0f));
+    check(gun<vehicle_fire>(10.0f), false);
+    check(gun<vehicle_fire_new>(10.0f), false);
+    check(gun<vehicle_fire>(10.0f), true);
 }
 
 TEST_F(Spawners, AnEnabledVehicleDestructRemovesItsObjectAfterATenthOfASecond) {
