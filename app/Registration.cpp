@@ -14,6 +14,7 @@
 #include "mechs/control/ControlTypes.h"
 #include "mission/MissionTypes.h"
 #include "mission/destruction/DestructionTypes.h"
+#include "mission/world/MissionWorldTypes.h"
 #include "radar/RadarTypes.h"
 #include "services/ads/AdTypes.h"
 #include "services/online/OnlineTypes.h"
@@ -46,6 +47,7 @@ void registerAllTypes() {
     Halden::Skirmish::registerAgentTypes();
     Halden::Skirmish::registerAiTypes();
     registerDestructionTypes();
+    registerMissionWorldTypes();
 }
 
 }  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+template <class T>
+class Schema;
+}
+
+/// The level's police-car spawner. `police_car` is a hidden police car in the level: mode 2 shows
+/// that car itself (the gameplay controller reaches it through ShellServices::policeCar, which
+/// this component installs), and Police() brings in copies of it at `police_spawn`.
+class police_Ai_instance : public engine::Component {
+public:
+    /// The spawner created last (nullptr once it is destroyed).
+    static inline police_Ai_instance* instance = nullptr;
+
+    engine::Ref<engine::Node> police_car;
+    engine::Ref<engine::Node> police_spawn;
+
+    /// Becomes the instance when created, so it is there before any start hook of its scene
+    /// (the gameplay controller sets the modes up in its own).
+    void onCreate() override;
+    void onDestroy() override;
+
+    /// Spawns a copy of `police_car` at `police_spawn`'s position and rotation; the copy is shown
+    /// even though the original waits hidden. Returns it (nullptr when a reference is missing).
+    engine::Node* Police();
+
+    static void describe(engine::Schema<police_Ai_instance>& s);
+};
