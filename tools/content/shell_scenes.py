@@ -81,6 +81,46 @@ def outcome_banner(name, caption, role):
                 active=False)
 
 
+STAR = "/Canvas/HUD/Star/Star"
+WANTED = "/FreeMode/Wanted"
+
+
+def wanted_stars():
+    """The five wanted stars of mode 3, lit in turn by the mission world; the first brings a police car."""
+    stars = []
+    for i in range(1, 6):
+        comps = [rect((-140 + 70 * (i - 1), 0), (60, 60)), text("*", 56, ACCENT), {"type": "HudColour", "role": "Coin"}]
+        if i == 1:
+            comps.append({"type": "one_star", "police_cr": WANTED + "/PoliceCar"})
+        stars.append(node(f"Star{i}", comps, active=False))
+    return stars
+
+
+def wanted_player():
+    """The free modes' player: its trigger raises the first star, its sphere shows the stars and
+    scatters the people around it."""
+    return node("Player", [{"type": "phys_sphere_scr", "radius": 25, "star_one": STAR + "1",
+                            "star_four": STAR + "4", "helicopter": WANTED + "/Helicopter"}], [
+        node("WantedTrigger", [{"type": "Rigidbody", "isKinematic": True},
+                               {"type": "BoxCollider", "size": [3, 6, 3], "center": [0, 3, 0], "isTrigger": True},
+                               {"type": "colision_detect"}], layer=2)])  # rays and aim pass through it
+
+
+def wanted_level():
+    """What the wanted level brings in: the police car (shown by mode 2, copied by Police), the
+    robot spawner and the helicopter of the fourth star. The cars and the helicopter are
+    placeholders until the traffic work places the real ones."""
+    return node("Wanted", [{"type": "LEVEL_MISSION"}], [
+        node("PoliceCar", active=False),
+        node("PoliceSpawn", position=[40, 0, 60]),
+        node("PoliceSpawner", [{"type": "police_Ai_instance", "police_car": WANTED + "/PoliceCar",
+                                "police_spawn": WANTED + "/PoliceSpawn"}]),
+        node("RobotSpawn", position=[-40, 0, 80]),
+        node("RobotSpawner", [{"type": "robo_spawn", "_robo_ai_spawn": WANTED + "/RobotSpawn"}]),
+        node("Helicopter", position=[0, 40, 0], active=False),
+    ])
+
+
 def gameplay():
     levels = [level_block(i) for i in range(len(LEVELS))]
     robots = [robot(i) for i in range(len(ROBOTS))]
@@ -89,8 +129,7 @@ def gameplay():
             node("Timer", [rect((0, -70), (300, 100), (0.5, 1)), image(HUD_PLATE, raycastTarget=False)],
                  [label("Text", "00:00", (0, 0), (300, 100), 64)])]),
         node("Star", [rect((0, -180), (400, 70), (0.5, 1)), image(HUD_PLATE, raycastTarget=False)],
-             [node("Text", [rect((0, 0), (400, 70)), text("* * * * *", 48, ACCENT), {"type": "HudColour", "role": "Coin"}])],
-             active=False),
+             wanted_stars(), active=False),
         button("PauseButton", "II", (90, -70), "/GameController#ZN_GameController", "gamePause", (120, 100),
                anchor=(0, 1)),
         *counters("/Canvas/HUD"),
@@ -168,7 +207,8 @@ def gameplay():
         node("Robots", children=robots),
         *camera_rig(),
         # This sun lights the free modes, which play no level.
-        node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), node("Player"), city_sun(0)]),
+        node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), wanted_player(), wanted_level(),
+                                   city_sun(0)]),
         controller,
         ui,
     ]}
