@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/SceneGeometry.h"
@@ -78,16 +80,24 @@ void NavigationService::rebuild(Runtime& runtime, std::span<Collider* const> col
     nav::addColliders(colliders, geometry);
     for (const nav::NavArea& a : areas_) geometry.addArea(a);
     levelName_ = runtime.activeSceneName();
-    if (!colliders.empty()) levelName_ += "/" + nav::commonNodePath(colliders);
+    builtSignature_ = signature;
+    built_ = true;
+    ++buildCount_;
+    if (colliders.empty()) {
+        // Menus and empty scenes have nothing to walk on: no meshes, and nothing wrong.
+        for (nav::AgentKind kind : kKinds) {
+            meshes_[index(kind)].reset();
+            errors_[index(kind)] = fmt::format("'{}' has no static colliders", levelName_);
+        }
+        return;
+    }
+    levelName_ += "/" + nav::commonNodePath(colliders);
     for (nav::AgentKind kind : kKinds) {
         std::string& error = errors_[index(kind)];
         error.clear();
         meshes_[index(kind)] = nav::NavMesh::build(geometry, kind, levelName_, error);
         if (!meshes_[index(kind)]) log::error("{}; it plays with straight-line movement", error);
     }
-    builtSignature_ = signature;
-    built_ = true;
-    ++buildCount_;
 }
 
 void NavigationService::beginFrame(Runtime& runtime) {
@@ -121,6 +131,13 @@ bool NavigationService::nearestPoint(nav::AgentKind kind, const glm::vec3& point
     out = point;
     if (nav::NavMesh* m = mesh(kind)) return m->nearestPoint(point, out, searchExtents);
     return true;
+}
+
+glm::vec3 NavigationService::projectOntoMesh(nav::AgentKind kind, const glm::vec3& point) {
+    nav::NavMesh* m = currentMesh(kind);
+    glm::vec3 out = point;
+    if (m) m->nearestPoint(point, out);
+    return out;
 }
 
 bool NavigationService::raycast(nav::AgentKind kind, const glm::vec3& from, const glm::vec3& to,

@@ -8,6 +8,7 @@
 // runs, unless the static geometry and the areas are the same as at the last build (a mech spawning
 // rebuilds nothing). buildNow() does it at once.
 //
+// A scene without static colliders (a menu) has no meshes and logs nothing.
 // Failure: a kind whose mesh cannot be built (no static colliders, nothing walkable, a step that
 // fails) has no mesh: mesh(kind) is null, lastError(kind) names the level, the kind and the step, and
 // the error is logged once per build. Queries on it answer as if there were no obstacles (findPath
@@ -39,6 +40,11 @@ public:
     static NavigationService* current();
     /// The current service's mesh for `kind`, or null (no service, or no mesh).
     static nav::NavMesh* currentMesh(nav::AgentKind kind);
+
+    /// The current service's walkable point nearest to `point` for `kind` (a flank or patrol point
+    /// inside a building moves out beside it); `point` itself without a mesh or when nothing walkable
+    /// is near.
+    static glm::vec3 projectOntoMesh(nav::AgentKind kind, const glm::vec3& point);
 
     /// Areas marked on the meshes from the next build on (road, crossings, pavements); later ones win
     /// where they overlap. Marks the meshes stale when they differ from the areas in use.

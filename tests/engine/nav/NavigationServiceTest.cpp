@@ -52,7 +52,7 @@ protected:
 TEST_F(NavigationServiceTest, BuildsTheMeshesWhenALevelIsSwitchedOnAndOnlyWhenStaticGeometryChanges) {
     Node* level = wallLevel("Level3");
     frame();
-    // Nothing static yet: no mesh, the error names the scene, and queries answer as in open ground.
+    // Nothing static yet: no mesh, the reason names the scene, and queries answer as in open ground.
     EXPECT_EQ(nav_->mesh(AgentKind::Mech), nullptr);
     EXPECT_NE(nav_->lastError(AgentKind::Mech).find("'Town'"), std::string::npos) << nav_->lastError(AgentKind::Mech);
     std::array<glm::vec3, 16> corners;
