@@ -45,10 +45,16 @@ void NavGeometry::addBox(const glm::vec3& center, const glm::vec3& size, const g
     // Each face as two triangles over corner indices; the winding is fixed below so that every face
     // faces out (the top then reads as walkable, the bottom as not).
     static constexpr std::array<std::array<int, 4>, 6> kFaces{{
-        {0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5},
+        {0, 1, 3, 2},
+        {4, 5, 7, 6},
+        {0, 1, 5, 4},
+        {2, 3, 7, 6},
+        {0, 2, 6, 4},
+        {1, 3, 7, 5},
     }};
     const int base = static_cast<int>(vertices_.size() / 3);
-    for (const glm::vec3& c : corners) addVertex(c);
+    for (const glm::vec3& c : corners)
+        addVertex(c);
     for (const auto& f : kFaces) {
         const std::array<std::array<int, 3>, 2> tris{{{f[0], f[1], f[2]}, {f[0], f[2], f[3]}}};
         for (auto t : tris) {
@@ -62,10 +68,13 @@ void NavGeometry::addBox(const glm::vec3& center, const glm::vec3& size, const g
     }
 }
 
-void NavGeometry::addTriangles(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+void NavGeometry::addTriangles(const std::vector<glm::vec3>& vertices,
+                               const std::vector<std::uint32_t>& indices) {
     const int base = static_cast<int>(vertices_.size() / 3);
-    for (const glm::vec3& v : vertices) addVertex(v);
-    for (std::uint32_t i : indices) triangles_.push_back(base + static_cast<int>(i));
+    for (const glm::vec3& v : vertices)
+        addVertex(v);
+    for (std::uint32_t i : indices)
+        triangles_.push_back(base + static_cast<int>(i));
 }
 
 void NavGeometry::addGround(const glm::vec2& min, const glm::vec2& max, float y) {

@@ -31,7 +31,8 @@ struct NavArea {
 class NavGeometry {
 public:
     /// A box of full edge lengths `size` around `center`, turned by `rotation`.
-    void addBox(const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+    void addBox(const glm::vec3& center, const glm::vec3& size,
+                const glm::quat& rotation = glm::quat(1, 0, 0, 0));
     /// Triangles (three indices each) already in world space.
     void addTriangles(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices);
     /// A flat rectangle at height `y` facing up, from `min` to `max` on x and z.

@@ -15,8 +15,10 @@ static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the mesh keeps 32-bit po
 
 AgentSize agentSize(AgentKind kind) {
     switch (kind) {
-        case AgentKind::Pedestrian: return {0.35f, 1.8f, 0.4f, 45.0f};
-        case AgentKind::Mech: return {1.6f, 7.7f, 0.9f, 40.0f};
+        case AgentKind::Pedestrian:
+            return {0.35f, 1.8f, 0.4f, 45.0f};
+        case AgentKind::Mech:
+            return {1.6f, 7.7f, 0.9f, 40.0f};
     }
     return {};
 }
@@ -33,10 +35,13 @@ float areaCost(AgentKind kind, AreaType area) {
     if (kind == AgentKind::Pedestrian) {
         switch (area) {
             case AreaType::Ground:
-            case AreaType::Pavement: return 1.0f;
+            case AreaType::Pavement:
+                return 1.0f;
             // Dearer than the pavement, so people cross straight over instead of walking along it.
-            case AreaType::Crossing: return 2.0f;
-            case AreaType::Road: return -1.0f;
+            case AreaType::Crossing:
+                return 2.0f;
+            case AreaType::Road:
+                return -1.0f;
         }
     }
     // Mechs keep to the road where they can: the pavements are where the people are.
@@ -57,7 +62,11 @@ glm::vec3 toGlm(const float* v) {
 }  // namespace
 
 NavMesh::NavMesh(AgentKind kind, dtNavMesh* mesh)
-    : kind_(kind), serial_(g_nextSerial++), mesh_(mesh), query_(dtAllocNavMeshQuery()), filter_(std::make_unique<dtQueryFilter>()) {
+    : kind_(kind),
+      serial_(g_nextSerial++),
+      mesh_(mesh),
+      query_(dtAllocNavMeshQuery()),
+      filter_(std::make_unique<dtQueryFilter>()) {
     unsigned short include = kFlagWalk;
     if (areaCost(kind, AreaType::Road) >= 0.0f) include |= kFlagRoad;
     filter_->setIncludeFlags(include);
@@ -83,7 +92,22 @@ std::size_t NavMesh::polygonCount() const {
     return count;
 }
 
-bool NavMesh::nearestPoly(const glm::vec3& point, const glm::vec3& extents, unsigned int& ref, glm::vec3& out) {
+std::uint64_t NavMesh::contentHash() const {
+    std::uint64_t h = 14695981039346656037ull;
+    const dtNavMesh* mesh = mesh_;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int b = 0; b < tile->dataSize; ++b) {
+            h ^= tile->data[b];
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+bool NavMesh::nearestPoly(const glm::vec3& point, const glm::vec3& extents, unsigned int& ref,
+                          glm::vec3& out) {
     float nearest[3];
     ref = 0;
     const dtStatus status = query_->findNearestPoly(&point.x, &extents.x, filter_.get(), &ref, nearest);
@@ -107,23 +131,25 @@ PathResult NavMesh::findPath(const glm::vec3& from, const glm::vec3& to, std::sp
     glm::vec3 end;
     if (!nearestPoly(from, extents, startRef, start) || !nearestPoly(to, extents, endRef, end)) return result;
     int polyCount = 0;
-    const dtStatus status =
-        query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys_, &polyCount, kMaxPathPolys);
+    const dtStatus status = query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys_,
+                                             &polyCount, kMaxPathPolys);
     if (dtStatusFailed(status) || polyCount == 0) return result;
     // A partial path ends on the reachable polygon nearest the goal: aim for its closest point.
     glm::vec3 goal = end;
     const bool reached = polys_[polyCount - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
     if (!reached) {
         float closest[3];
-        if (dtStatusFailed(query_->closestPointOnPoly(polys_[polyCount - 1], &end.x, closest, nullptr))) return result;
+        if (dtStatusFailed(query_->closestPointOnPoly(polys_[polyCount - 1], &end.x, closest, nullptr)))
+            return result;
         goal = toGlm(closest);
     }
     const int maxCorners = static_cast<int>(std::min<std::size_t>(corners.size(), kMaxPathPolys));
     int cornerCount = 0;
-    const dtStatus straight = query_->findStraightPath(&start.x, &goal.x, polys_, polyCount, straight_, nullptr,
-                                                       nullptr, &cornerCount, maxCorners);
+    const dtStatus straight = query_->findStraightPath(&start.x, &goal.x, polys_, polyCount, straight_,
+                                                       nullptr, nullptr, &cornerCount, maxCorners);
     if (dtStatusFailed(straight) || cornerCount == 0) return result;
-    for (int i = 0; i < cornerCount; ++i) corners[static_cast<std::size_t>(i)] = toGlm(&straight_[i * 3]);
+    for (int i = 0; i < cornerCount; ++i)
+        corners[static_cast<std::size_t>(i)] = toGlm(&straight_[i * 3]);
     result.count = static_cast<std::size_t>(cornerCount);
     // A goal off the mesh (inside a building) is not reached by walking to the point beside it.
     const bool goalOnMesh = glm::length(glm::vec2(end.x - to.x, end.z - to.z)) <= kOnMeshDistance;
@@ -143,8 +169,8 @@ bool NavMesh::raycast(const glm::vec3& from, const glm::vec3& to, NavRayHit& hit
     float t = 0.0f;
     float normal[3] = {0.0f, 0.0f, 0.0f};
     int visited = 0;
-    const dtStatus status =
-        query_->raycast(startRef, &start.x, &to.x, filter_.get(), &t, normal, polys_, &visited, kMaxPathPolys);
+    const dtStatus status = query_->raycast(startRef, &start.x, &to.x, filter_.get(), &t, normal, polys_,
+                                            &visited, kMaxPathPolys);
     if (dtStatusFailed(status)) {
         hit.position = start;
         hit.fraction = 0.0f;

@@ -45,8 +45,8 @@ class NavMesh {
 public:
     /// Builds the mesh of `geometry` for `kind`. Returns null with `error` set (naming `levelName`, the
     /// kind and the step that failed) when there is no geometry or a step fails.
-    static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, AgentKind kind, std::string_view levelName,
-                                          std::string& error);
+    static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, AgentKind kind,
+                                          std::string_view levelName, std::string& error);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
@@ -55,6 +55,9 @@ public:
     /// Unique to this mesh within the process: followers see a rebuilt mesh as new.
     std::uint64_t serial() const { return serial_; }
     std::size_t polygonCount() const;
+    /// A hash of every tile's data: equal for meshes built from the same geometry, whatever the build's
+    /// thread timing.
+    std::uint64_t contentHash() const;
 
     /// The walkable point nearest to `point` within `searchExtents` (half sizes) of it; false when
     /// there is none (`out` untouched).

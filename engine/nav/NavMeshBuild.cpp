@@ -7,8 +7,11 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,6 +26,8 @@ namespace {
 /// Cells along a tile's side (the border around it is extra).
 constexpr int kTileCells = 128;
 constexpr int kMaxVertsPerPoly = 6;
+/// Threads building tiles at once, the calling one included.
+constexpr std::size_t kMaxBuildThreads = 4;
 
 struct HeightfieldDeleter {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -78,7 +83,6 @@ std::vector<unsigned char> triangleAreas(const NavGeometry& geometry, float maxS
 }
 
 struct TileBuild {
-    rcContext& context;
     const NavGeometry& geometry;
     const std::vector<unsigned char>& areas;
     AgentKind kind;
@@ -86,7 +90,8 @@ struct TileBuild {
 
 /// The Detour data of tile (tx, tz), or null when it holds nothing walkable. `failed` names the step
 /// that failed.
-unsigned char* buildTile(const TileBuild& b, rcConfig c, int tx, int tz, int& size, const char*& failed) {
+unsigned char* buildTile(rcContext& context, const TileBuild& b, rcConfig c, int tx, int tz, int& size,
+                         const char*& failed) {
     const float tileWorld = static_cast<float>(c.tileSize) * c.cs;
     const float border = static_cast<float>(c.borderSize) * c.cs;
     const float originX = c.bmin[0];
@@ -99,27 +104,29 @@ unsigned char* buildTile(const TileBuild& b, rcConfig c, int tx, int tz, int& si
     failed = nullptr;
 
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&b.context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
+    if (!solid || !rcCreateHeightfield(&context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
         failed = "the heightfield";
         return nullptr;
     }
     const int vertexCount = static_cast<int>(b.geometry.vertices().size() / 3);
-    if (!rcRasterizeTriangles(&b.context, b.geometry.vertices().data(), vertexCount, b.geometry.triangles().data(),
-                              b.areas.data(), static_cast<int>(b.areas.size()), *solid, c.walkableClimb)) {
+    if (!rcRasterizeTriangles(&context, b.geometry.vertices().data(), vertexCount,
+                              b.geometry.triangles().data(), b.areas.data(), static_cast<int>(b.areas.size()),
+                              *solid, c.walkableClimb)) {
         failed = "rasterising the colliders";
         return nullptr;
     }
-    rcFilterLowHangingWalkableObstacles(&b.context, c.walkableClimb, *solid);
-    rcFilterLedgeSpans(&b.context, c.walkableHeight, c.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&b.context, c.walkableHeight, *solid);
+    rcFilterLowHangingWalkableObstacles(&context, c.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, c.walkableHeight, c.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, c.walkableHeight, *solid);
 
     RcPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&b.context, c.walkableHeight, c.walkableClimb, *solid, *compact)) {
+    if (!compact ||
+        !rcBuildCompactHeightfield(&context, c.walkableHeight, c.walkableClimb, *solid, *compact)) {
         failed = "the compact heightfield";
         return nullptr;
     }
     solid.reset();
-    if (!rcErodeWalkableArea(&b.context, c.walkableRadius, *compact)) {
+    if (!rcErodeWalkableArea(&context, c.walkableRadius, *compact)) {
         failed = "eroding by the walker's radius";
         return nullptr;
     }
@@ -127,29 +134,31 @@ unsigned char* buildTile(const TileBuild& b, rcConfig c, int tx, int tz, int& si
     for (const NavArea& area : b.geometry.areas()) {
         if (area.outline.size() < 3) continue;
         outline.clear();
-        for (const glm::vec2& p : area.outline) outline.insert(outline.end(), {p.x, 0.0f, p.y});
-        rcMarkConvexPolyArea(&b.context, outline.data(), static_cast<int>(area.outline.size()), area.minY, area.maxY,
-                             static_cast<unsigned char>(area.type), *compact);
+        for (const glm::vec2& p : area.outline)
+            outline.insert(outline.end(), {p.x, 0.0f, p.y});
+        rcMarkConvexPolyArea(&context, outline.data(), static_cast<int>(area.outline.size()), area.minY,
+                             area.maxY, static_cast<unsigned char>(area.type), *compact);
     }
-    if (!rcBuildDistanceField(&b.context, *compact) ||
-        !rcBuildRegions(&b.context, *compact, c.borderSize, c.minRegionArea, c.mergeRegionArea)) {
+    if (!rcBuildDistanceField(&context, *compact) ||
+        !rcBuildRegions(&context, *compact, c.borderSize, c.minRegionArea, c.mergeRegionArea)) {
         failed = "the regions";
         return nullptr;
     }
     RcPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&b.context, *compact, c.maxSimplificationError, c.maxEdgeLen, *contours)) {
+    if (!contours ||
+        !rcBuildContours(&context, *compact, c.maxSimplificationError, c.maxEdgeLen, *contours)) {
         failed = "the contours";
         return nullptr;
     }
     if (contours->nconts == 0) return nullptr;
     RcPtr<rcPolyMesh> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&b.context, *contours, c.maxVertsPerPoly, *polys)) {
+    if (!polys || !rcBuildPolyMesh(&context, *contours, c.maxVertsPerPoly, *polys)) {
         failed = "the polygons";
         return nullptr;
     }
     RcPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&b.context, *polys, *compact, c.detailSampleDist, c.detailSampleMaxError, *detail)) {
+    if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, c.detailSampleDist,
+                                          c.detailSampleMaxError, *detail)) {
         failed = "the detail mesh";
         return nullptr;
     }
@@ -264,16 +273,48 @@ void keepLargestPiece(dtNavMesh& mesh) {
     }
 }
 
+struct TileResult {
+    unsigned char* data = nullptr;
+    int size = 0;
+    const char* failed = nullptr;
+    TileResult() = default;
+    TileResult(const TileResult&) = delete;
+    TileResult& operator=(const TileResult&) = delete;
+    ~TileResult() { dtFree(data); }
+};
+
+/// Builds every tile, spread over a few threads (tiles are independent of each other).
+void buildTiles(const TileBuild& build, const rcConfig& config, int tilesX, std::vector<TileResult>& tiles) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        rcContext context(false);
+        for (std::size_t i = next++; i < tiles.size(); i = next++) {
+            TileResult& t = tiles[i];
+            const int tx = static_cast<int>(i) % tilesX;
+            const int tz = static_cast<int>(i) / tilesX;
+            t.data = buildTile(context, build, config, tx, tz, t.size, t.failed);
+        }
+    };
+    const unsigned int hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({kMaxBuildThreads - 1, hardware - 1, tiles.size() - 1});
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+}
+
 unsigned int ceilLog2(unsigned int v) {
     unsigned int bits = 0;
-    while ((1u << bits) < v) ++bits;
+    while ((1u << bits) < v)
+        ++bits;
     return bits;
 }
 
 }  // namespace
 
-std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, AgentKind kind, std::string_view levelName,
-                                        std::string& error) {
+std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, AgentKind kind,
+                                        std::string_view levelName, std::string& error) {
     const auto fail = [&](std::string_view why) {
         error = fmt::format("navigation mesh of level '{}' for {}s: {}", levelName, agentKindName(kind), why);
         return nullptr;
@@ -304,21 +345,21 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, AgentKind k
     if (dtStatusFailed(raw->init(&params))) return fail("the mesh parameters were refused");
     mesh->query_->init(raw, 2048);
 
-    rcContext context(false);
     const std::vector<unsigned char> areas = triangleAreas(geometry, config.walkableSlopeAngle);
-    const TileBuild build{context, geometry, areas, kind};
-    for (int tz = 0; tz < tilesZ; ++tz) {
-        for (int tx = 0; tx < tilesX; ++tx) {
-            int size = 0;
-            const char* failed = nullptr;
-            unsigned char* data = buildTile(build, config, tx, tz, size, failed);
-            if (failed) return fail(fmt::format("tile ({}, {}): {} could not be built", tx, tz, failed));
-            if (!data) continue;
-            if (dtStatusFailed(raw->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                return fail(fmt::format("tile ({}, {}) was refused", tx, tz));
-            }
+    const TileBuild build{geometry, areas, kind};
+    std::vector<TileResult> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    buildTiles(build, config, tilesX, tiles);
+    // Added in tile order whatever order the workers finished in: the same mesh every time.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        TileResult& t = tiles[i];
+        const int tx = static_cast<int>(i) % tilesX;
+        const int tz = static_cast<int>(i) / tilesX;
+        if (t.failed) return fail(fmt::format("tile ({}, {}): {} could not be built", tx, tz, t.failed));
+        if (!t.data) continue;
+        if (dtStatusFailed(raw->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            return fail(fmt::format("tile ({}, {}) was refused", tx, tz));
         }
+        t.data = nullptr;  // the mesh owns it now
     }
     if (mesh->polygonCount() == 0) return fail("nothing is walkable");
     keepLargestPiece(*raw);

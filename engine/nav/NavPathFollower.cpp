@@ -50,7 +50,8 @@ glm::vec3 NavPathFollower::steerPoint(NavMesh* mesh, const glm::vec3& position, 
         // No walkable point near the walker or the goal: head straight for the goal.
         if (count_ == 0) return goal;
     }
-    while (next_ + 1 < count_ && flatDistance(position, corners_[next_]) < reach_) ++next_;
+    while (next_ + 1 < count_ && flatDistance(position, corners_[next_]) < reach_)
+        ++next_;
     // The last corner of a complete path is the goal projected onto the mesh: steer at the goal itself,
     // so callers measuring arrival against their goal see it reached.
     if (next_ + 1 == count_ && complete_) return goal;
@@ -58,7 +59,8 @@ glm::vec3 NavPathFollower::steerPoint(NavMesh* mesh, const glm::vec3& position, 
 }
 
 bool NavPathFollower::atUnreachableEnd(const glm::vec3& position) const {
-    return count_ > 0 && !complete_ && next_ + 1 == count_ && flatDistance(position, corners_[next_]) < reach_;
+    return count_ > 0 && !complete_ && next_ + 1 == count_ &&
+           flatDistance(position, corners_[next_]) < reach_;
 }
 
 }  // namespace engine::nav

@@ -75,10 +75,12 @@ bool NavigationService::buildNow(Runtime& runtime) {
     return meshes_[0] && meshes_[1];
 }
 
-void NavigationService::rebuild(Runtime& runtime, std::span<Collider* const> colliders, std::uint64_t signature) {
+void NavigationService::rebuild(Runtime& runtime, std::span<Collider* const> colliders,
+                                std::uint64_t signature) {
     nav::NavGeometry geometry;
     nav::addColliders(colliders, geometry);
-    for (const nav::NavArea& a : areas_) geometry.addArea(a);
+    for (const nav::NavArea& a : areas_)
+        geometry.addArea(a);
     levelName_ = runtime.activeSceneName();
     builtSignature_ = signature;
     built_ = true;

@@ -35,7 +35,8 @@ void mix(std::uint64_t& h, std::uint64_t v) {
 }
 
 void mixFloats(std::uint64_t& h, const float* values, int count) {
-    for (int i = 0; i < count; ++i) mix(h, std::bit_cast<std::uint32_t>(values[i]));
+    for (int i = 0; i < count; ++i)
+        mix(h, std::bit_cast<std::uint32_t>(values[i]));
 }
 
 }  // namespace
@@ -60,9 +61,9 @@ std::uint64_t geometrySignature(std::span<Collider* const> colliders) {
         }
         const glm::vec3 p = c->node()->position();
         const glm::quat q = c->node()->rotation();
-        const float values[] = {p.x,          p.y,          p.z,         q.w,     q.x,     q.y,     q.z,
-                                s.center.x,   s.center.y,   s.center.z,  s.size.x, s.size.y, s.size.z, s.scale.x,
-                                s.scale.y,    s.scale.z,    s.radius,    s.height};
+        const float values[] = {p.x,      p.y,        p.z,        q.w,        q.x,      q.y,
+                                q.z,      s.center.x, s.center.y, s.center.z, s.size.x, s.size.y,
+                                s.size.z, s.scale.x,  s.scale.y,  s.scale.z,  s.radius, s.height};
         mix(h, static_cast<std::uint64_t>(s.type));
         mixFloats(h, values, static_cast<int>(std::size(values)));
         if (s.mesh) {
@@ -86,17 +87,23 @@ void addColliders(std::span<Collider* const> colliders, NavGeometry& out) {
         const glm::quat rotation = node.rotation();
         const glm::vec3 center = position + rotation * (s.center * s.scale);
         switch (s.type) {
-            case physics::ShapeType::Box: out.addBox(center, glm::abs(s.size * s.scale), rotation); break;
+            case physics::ShapeType::Box:
+                out.addBox(center, glm::abs(s.size * s.scale), rotation);
+                break;
             case physics::ShapeType::Sphere:
-            case physics::ShapeType::Capsule: out.addBox(center, roundShapeSize(s), rotation); break;
+            case physics::ShapeType::Capsule:
+                out.addBox(center, roundShapeSize(s), rotation);
+                break;
             case physics::ShapeType::TriangleMesh: {
                 if (!s.mesh) break;
                 vertices.clear();
-                for (const glm::vec3& v : s.mesh->vertices()) vertices.push_back(center + rotation * (v * s.scale));
+                for (const glm::vec3& v : s.mesh->vertices())
+                    vertices.push_back(center + rotation * (v * s.scale));
                 indices.assign(s.mesh->indices().begin(), s.mesh->indices().end());
                 // A mirroring scale turns the faces inside out: wind them back.
                 if (s.scale.x * s.scale.y * s.scale.z < 0.0f) {
-                    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+                    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+                        std::swap(indices[i + 1], indices[i + 2]);
                 }
                 out.addTriangles(vertices, indices);
                 break;
@@ -111,7 +118,8 @@ std::string commonNodePath(std::span<Collider* const> colliders) {
     std::vector<const Node*> chain;
     for (const Collider* c : colliders) {
         chain.clear();
-        for (const Node* n = c->node(); n; n = n->parent()) chain.push_back(n);
+        for (const Node* n = c->node(); n; n = n->parent())
+            chain.push_back(n);
         std::reverse(chain.begin(), chain.end());
         if (first) {
             common = chain;
@@ -119,7 +127,8 @@ std::string commonNodePath(std::span<Collider* const> colliders) {
             continue;
         }
         std::size_t keep = 0;
-        while (keep < common.size() && keep < chain.size() && common[keep] == chain[keep]) ++keep;
+        while (keep < common.size() && keep < chain.size() && common[keep] == chain[keep])
+            ++keep;
         common.resize(keep);
     }
     if (common.empty()) return "scene";

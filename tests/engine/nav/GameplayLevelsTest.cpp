@@ -48,7 +48,8 @@ TEST_P(GameplayLevels, BuildMeshesAMechCanWalkTheAutopilotRouteOn) {
     glm::vec3 from = spawn->position();
     std::array<glm::vec3, 64> corners;
     for (std::size_t i = 0; i < route->childCount(); ++i) {
-        const glm::vec3 to = NavigationService::projectOntoMesh(nav::AgentKind::Mech, route->child(i)->position());
+        const glm::vec3 to =
+            NavigationService::projectOntoMesh(nav::AgentKind::Mech, route->child(i)->position());
         const nav::PathResult path = nav->findPath(nav::AgentKind::Mech, from, to, corners);
         EXPECT_TRUE(path.complete) << "to waypoint " << i << " at " << to.x << ", " << to.z;
         from = to;

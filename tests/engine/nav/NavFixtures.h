@@ -22,7 +22,8 @@ inline NavGeometry wallWorld() {
 }
 
 /// True when the segment a-b passes through the box's footprint (x, z), sampled every 5 cm.
-inline bool crossesFootprint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& min, const glm::vec3& max) {
+inline bool crossesFootprint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& min,
+                             const glm::vec3& max) {
     const int steps = std::max(1, static_cast<int>(glm::length(b - a) / 0.05f));
     for (int i = 0; i <= steps; ++i) {
         const glm::vec3 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
@@ -31,7 +32,8 @@ inline bool crossesFootprint(const glm::vec3& a, const glm::vec3& b, const glm::
     return false;
 }
 
-inline bool pathCrossesFootprint(std::span<const glm::vec3> corners, const glm::vec3& min, const glm::vec3& max) {
+inline bool pathCrossesFootprint(std::span<const glm::vec3> corners, const glm::vec3& min,
+                                 const glm::vec3& max) {
     for (std::size_t i = 1; i < corners.size(); ++i) {
         if (crossesFootprint(corners[i - 1], corners[i], min, max)) return true;
     }

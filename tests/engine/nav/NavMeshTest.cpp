@@ -22,7 +22,9 @@ std::unique_ptr<NavMesh> buildOrFail(const NavGeometry& g, AgentKind kind) {
 
 class EveryKind : public ::testing::TestWithParam<AgentKind> {};
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(AgentKind::Pedestrian, AgentKind::Mech),
-                         [](const ::testing::TestParamInfo<AgentKind>& p) { return std::string(agentKindName(p.param)); });
+                         [](const ::testing::TestParamInfo<AgentKind>& p) {
+                             return std::string(agentKindName(p.param));
+                         });
 
 TEST_P(EveryKind, AWallBlocksTheStraightLineAndThePathGoesAroundIt) {
     auto mesh = buildOrFail(testing::wallWorld(), GetParam());
@@ -47,7 +49,8 @@ TEST_P(EveryKind, AWallBlocksTheStraightLineAndThePathGoesAroundIt) {
     EXPECT_NEAR(used.back().x, b.x, 0.3f);
     // Around an end of the wall, not through a gap.
     bool roundsAnEnd = false;
-    for (const glm::vec3& c : used) roundsAnEnd |= std::abs(c.z) >= kWallMax.z;
+    for (const glm::vec3& c : used)
+        roundsAnEnd |= std::abs(c.z) >= kWallMax.z;
     EXPECT_TRUE(roundsAnEnd);
 }
 
@@ -84,7 +87,8 @@ NavGeometry roadWorld(bool withCrossing) {
     NavGeometry g;
     g.addGround({-30.0f, -20.0f}, {30.0f, 20.0f});
     g.addArea(NavArea::strip({-30.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}, 8.0f, AreaType::Road));
-    if (withCrossing) g.addArea(NavArea::strip({22.0f, 0.0f, -4.0f}, {22.0f, 0.0f, 4.0f}, 4.0f, AreaType::Crossing));
+    if (withCrossing)
+        g.addArea(NavArea::strip({22.0f, 0.0f, -4.0f}, {22.0f, 0.0f, 4.0f}, 4.0f, AreaType::Crossing));
     return g;
 }
 
@@ -124,6 +128,15 @@ TEST(NavMesh, PedestriansCrossTheRoadOnlyAtACrossing) {
     const PathResult straight = mech->findPath(a, b, corners);
     EXPECT_TRUE(straight.complete);
     EXPECT_EQ(straight.count, 2u);
+}
+
+TEST(NavMesh, TheSameGeometryBuildsTheSameMesh) {
+    const NavGeometry g = roadWorld(true);
+    auto first = buildOrFail(g, AgentKind::Pedestrian);
+    auto second = buildOrFail(g, AgentKind::Pedestrian);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->contentHash(), second->contentHash());
+    EXPECT_NE(first->contentHash(), buildOrFail(roadWorld(false), AgentKind::Pedestrian)->contentHash());
 }
 
 TEST(NavMesh, AMeshThatCannotBeBuiltIsAnErrorNamingTheLevelAndTheKind) {

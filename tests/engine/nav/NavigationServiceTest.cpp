@@ -54,7 +54,8 @@ TEST_F(NavigationServiceTest, BuildsTheMeshesWhenALevelIsSwitchedOnAndOnlyWhenSt
     frame();
     // Nothing static yet: no mesh, the reason names the scene, and queries answer as in open ground.
     EXPECT_EQ(nav_->mesh(AgentKind::Mech), nullptr);
-    EXPECT_NE(nav_->lastError(AgentKind::Mech).find("'Town'"), std::string::npos) << nav_->lastError(AgentKind::Mech);
+    EXPECT_NE(nav_->lastError(AgentKind::Mech).find("'Town'"), std::string::npos)
+        << nav_->lastError(AgentKind::Mech);
     std::array<glm::vec3, 16> corners;
     const glm::vec3 a(-6.0f, 0.0f, 0.0f);
     const glm::vec3 b(6.0f, 0.0f, 0.0f);
@@ -83,8 +84,8 @@ TEST_F(NavigationServiceTest, BuildsTheMeshesWhenALevelIsSwitchedOnAndOnlyWhenSt
     EXPECT_EQ(nav_->buildCount(), builds);
 
     // New areas rebuild once; the same areas again do not.
-    const std::vector<nav::NavArea> road{nav::NavArea::rect({-20.0f, -1.0f, 12.0f}, {20.0f, 2.0f, 16.0f},
-                                                            nav::AreaType::Road)};
+    const std::vector<nav::NavArea> road{
+        nav::NavArea::rect({-20.0f, -1.0f, 12.0f}, {20.0f, 2.0f, 16.0f}, nav::AreaType::Road)};
     nav_->setAreas(road);
     frame();
     EXPECT_EQ(nav_->buildCount(), builds + 1);
