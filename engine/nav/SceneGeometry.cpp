@@ -43,11 +43,10 @@ void mixFloats(std::uint64_t& h, const float* values, int count) {
 
 void collectStaticColliders(const Runtime& runtime, std::vector<Collider*>& out) {
     out.clear();
-    std::vector<Collider*> all;
-    runtime.findAll<Collider>(all);
-    for (Collider* c : all) {
-        if (c->isActiveAndEnabled() && !c->isTrigger() && !c->attachedRigidbody()) out.push_back(c);
-    }
+    runtime.findAll<Collider>(out);
+    std::erase_if(out, [](const Collider* c) {
+        return !c->isActiveAndEnabled() || c->isTrigger() || c->attachedRigidbody() != nullptr;
+    });
 }
 
 std::uint64_t geometrySignature(std::span<Collider* const> colliders) {

@@ -16,7 +16,8 @@ class Runtime;
 
 namespace nav {
 
-/// The static colliders of the active and persistent scenes, in scene order.
+/// The static colliders of the active and persistent scenes, in scene order (`out` is reused: no
+/// allocation once it has grown).
 void collectStaticColliders(const Runtime& runtime, std::vector<Collider*>& out);
 /// Changes when any of the colliders' shapes, poses or scales change, or one comes or goes.
 std::uint64_t geometrySignature(std::span<Collider* const> colliders);

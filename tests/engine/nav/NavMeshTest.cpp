@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -76,6 +78,10 @@ TEST(NavMesh, APointInsideABuildingProjectsToTheNearestWalkablePoint) {
     EXPECT_NEAR(p.x, 5.0f + agentSize(AgentKind::Mech).radius, cellSize(AgentKind::Mech) + 0.15f);
     EXPECT_NEAR(p.y, 0.0f, 0.3f);
     EXPECT_NEAR(p.z, 0.5f, 0.5f);
+    // From the middle the roof is nearer than any wall, but no one can get up there: the street it is.
+    ASSERT_TRUE(mesh->nearestPoint({0.0f, 0.0f, 0.0f}, p));
+    EXPECT_NEAR(p.y, 0.0f, 0.3f);
+    EXPECT_GE(std::max(std::abs(p.x), std::abs(p.z)), 5.0f);
     // Nothing walkable within the search box: no point, and `p` untouched.
     const glm::vec3 before = p;
     EXPECT_FALSE(mesh->nearestPoint({100.0f, 0.0f, 0.0f}, p));
