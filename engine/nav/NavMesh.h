@@ -67,7 +67,8 @@ public:
     /// Nothing when either has no walkable point near it.
     PathResult findPath(const glm::vec3& from, const glm::vec3& to, std::span<glm::vec3> corners);
     /// Walks the mesh surface from `from` (moved to its nearest walkable point) towards `to`; true when
-    /// an edge of the mesh (a wall, a kerb of the road for pedestrians) stops it first.
+    /// an edge of the mesh (a wall, a kerb of the road for pedestrians) stops it first, and at once
+    /// (fraction 0) when nothing walkable is within 2 m of `from`.
     bool raycast(const glm::vec3& from, const glm::vec3& to, NavRayHit& hit);
     /// The area type of the polygon under `point` (its nearest walkable point); false off the mesh.
     bool areaAt(const glm::vec3& point, AreaType& out);

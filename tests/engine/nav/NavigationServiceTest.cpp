@@ -96,7 +96,7 @@ TEST_F(NavigationServiceTest, BuildsTheMeshesWhenALevelIsSwitchedOnAndOnlyWhenSt
     ASSERT_TRUE(nav_->mesh(AgentKind::Mech)->areaAt({0.0f, 0.0f, 14.0f}, area));
     EXPECT_EQ(area, nav::AreaType::Road);
 
-    // A static collider moved by a level switch-off: the meshes go with it.
+    // Switching the level off takes its meshes away.
     level->setActive(false);
     frame();
     EXPECT_EQ(nav_->mesh(AgentKind::Mech), nullptr);
