@@ -18,6 +18,7 @@
 #include "engine/input/ControllerMappings.h"
 #include "engine/input/InputService.h"
 #include "engine/inspector/Inspector.h"
+#include "engine/nav/NavigationService.h"
 #include "engine/net/CurlWebRequests.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/PhysicsSettings.h"
@@ -442,6 +443,8 @@ void Game::addServices() {
     engine::physics::WorldSettings world = engine::PhysicsSettings::worldSettingsOf(*content_);
     if (options_.physicsThreads) world.threadCount = *options_.physicsThreads;
     runtime_->addService(std::make_unique<engine::PhysicsService>(world));
+    // After physics: a level switched on in a frame has its meshes built at the next frame's start.
+    runtime_->addService(std::make_unique<engine::NavigationService>());
     std::unique_ptr<engine::audio::AudioDevice> device;
     if (options_.headless) {
         device = std::make_unique<engine::audio::NullAudioDevice>();

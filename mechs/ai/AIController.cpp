@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavigationService.h"
 #include "mechs/RigidbodyCharacterController.h"
 #include "mechs/ai/CombatZone.h"
 #include "mechs/ai/PatrolRoute.h"
@@ -27,6 +28,7 @@ constexpr float kFireAngle = 15.0f;
 constexpr float kCombatDelay = 0.5f;
 constexpr float kReachDistance = 2.0f;
 constexpr float kFlankDistance = 50.0f;
+constexpr engine::nav::AgentKind kMech = engine::nav::AgentKind::Mech;
 
 /// Angle in degrees between two directions; 0 when either is zero.
 float angleBetween(const glm::vec3& a, const glm::vec3& b) {
@@ -115,8 +117,10 @@ void AIController::InputUpdate() {
 void AIController::drive() {
     RigidbodyCharacterController& motor = *characterController;
     const engine::Node& body = *motor.node();
-    moveTargetPosition.y = body.position().y;
-    const glm::vec3 difference = moveTargetPosition - body.position();
+    glm::vec3 steer =
+        path_.steerPoint(engine::NavigationService::currentMesh(kMech), body.position(), moveTargetPosition);
+    steer.y = body.position().y;
+    const glm::vec3 difference = steer - body.position();
     const glm::vec3 m = normalizedOrZero(body.inverseTransformDirection(difference));
     const glm::vec3 h =
         normalizedOrZero(torsoGimbal.horizontalPivot()->inverseTransformDirection(difference));
@@ -181,7 +185,7 @@ void AIController::Combat() {
         combatStateStartTime = t;
         nextCombatTime = attacking ? attackTime : evadeTime;
     }
-    if (ReachedTargetPosition()) GetNewCombatMoveTarget();
+    if (arrived()) GetNewCombatMoveTarget();
     isCombat = true;
 }
 
@@ -193,7 +197,8 @@ void AIController::GetNewCombatMoveTarget() {
     const glm::vec3 sideways =
         glm::angleAxis(glm::radians(90.0f * static_cast<float>(side)), glm::vec3(0, 1, 0)) * d;
     const glm::vec3 p = a + d * kFlankDistance + sideways * kFlankDistance;
-    moveTargetPosition = combatZone ? combatZone->ClampToBounds(p, self) : p;
+    moveTargetPosition = engine::NavigationService::projectOntoMesh(
+        kMech, combatZone ? combatZone->ClampToBounds(p, self) : p);
 }
 
 void AIController::Patrol() {
@@ -204,7 +209,9 @@ void AIController::Patrol() {
             waypointIndex = 0;
         const engine::Node* waypoint = route->Waypoints()[static_cast<std::size_t>(waypointIndex)].get();
         // A waypoint that is gone leaves the mech standing where it is.
-        moveTargetPosition = waypoint ? waypoint->position() : characterController->node()->position();
+        moveTargetPosition = waypoint
+                                 ? engine::NavigationService::projectOntoMesh(kMech, waypoint->position())
+                                 : characterController->node()->position();
     } else {
         moveTargetPosition = characterController->node()->position();
     }
@@ -212,7 +219,7 @@ void AIController::Patrol() {
     look.y = torsoGimbal.horizontalPivot()->position().y;
     LookAtPosition(look);
     if (triggerablesManager) triggerablesManager->StopTriggeringAll();
-    if (hasWaypoints && ReachedTargetPosition()) NextWaypoint();
+    if (hasWaypoints && arrived()) NextWaypoint();
     isCombat = false;
 }
 
@@ -225,6 +232,10 @@ bool AIController::ReachedTargetPosition() const {
     const glm::vec3 p = characterController->node()->position();
     const glm::vec3 target(moveTargetPosition.x, p.y, moveTargetPosition.z);
     return glm::distance(target, p) < kReachDistance;
+}
+
+bool AIController::arrived() const {
+    return ReachedTargetPosition() || path_.atUnreachableEnd(characterController->node()->position());
 }
 
 void AIController::LookAtPosition(glm::vec3 position) {

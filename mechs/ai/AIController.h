@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/nav/NavPathFollower.h"
 #include "mechs/ai/TorsoAim.h"
 #include "mechs/control/MechInput.h"
 
@@ -23,7 +24,9 @@ namespace Mechs {
 /// The pilot input of an enemy mech. Without a target it walks its patrol route; when its
 /// weapons' target selector holds a target in front of it, or when it is hit, it engages after a
 /// short delay: it faces the target, fires in short bursts on trigger index 0 and, between
-/// bursts, walks to flanking points inside its combat zone.
+/// bursts, walks to flanking points inside its combat zone. It walks along the mech navigation mesh
+/// (straight at its target when the level has none); waypoints and flank points are moved onto the
+/// mesh, and one it cannot reach counts as reached once it stands as near as it can get.
 class AIController : public MechInput {
 public:
     engine::Ref<PatrolRoute> patrolRoute;
@@ -71,7 +74,11 @@ private:
     void beginPhases();
     void startCombatDelay();
     void drive();
+    /// Reached the move target, or as near to it as the mesh allows.
+    bool arrived() const;
     static float now();
+
+    engine::nav::NavPathFollower path_{2.0f};
 };
 
 }  // namespace Mechs

@@ -9,6 +9,7 @@
 #include "combat/agents/GameAgent.h"
 #include "combat/weapons/TriggerablesManager.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavigationService.h"
 #include "mechs/MechController.h"
 #include "mechs/ai/AIController.h"
 #include "mechs/ai/CombatZone.h"
@@ -90,6 +91,27 @@ TEST_F(AiTest, PatrolsItsWaypointsAndWrapsToTheFirst) {
     // It never runs: reversing is always set.
     EXPECT_TRUE(motor_->Reversing());
     EXPECT_FALSE(triggers_->IsTriggering(0));
+}
+
+// A wall across the way to the first waypoint: the mech walks round it along the mesh instead of
+// pressing against it; a waypoint inside a building counts as reached beside it.
+TEST_F(AiTest, PatrolWalksRoundAWallAndStopsBesideAWaypointInsideABuilding) {
+    engine::NavigationService* nav = rt_.addService(std::make_unique<engine::NavigationService>());
+    const glm::vec3 wallMin(-8.0f, 0.0f, 9.0f);
+    const glm::vec3 wallMax(8.0f, 4.0f, 11.0f);
+    box("Wall", (wallMin + wallMax) * 0.5f, wallMax - wallMin);
+    box("Building", {30.0f, 5.0f, 20.0f}, {10.0f, 10.0f, 10.0f});
+    build({{0.0f, 0.0f, 20.0f}, {30.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 20.0f}});
+    ASSERT_NE(nav->mesh(engine::nav::AgentKind::Mech), nullptr)
+        << nav->lastError(engine::nav::AgentKind::Mech);
+    bool enteredWall = false;
+    for (int i = 0; i < 3000 && ai_->waypointIndex < 2; ++i) {
+        frames(1);
+        const glm::vec3 p = motor_->node()->position();
+        enteredWall |= p.x > wallMin.x && p.x < wallMax.x && p.z > wallMin.z && p.z < wallMax.z;
+    }
+    EXPECT_EQ(ai_->waypointIndex, 2);
+    EXPECT_FALSE(enteredWall);
 }
 
 TEST_F(AiTest, EngagesATargetInsideItsConeAfterTheDelayOnly) {
