@@ -21,12 +21,12 @@
 #include "combat/projectiles/ObjectInstantiator.h"
 #include "combat/projectiles/Projectile.h"
 #include "combat/projectiles/RigidbodyMover.h"
-#include "combat/weapons/GunWeapon.h"
-#include "combat/weapons/ProjectileLauncher.h"
-#include "combat/weapons/Repeater.h"
-#include "combat/weapons/Timer.h"
-#include "combat/weapons/Triggerable.h"
-#include "combat/weapons/TriggerablesManager.h"
+#include "combat/triggerables/GunWeapon.h"
+#include "combat/triggerables/ProjectileLauncher.h"
+#include "combat/triggerables/Repeater.h"
+#include "combat/triggerables/Timer.h"
+#include "combat/triggerables/Triggerable.h"
+#include "combat/triggerables/TriggerablesManager.h"
 #include "engine/content/Schema.h"
 
 namespace Halden::Skirmish {

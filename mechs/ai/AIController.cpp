@@ -5,7 +5,7 @@
 
 #include "combat/Damageable.h"
 #include "combat/Vehicle.h"
-#include "combat/weapons/TriggerablesManager.h"
+#include "combat/triggerables/TriggerablesManager.h"
 #include "engine/content/Schema.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"

@@ -1,7 +1,7 @@
 #include "mechs/control/PlayerTriggerablesInput.h"
 
 #include "combat/Vehicle.h"
-#include "combat/weapons/TriggerablesManager.h"
+#include "combat/triggerables/TriggerablesManager.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 

@@ -6,7 +6,7 @@
 #include "weapons/Missile.h"
 #include "weapons/MissileWeapon.h"
 #include "weapons/TargetingTypes.h"
-#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/triggerables/ProjectileLauncher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/testing/Harness.h"

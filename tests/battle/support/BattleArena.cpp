@@ -11,7 +11,7 @@
 #include "app/Registration.h"
 #include "combat/Damageable.h"
 #include "combat/Team.h"
-#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/triggerables/ProjectileLauncher.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Node.h"

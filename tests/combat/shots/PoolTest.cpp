@@ -9,7 +9,7 @@
 #include "combat/pooling/ObjectPool.h"
 #include "combat/projectiles/Detonator.h"
 #include "combat/projectiles/ExplosionGenerator.h"
-#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/triggerables/ProjectileLauncher.h"
 #include "engine/core/Log.h"
 
 namespace Halden::Skirmish::testing {

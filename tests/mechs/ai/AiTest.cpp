@@ -7,7 +7,7 @@
 #include "combat/Damageable.h"
 #include "combat/Vehicle.h"
 #include "combat/agents/GameAgent.h"
-#include "combat/weapons/TriggerablesManager.h"
+#include "combat/triggerables/TriggerablesManager.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavigationService.h"
 #include "mechs/MechController.h"

@@ -1,9 +1,9 @@
-#include "combat/weapons/TriggerablesManager.h"
+#include "combat/triggerables/TriggerablesManager.h"
 
 #include <algorithm>
 
 #include "combat/Module.h"
-#include "combat/weapons/Triggerable.h"
+#include "combat/triggerables/Triggerable.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

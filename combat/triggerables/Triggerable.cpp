@@ -1,4 +1,4 @@
-#include "combat/weapons/Triggerable.h"
+#include "combat/triggerables/Triggerable.h"
 
 #include "engine/content/Schema.h"
 

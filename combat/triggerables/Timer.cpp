@@ -1,4 +1,4 @@
-#include "combat/weapons/Timer.h"
+#include "combat/triggerables/Timer.h"
 
 #include <fmt/format.h>
 

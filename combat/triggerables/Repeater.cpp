@@ -1,6 +1,6 @@
-#include "combat/weapons/Repeater.h"
+#include "combat/triggerables/Repeater.h"
 
-#include "combat/weapons/ShotDelay.h"
+#include "combat/triggerables/ShotDelay.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"

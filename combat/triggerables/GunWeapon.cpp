@@ -1,12 +1,12 @@
-#include "combat/weapons/GunWeapon.h"
+#include "combat/triggerables/GunWeapon.h"
 
 #include <limits>
 
 #include "combat/HealthModifier.h"
 #include "combat/beams/BeamController.h"
 #include "combat/projectiles/RigidbodyMover.h"
-#include "combat/weapons/ProjectileLauncher.h"
-#include "combat/weapons/ShotStats.h"
+#include "combat/triggerables/ProjectileLauncher.h"
+#include "combat/triggerables/ShotStats.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"

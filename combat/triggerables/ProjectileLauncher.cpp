@@ -1,8 +1,8 @@
-#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/triggerables/ProjectileLauncher.h"
 
 #include "combat/pooling/PoolManager.h"
 #include "combat/projectiles/Projectile.h"
-#include "combat/weapons/ShotDelay.h"
+#include "combat/triggerables/ShotDelay.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "combat/weapons/ShotStats.h"
+#include "combat/triggerables/ShotStats.h"
 
 #include "combat/HealthModifier.h"
 #include "combat/projectiles/Detonator.h"
