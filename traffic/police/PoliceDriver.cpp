@@ -145,8 +145,10 @@ void PoliceDriver::updateRecovery(float dt) {
         }
         return;
     }
-    const bool pressing = vehicle_.engineForce() > 0.0f;
-    if (pressing && std::abs(vehicle_.forwardSpeed()) < settings_.stuckSpeed) stuckFor_ += dt;
+    // Anywhere short of the target, standing still is being stuck, whether it presses on into
+    // something or waits for something in front that does not go away.
+    const bool arrived = glm::distance(flat(pose.position), flat(target_)) < 6.0f;
+    if (!arrived && std::abs(vehicle_.forwardSpeed()) < settings_.stuckSpeed) stuckFor_ += dt;
     else stuckFor_ = 0.0f;
     if (stuckFor_ >= settings_.stuckTime) {
         state_ = PoliceState::Reverse;
@@ -208,6 +210,10 @@ glm::vec3 PoliceDriver::lookAheadPoint(float distance) {
         const float d = glm::distance(from, to);
         if (d >= distance) return from + (to - from) * (distance / d);
         distance -= d;
+        // Aiming far past a sharp corner would cut it (into the buildings on it): look only a step
+        // beyond the corner.
+        if (i + 1 < route_.size() && turnBetween(to - from, flat(route_[i + 1]) - to) > 0.5f)
+            distance = std::min(distance, 1.5f);
         from = to;
     }
     return from;

@@ -2,7 +2,8 @@
 // Routes over the road graph for a car that chases something: A* from the lane a car is on, through
 // the junctions' connections, to the lane nearest the target, as a list of points to drive through.
 // Costs are metres driven; the estimate is the straight distance left. Buffers are sized to the graph
-// once, so planning allocates nothing.
+// once, so planning allocates nothing. A route may move over to the lane beside (for a turn only that
+// lane has), at a small extra cost.
 
 #include <vector>
 
@@ -31,6 +32,8 @@ private:
         int lane;
         bool operator<(const Open& o) const { return estimate > o.estimate || (estimate == o.estimate && lane > o.lane); }
     };
+
+    void relax(int from, int to, float cost, const glm::vec3& target);
 
     const RoadGraph& graph_;
     std::vector<float> cost_;
