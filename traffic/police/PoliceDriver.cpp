@@ -63,8 +63,10 @@ void PoliceDriver::step(float dt) {
             vehicle_.setSteering(0.0f);
             return;
         case PoliceState::Reverse:
+            // Back off at walking pace, the wheel the other way round.
             vehicle_.setBrake(0.0f);
-            vehicle_.setEngineForce(-settings_.engineForce);
+            vehicle_.setEngineForce(vehicle_.forwardSpeed() > -settings_.reverseSpeed ? -settings_.engineForce * 0.5f
+                                                                                      : 0.0f);
             vehicle_.setSteering(-lastSteering_);
             return;
         case PoliceState::Pursue:
@@ -110,8 +112,10 @@ void PoliceDriver::step(float dt) {
     speed = std::min(speed, cornerLimit());
     bool overtake = false;
     const float clear = senseAhead(8.0f + v * 1.5f, overtake);
-    if (overtake && lane >= 0 && graph_.lanes[lane].changeTo >= 0) {
-        // Pull out into the neighbouring lane of the same direction to get by.
+    detourLeft_ = std::max(detourLeft_ - dt, 0.0f);
+    if ((overtake || detourLeft_ > 0.0f) && lane >= 0 && graph_.lanes[lane].changeTo >= 0) {
+        // Pull out into the neighbouring lane of the same direction to get by (also to get round
+        // what it was stuck on).
         const Lane& beside = graph_.lanes[graph_.lanes[lane].changeTo];
         const Lane& own = graph_.lanes[lane];
         aim += flat(beside.start - own.start) * 1.0f;
@@ -142,6 +146,7 @@ void PoliceDriver::updateRecovery(float dt) {
             state_ = PoliceState::Route;
             sincePlan_ = 1.0e9f;
             stuckFor_ = 0.0f;
+            detourLeft_ = settings_.detourTime;
         }
         return;
     }

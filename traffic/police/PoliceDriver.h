@@ -6,8 +6,9 @@
 //
 //   Route    following the planned lanes
 //   Pursue   driving straight at where the target will be in a moment
-//   Reverse  stuck (pressing on but not moving): backs off with the wheel turned the other way, then
-//            tries again with a fresh route
+//   Reverse  stuck (standing short of the target for a while, pressing on or waiting behind something
+//            that stays): backs off with the wheel turned the other way, then tries again with a
+//            fresh route, in the lane beside where there is one
 //   Righting on its side or roof: after a few seconds it is set back on its wheels where it lies
 //
 // The driver reads the world only through the physics queries and sets the vehicle's controls; one
@@ -50,7 +51,9 @@ struct PoliceDriverSettings {
     float laneSearch = 30.0f;         ///< m from the car a lane may be to start a route on
     float stuckSpeed = 0.8f;          ///< m/s: pressing on below this counts as stuck...
     float stuckTime = 1.5f;           ///< s ...after this long
-    float reverseTime = 1.6f;         ///< s backing off
+    float reverseTime = 1.6f;         ///< s backing off...
+    float reverseSpeed = 4.0f;        ///< m/s ...at up to this speed
+    float detourTime = 4.0f;          ///< s it keeps to the lane beside after backing off
     float flippedUp = 0.5f;           ///< the chassis' up axis below this height (of 1) is flipped...
     float flippedTime = 3.0f;         ///< s ...for this long before it rights itself
     float frontReach = 2.4f;          ///< m from the body's origin to the front bumper
@@ -100,6 +103,7 @@ private:
     PoliceState state_ = PoliceState::Route;
     float stuckFor_ = 0.0f;
     float reverseLeft_ = 0.0f;
+    float detourLeft_ = 0.0f;
     float flippedFor_ = 0.0f;
     float lastSteering_ = 0.0f;
     float clearAhead_ = 0.0f;

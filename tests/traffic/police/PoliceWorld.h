@@ -19,10 +19,14 @@ namespace physics = engine::physics;
 inline constexpr float kStep = 0.02f;
 inline constexpr float kCarMass = 1200.0f;
 
+/// Colliders' user handle for buildings, so tests can tell when a car hits one.
+inline constexpr std::uint64_t kBuilding = 7;
+
 inline void addGround(physics::PhysicsWorld& world) {
     physics::ColliderDesc ground;
     ground.shape = physics::ColliderShape::box({600.0f, 1.0f, 600.0f});
     ground.localPose.position = {0.0f, -0.5f, 0.0f};
+    ground.contactEvents = false;
     world.createCollider(ground);
 }
 
@@ -30,7 +34,17 @@ inline void addBox(physics::PhysicsWorld& world, const glm::vec3& centre, const 
     physics::ColliderDesc box;
     box.shape = physics::ColliderShape::box(size);
     box.localPose.position = centre;
+    box.userHandle = kBuilding;
     world.createCollider(box);
+}
+
+/// Whether the last step had body `body` touching a building.
+inline bool touchesBuilding(const physics::PhysicsWorld& world, physics::BodyId body) {
+    for (const physics::CollisionEvent& e : world.collisionEvents()) {
+        if (e.phase == physics::ContactPhase::Exit) continue;
+        if ((e.a.body == body && e.b.colliderHandle == kBuilding) || (e.b.body == body && e.a.colliderHandle == kBuilding)) return true;
+    }
+    return false;
 }
 
 /// Buildings on every block of the city's street grid (streets along x and z at -48, 0 and 48), each
