@@ -23,6 +23,10 @@
 #include "traffic/RoadGraph.h"
 #include "traffic/police/RoutePlanner.h"
 
+namespace engine {
+template <class T>
+class Schema;
+}
 namespace engine::physics {
 class PhysicsWorld;
 class RaycastVehicle;
@@ -58,6 +62,9 @@ struct PoliceDriverSettings {
     float flippedTime = 3.0f;         ///< s ...for this long before it rights itself
     float frontReach = 2.4f;          ///< m from the body's origin to the front bumper
     float sensorHeight = 0.6f;        ///< m above the body's origin the forward ray runs
+
+    /// Content fields (a police car template tunes these).
+    static void describe(engine::Schema<PoliceDriverSettings>& s);
 };
 
 class PoliceDriver {

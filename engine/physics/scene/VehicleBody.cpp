@@ -58,7 +58,25 @@ bool VehicleBody::mount() {
         vehicle_.reset();
         return false;
     }
+    vehicle_->setEngineForce(engineForce_);
+    vehicle_->setBrake(brake_);
+    vehicle_->setSteering(steering_);
     return true;
+}
+
+void VehicleBody::setEngineForce(float newtons) {
+    engineForce_ = newtons;
+    if (vehicle_) vehicle_->setEngineForce(newtons);
+}
+
+void VehicleBody::setBrake(float newtons) {
+    brake_ = newtons;
+    if (vehicle_) vehicle_->setBrake(newtons);
+}
+
+void VehicleBody::setSteering(float radians) {
+    steering_ = radians;
+    if (vehicle_) vehicle_->setSteering(radians);
 }
 
 void VehicleBody::physicsStep() {
@@ -68,9 +86,6 @@ void VehicleBody::physicsStep() {
         vehicle_.reset();
         if (!mount()) return;
     }
-    vehicle_->setEngineForce(engineForce_);
-    vehicle_->setBrake(brake_);
-    vehicle_->setSteering(steering_);
     vehicle_->update(Time::fixedDeltaTime());
 }
 

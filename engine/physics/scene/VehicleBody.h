@@ -60,10 +60,10 @@ public:
     float mass() const { return mass_; }
     void setMass(float mass) { mass_ = mass; }
 
-    // ---- Controls (kept until changed) ----
-    void setEngineForce(float newtons) { engineForce_ = newtons; }
-    void setBrake(float newtons) { brake_ = newtons; }
-    void setSteering(float radians) { steering_ = radians; }
+    // ---- Controls (kept until changed; a driver may also set them on vehicle() directly) ----
+    void setEngineForce(float newtons);
+    void setBrake(float newtons);
+    void setSteering(float radians);
 
     /// The vehicle in the physics world, or null before its body joined the world.
     physics::RaycastVehicle* vehicle() { return vehicle_.get(); }
