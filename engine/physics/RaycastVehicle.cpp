@@ -49,11 +49,15 @@ struct RaycastVehicle::Parts {
 
 RaycastVehicle::RaycastVehicle(PhysicsWorld& world, BodyId chassis, std::span<const WheelDesc> wheels,
                                const SuspensionSettings& suspension, LayerMask groundMask)
-    : world_(world), chassis_(chassis), wheels_(wheels.begin(), wheels.end()), parts_(std::make_unique<Parts>()) {
+    : world_(world),
+      chassis_(chassis),
+      wheels_(wheels.begin(), wheels.end()),
+      parts_(std::make_unique<Parts>()) {
     detail::BodyRecord* body = world_.impl_->body(chassis, "RaycastVehicle");
     if (!body) return;
     if (body->type != BodyType::Dynamic) {
-        log::error("RaycastVehicle: the chassis body {}:{} is not dynamic", chassis.index, chassis.generation);
+        log::error("RaycastVehicle: the chassis body {}:{} is not dynamic", chassis.index,
+                   chassis.generation);
         return;
     }
     parts_->rigid = body->rigid.get();
@@ -127,7 +131,8 @@ bool RaycastVehicle::wheelTouches(int wheel) const {
 
 int RaycastVehicle::wheelsTouching() const {
     int n = 0;
-    for (int i = 0; i < wheelCount(); ++i) n += wheelTouches(i) ? 1 : 0;
+    for (int i = 0; i < wheelCount(); ++i)
+        n += wheelTouches(i) ? 1 : 0;
     return n;
 }
 

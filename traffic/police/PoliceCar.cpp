@@ -25,8 +25,11 @@ void PoliceCar::onStart() {
     engine::ContentLibrary* library = engine::ContentLibrary::current();
     if (!roads.empty() && library) {
         RoadGraphRead read = loadRoadGraph((library->root() / roads).string());
-        if (read.graph) graph_ = std::make_unique<RoadGraph>(std::move(*read.graph));
-        else engine::log::warn("PoliceCar on '{}': no streets from '{}': it chases off the roads", node()->name(), roads);
+        if (read.graph)
+            graph_ = std::make_unique<RoadGraph>(std::move(*read.graph));
+        else
+            engine::log::warn("PoliceCar on '{}': no streets from '{}': it chases off the roads",
+                              node()->name(), roads);
     }
     if (!graph_) graph_ = std::make_unique<RoadGraph>();
     if (engine::audio::AudioSource* sound = siren.get(); sound && !sound->isPlaying()) sound->Play();
@@ -76,7 +79,8 @@ void PoliceCar::update() {
         engine::render::MeshRenderer* lamp = sirenLights[i].get();
         if (!lamp) continue;
         const glm::vec4 colour = sirenColors[i % sirenColors.size()];
-        lamp->material.SetColor(engine::render::property::emissionColor(), i == lit ? colour : glm::vec4(0, 0, 0, 1));
+        lamp->material.SetColor(engine::render::property::emissionColor(),
+                                i == lit ? colour : glm::vec4(0, 0, 0, 1));
     }
 }
 

@@ -31,10 +31,14 @@ float turnBetween(const glm::vec3& a, const glm::vec3& b) {
 
 const char* policeStateName(PoliceState state) {
     switch (state) {
-        case PoliceState::Route: return "Route";
-        case PoliceState::Pursue: return "Pursue";
-        case PoliceState::Reverse: return "Reverse";
-        case PoliceState::Righting: return "Righting";
+        case PoliceState::Route:
+            return "Route";
+        case PoliceState::Pursue:
+            return "Pursue";
+        case PoliceState::Reverse:
+            return "Reverse";
+        case PoliceState::Righting:
+            return "Righting";
     }
     return "?";
 }
@@ -65,12 +69,13 @@ void PoliceDriver::step(float dt) {
         case PoliceState::Reverse:
             // Back off at walking pace, the wheel the other way round.
             vehicle_.setBrake(0.0f);
-            vehicle_.setEngineForce(vehicle_.forwardSpeed() > -settings_.reverseSpeed ? -settings_.engineForce * 0.5f
-                                                                                      : 0.0f);
+            vehicle_.setEngineForce(
+                vehicle_.forwardSpeed() > -settings_.reverseSpeed ? -settings_.engineForce * 0.5f : 0.0f);
             vehicle_.setSteering(-lastSteering_);
             return;
         case PoliceState::Pursue:
-            if (!targetInReach() && glm::distance(flat(pose.position), flat(target_)) > settings_.pursueRange * 0.5f) {
+            if (!targetInReach() &&
+                glm::distance(flat(pose.position), flat(target_)) > settings_.pursueRange * 0.5f) {
                 state_ = PoliceState::Route;
                 sincePlan_ = 1.0e9f;
             }
@@ -86,7 +91,8 @@ void PoliceDriver::step(float dt) {
         const float lead = std::min(1.0f, gap / std::max(settings_.topSpeed, 1.0f));
         bool overtake = false;
         const float clear = senseAhead(8.0f + std::abs(vehicle_.forwardSpeed()) * 1.2f, overtake);
-        const float speed = std::min(settings_.topSpeed, std::sqrt(2.0f * settings_.braking * std::max(clear - 3.0f, 0.0f)));
+        const float speed =
+            std::min(settings_.topSpeed, std::sqrt(2.0f * settings_.braking * std::max(clear - 3.0f, 0.0f)));
         drive(target_ + targetVelocity_ * lead, speed, dt);
         return;
     }
@@ -102,8 +108,10 @@ void PoliceDriver::step(float dt) {
     while (next_ + 1 < route_.size()) {
         const glm::vec3 to = flat(route_[next_] - pose.position);
         const glm::vec3 along = flat(route_[next_ + 1] - route_[next_]);
-        if (glm::length(to) < 3.0f || glm::dot(to, along) < 0.0f) ++next_;
-        else break;
+        if (glm::length(to) < 3.0f || glm::dot(to, along) < 0.0f)
+            ++next_;
+        else
+            break;
     }
     glm::vec3 aim = lookAheadPoint(reach);
     const int lane = planner_.laneFor(pose.position, pose.rotation * glm::vec3(0, 0, 1), 8.0f);
@@ -153,8 +161,10 @@ void PoliceDriver::updateRecovery(float dt) {
     // Anywhere short of the target, standing still is being stuck, whether it presses on into
     // something or waits for something in front that does not go away.
     const bool arrived = glm::distance(flat(pose.position), flat(target_)) < 6.0f;
-    if (!arrived && std::abs(vehicle_.forwardSpeed()) < settings_.stuckSpeed) stuckFor_ += dt;
-    else stuckFor_ = 0.0f;
+    if (!arrived && std::abs(vehicle_.forwardSpeed()) < settings_.stuckSpeed)
+        stuckFor_ += dt;
+    else
+        stuckFor_ = 0.0f;
     if (stuckFor_ >= settings_.stuckTime) {
         state_ = PoliceState::Reverse;
         reverseLeft_ = settings_.reverseTime;
@@ -184,10 +194,12 @@ void PoliceDriver::rightItself() {
 void PoliceDriver::replanIfDue(float dt) {
     sincePlan_ += dt;
     const bool moved = glm::distance(target_, plannedFor_) > settings_.replanDistance;
-    if (!(route_.empty() && sincePlan_ >= settings_.replanInterval) && !(moved && sincePlan_ >= settings_.replanInterval))
+    if (!(route_.empty() && sincePlan_ >= settings_.replanInterval) &&
+        !(moved && sincePlan_ >= settings_.replanInterval))
         return;
     const physics::Pose pose = world_.bodyPose(vehicle_.chassis());
-    const int lane = planner_.laneFor(pose.position, pose.rotation * glm::vec3(0, 0, 1), settings_.laneSearch);
+    const int lane =
+        planner_.laneFor(pose.position, pose.rotation * glm::vec3(0, 0, 1), settings_.laneSearch);
     sincePlan_ = 0.0f;
     plannedFor_ = target_;
     next_ = 0;
@@ -285,7 +297,8 @@ void PoliceDriver::drive(const glm::vec3& aim, float speed, float dt) {
     const float error = speed - v;
     if (error >= 0.0f) {
         vehicle_.setBrake(0.0f);
-        vehicle_.setEngineForce(std::min(settings_.engineForce, error * settings_.engineForce * 0.5f + 400.0f));
+        vehicle_.setEngineForce(
+            std::min(settings_.engineForce, error * settings_.engineForce * 0.5f + 400.0f));
     } else if (error > -1.0f) {
         vehicle_.setBrake(0.0f);
         vehicle_.setEngineForce(0.0f);

@@ -39,29 +39,29 @@ enum class PoliceState { Route, Pursue, Reverse, Righting };
 const char* policeStateName(PoliceState state);
 
 struct PoliceDriverSettings {
-    float wheelbase = 2.7f;           ///< m, front to rear axle
-    float maxSteering = 0.6f;         ///< rad
-    float engineForce = 5000.0f;      ///< N per driven wheel at full throttle
-    float brakeForce = 3500.0f;       ///< N per wheel at full brake
-    float topSpeed = 24.0f;           ///< m/s
-    float laneSpeedFactor = 1.5f;     ///< how much faster than the lane's speed it drives a route
-    float cornerSpeed = 8.0f;         ///< m/s through a turn of 90°
-    float braking = 6.0f;             ///< m/s² it plans its slowing with
-    float lookAheadMin = 5.0f;        ///< m
-    float lookAheadPerSpeed = 0.5f;   ///< s: the lookahead grows with speed
-    float pursueRange = 40.0f;        ///< m: nearer than this, with the target in sight, it leaves the lanes
-    float replanInterval = 1.0f;      ///< s between plans while the target moves
-    float replanDistance = 6.0f;      ///< m the target moves before a new plan is worth it
-    float laneSearch = 30.0f;         ///< m from the car a lane may be to start a route on
-    float stuckSpeed = 0.8f;          ///< m/s: pressing on below this counts as stuck...
-    float stuckTime = 1.5f;           ///< s ...after this long
-    float reverseTime = 1.6f;         ///< s backing off...
-    float reverseSpeed = 4.0f;        ///< m/s ...at up to this speed
-    float detourTime = 4.0f;          ///< s it keeps to the lane beside after backing off
-    float flippedUp = 0.5f;           ///< the chassis' up axis below this height (of 1) is flipped...
-    float flippedTime = 3.0f;         ///< s ...for this long before it rights itself
-    float frontReach = 2.4f;          ///< m from the body's origin to the front bumper
-    float sensorHeight = 0.6f;        ///< m above the body's origin the forward ray runs
+    float wheelbase = 2.7f;          ///< m, front to rear axle
+    float maxSteering = 0.6f;        ///< rad
+    float engineForce = 5000.0f;     ///< N per driven wheel at full throttle
+    float brakeForce = 3500.0f;      ///< N per wheel at full brake
+    float topSpeed = 24.0f;          ///< m/s
+    float laneSpeedFactor = 1.5f;    ///< how much faster than the lane's speed it drives a route
+    float cornerSpeed = 8.0f;        ///< m/s through a turn of 90°
+    float braking = 6.0f;            ///< m/s² it plans its slowing with
+    float lookAheadMin = 5.0f;       ///< m
+    float lookAheadPerSpeed = 0.5f;  ///< s: the lookahead grows with speed
+    float pursueRange = 40.0f;       ///< m: nearer than this, with the target in sight, it leaves the lanes
+    float replanInterval = 1.0f;     ///< s between plans while the target moves
+    float replanDistance = 6.0f;     ///< m the target moves before a new plan is worth it
+    float laneSearch = 30.0f;        ///< m from the car a lane may be to start a route on
+    float stuckSpeed = 0.8f;         ///< m/s: pressing on below this counts as stuck...
+    float stuckTime = 1.5f;          ///< s ...after this long
+    float reverseTime = 1.6f;        ///< s backing off...
+    float reverseSpeed = 4.0f;       ///< m/s ...at up to this speed
+    float detourTime = 4.0f;         ///< s it keeps to the lane beside after backing off
+    float flippedUp = 0.5f;          ///< the chassis' up axis below this height (of 1) is flipped...
+    float flippedTime = 3.0f;        ///< s ...for this long before it rights itself
+    float frontReach = 2.4f;         ///< m from the body's origin to the front bumper
+    float sensorHeight = 0.6f;       ///< m above the body's origin the forward ray runs
 
     /// Content fields (a police car template tunes these).
     static void describe(engine::Schema<PoliceDriverSettings>& s);

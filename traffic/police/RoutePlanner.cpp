@@ -40,7 +40,8 @@ RoutePlanner::RoutePlanner(const RoadGraph& graph) : graph_(graph) {
     successorStart_.reserve(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
         successorStart_.push_back(static_cast<int>(successors_.size()));
-        for (const Connection* c : graph.exitsOf(static_cast<int>(i))) successors_.push_back(c->toLane);
+        for (const Connection* c : graph.exitsOf(static_cast<int>(i)))
+            successors_.push_back(c->toLane);
     }
     successorStart_.push_back(static_cast<int>(successors_.size()));
     // Every relaxed connection pushes once at most.
@@ -106,11 +107,14 @@ bool RoutePlanner::plan(const glm::vec3& from, int startLane, const glm::vec3& t
     if (!found) return false;
 
     lanes_.clear();
-    for (int lane = goal; lane != -1; lane = cameFrom_[lane]) lanes_.push_back(lane);
+    for (int lane = goal; lane != -1; lane = cameFrom_[lane])
+        lanes_.push_back(lane);
     std::reverse(lanes_.begin(), lanes_.end());
     // Each lane's end; a lane that is only crossed to get into the one beside adds nothing (the car
     // drifts over on its way to that lane's end), and a lane entered from a junction adds its start.
-    const auto changedInto = [&](std::size_t i) { return i > 0 && graph_.lanes[lanes_[i - 1]].changeTo == lanes_[i]; };
+    const auto changedInto = [&](std::size_t i) {
+        return i > 0 && graph_.lanes[lanes_[i - 1]].changeTo == lanes_[i];
+    };
     for (std::size_t i = 0; i + 1 < lanes_.size(); ++i) {
         const Lane& lane = graph_.lanes[lanes_[i]];
         if (lane.changeTo == lanes_[i + 1]) continue;

@@ -30,7 +30,9 @@ private:
     struct Open {
         float estimate;
         int lane;
-        bool operator<(const Open& o) const { return estimate > o.estimate || (estimate == o.estimate && lane > o.lane); }
+        bool operator<(const Open& o) const {
+            return estimate > o.estimate || (estimate == o.estimate && lane > o.lane);
+        }
     };
 
     void relax(int from, int to, float cost, const glm::vec3& target);

@@ -50,7 +50,8 @@ bool VehicleBody::mount() {
     if (!body_ || !physics || !body_->inWorld()) return false;
     body_->setMass(mass_);
     descs_.clear();
-    for (const VehicleWheel& w : wheels_) descs_.push_back({w.position, w.radius, w.steers, w.driven});
+    for (const VehicleWheel& w : wheels_)
+        descs_.push_back({w.position, w.radius, w.steers, w.driven});
     vehicle_ = std::make_unique<physics::RaycastVehicle>(physics->world(), body_->bodyId(), descs_,
                                                          suspension_.settings());
     if (!vehicle_->valid()) {

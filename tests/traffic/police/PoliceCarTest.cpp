@@ -5,18 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "combat/CombatTypes.h"
+#include "combat/weapons/ProjectileLauncher.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/physics/scene/VehicleBody.h"
-#include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/MaterialPropertyId.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderService.h"
 #include "engine/testing/Harness.h"
+#include "radar/RadarTypes.h"
 #include "traffic/police/PoliceCar.h"
 
 namespace traffic::police::testing {
@@ -54,7 +65,10 @@ struct CarScene {
         robot->setLocalPosition({76.0f, 2.0f, 51.5f});
         robot->addComponent<engine::Rigidbody>()->setIsKinematic(true);
         robot->addComponent<engine::BoxCollider>()->setSize({2, 4, 2});
+    }
 
+    /// A police car made in code, as the template lays one out.
+    void buildCar() {
         car = scene->createRoot("Police");
         car->setLocalPosition({-80.0f, 0.8f, -46.25f});
         car->setLocalRotation(glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0)));
@@ -64,7 +78,8 @@ struct CarScene {
         car->addComponent<engine::BoxCollider>()->setSize({1.8f, 0.7f, 4.4f});
         auto* vehicle = car->addComponent<engine::VehicleBody>();
         vehicle->setMass(1200.0f);
-        const glm::vec3 mounts[] = {{0.8f, -0.1f, 1.35f}, {-0.8f, -0.1f, 1.35f}, {0.8f, -0.1f, -1.35f}, {-0.8f, -0.1f, -1.35f}};
+        const glm::vec3 mounts[] = {
+            {0.8f, -0.1f, 1.35f}, {-0.8f, -0.1f, 1.35f}, {0.8f, -0.1f, -1.35f}, {-0.8f, -0.1f, -1.35f}};
         for (int i = 0; i < 4; ++i) {
             Node* w = car->createChild("Wheel");
             wheels.push_back(w);
@@ -83,35 +98,45 @@ struct CarScene {
             police->sirenLights.emplace_back(lamps.back());
         }
     }
+    /// Seconds until the car is within 6 m of the robot's feet, or -1 after `limit`.
+    float chase(
+        float limit, const std::function<void()>& eachFrame = [] {}) {
+        const glm::vec3 feet = robot->position() - glm::vec3(0, 2.0f, 0);
+        const bool reached = harness.runUntil(
+            [&] {
+                eachFrame();
+                glm::vec3 gap = car->position() - feet;
+                gap.y = 0;
+                return glm::length(gap) < 6.0f;
+            },
+            limit);
+        return reached ? static_cast<float>(harness.runtime().time().time) : -1.0f;
+    }
+
     /// The lamp's emission (black until the siren first set it).
     glm::vec3 emission(int lamp) const {
         const auto id = engine::render::property::emissionColor();
-        return lamps[lamp]->material.HasColor(id) ? glm::vec3(lamps[lamp]->material.GetColor(id)) : glm::vec3(0.0f);
+        return lamps[lamp]->material.HasColor(id) ? glm::vec3(lamps[lamp]->material.GetColor(id))
+                                                  : glm::vec3(0.0f);
     }
 };
 
 TEST(PoliceCar, ChasesThePlayerAcrossTheCityWithWheelsTurningAndLightsFlashing) {
     registerPoliceTypes();
     CarScene s;
+    s.buildCar();
     float steeredMost = 0.0f;
     bool sawA = false, sawB = false, sawBoth = false;
-    const glm::vec3 feet = s.robot->position() - glm::vec3(0, 2.0f, 0);
-    const bool reached = s.harness.runUntil(
-        [&] {
-            const glm::vec3 axle = s.wheels[0]->localRotation() * glm::vec3(1, 0, 0);
-            steeredMost = std::max(steeredMost, std::abs(std::atan2(-axle.z, axle.x)));
-            const bool a = glm::length(s.emission(0)) > 0.5f, b = glm::length(s.emission(1)) > 0.5f;
-            sawA = sawA || (a && !b);
-            sawB = sawB || (b && !a);
-            sawBoth = sawBoth || (a && b);
-            glm::vec3 gap = s.car->position() - feet;
-            gap.y = 0;
-            return glm::length(gap) < 6.0f;
-        },
-        40.0f);
-    std::printf("chase in the runtime: %s after %.1f s of game time\n", reached ? "reached" : "not reached",
-                s.harness.runtime().time().time);
-    EXPECT_TRUE(reached) << "car at " << s.car->position().x << ", " << s.car->position().z;
+    const float seconds = s.chase(40.0f, [&] {
+        const glm::vec3 axle = s.wheels[0]->localRotation() * glm::vec3(1, 0, 0);
+        steeredMost = std::max(steeredMost, std::abs(std::atan2(-axle.z, axle.x)));
+        const bool a = glm::length(s.emission(0)) > 0.5f, b = glm::length(s.emission(1)) > 0.5f;
+        sawA = sawA || (a && !b);
+        sawB = sawB || (b && !a);
+        sawBoth = sawBoth || (a && b);
+    });
+    std::printf("chase in the runtime: %.1f s of game time\n", seconds);
+    EXPECT_GT(seconds, 0.0f) << "car at " << s.car->position().x << ", " << s.car->position().z;
     // The wheel nodes hang below their mounts, steered through the turns and rolled along.
     EXPECT_LT(s.wheels[0]->localPosition().y, -0.2f);
     EXPECT_GT(steeredMost, 0.2f);
@@ -123,6 +148,37 @@ TEST(PoliceCar, ChasesThePlayerAcrossTheCityWithWheelsTurningAndLightsFlashing) 
     EXPECT_TRUE(sawB);
     EXPECT_FALSE(sawBoth);
     ASSERT_NE(s.car->getComponent<PoliceCar>()->driver(), nullptr);
+}
+
+TEST(PoliceCar, TheTemplateBuildsAndChases) {
+    engine::registerPhysicsTypes();
+    engine::render::registerRenderTypes();
+    engine::audio::registerAudioTypes();
+    Halden::Skirmish::registerCombatTypes();
+    Halden::Skirmish::Radar::registerRadarTypes();
+    registerPoliceTypes();
+    CarScene s;
+    std::string error;
+    const engine::Template* tmpl = s.harness.content().findTemplate("vehicles/police_car", error);
+    ASSERT_NE(tmpl, nullptr) << error;
+    s.car =
+        engine::instantiate(*tmpl, {-80.0f, 0.8f, -46.25f}, glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0)));
+    ASSERT_NE(s.car, nullptr);
+    EXPECT_EQ(s.car->tag(), "PoliceCar");
+    Node* muzzle = s.car->find("Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_NE(muzzle->getComponent<Halden::Skirmish::ProjectileLauncher>(), nullptr);
+    Node* wheel = s.car->find("WheelRL");
+    ASSERT_NE(wheel, nullptr);
+    const float seconds = s.chase(40.0f);
+    std::printf("template chase: %.1f s of game time\n", seconds);
+    EXPECT_GT(seconds, 0.0f) << "car at " << s.car->position().x << ", " << s.car->position().z;
+    // The vehicle hangs its wheels and the siren sounds.
+    EXPECT_LT(wheel->localPosition().y, -0.2f);
+    auto* siren = s.car->getComponent<engine::audio::AudioSource>();
+    ASSERT_NE(siren, nullptr);
+    EXPECT_TRUE(siren->isPlaying());
+    EXPECT_TRUE(siren->loop);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ RoadGraph cityGraph() {
 float routeLength(const glm::vec3& from, const std::vector<glm::vec3>& route) {
     float length = 0.0f;
     glm::vec3 at = from;
-    for (const glm::vec3& p : route) length += glm::distance(at, p), at = p;
+    for (const glm::vec3& p : route)
+        length += glm::distance(at, p), at = p;
     return length;
 }
 
@@ -128,8 +129,8 @@ TEST(PoliceChase, ReachesATargetAcrossTheCityThroughTheStreets) {
     const glm::vec3 feet{76.0f, 0.0f, 51.5f};
     chase.placeTarget(feet);
     const float seconds = chase.driveUntilNear(feet, 5.0f, 45.0f);
-    std::printf("across the city: %.1f s, %.0f m driven, %.1f m off the centre lines at most, %d reversals\n", seconds, chase.driven, chase.offStreet,
-                chase.driver->reversals());
+    std::printf("across the city: %.1f s, %.0f m driven, %.1f m off the centre lines at most, %d reversals\n",
+                seconds, chase.driven, chase.offStreet, chase.driver->reversals());
     EXPECT_GT(seconds, 0.0f) << "stuck at " << chase.carPosition().x << ", " << chase.carPosition().z
                              << " in state " << policeStateName(chase.driver->state());
     EXPECT_LT(seconds, 35.0f);

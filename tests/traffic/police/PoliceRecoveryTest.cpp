@@ -82,8 +82,8 @@ TEST(PoliceRecovery, AStuckCarBacksOffAndGoesRound) {
         }
         if (reachedAt < 0.0f && glm::distance(at, target) < 8.0f) reachedAt = world.stepCount() * kStep;
     });
-    std::printf("stuck: %d reversals, backed to x = %.1f, at the target after %.1f s\n", driver.reversals(), minX,
-                reachedAt);
+    std::printf("stuck: %d reversals, backed to x = %.1f, at the target after %.1f s\n", driver.reversals(),
+                minX, reachedAt);
     EXPECT_TRUE(reversed);
     EXPECT_GE(driver.reversals(), 1);
     EXPECT_LT(minX, -31.0f);  // it backed off, a few metres

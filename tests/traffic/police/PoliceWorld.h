@@ -42,7 +42,9 @@ inline void addBox(physics::PhysicsWorld& world, const glm::vec3& centre, const 
 inline bool touchesBuilding(const physics::PhysicsWorld& world, physics::BodyId body) {
     for (const physics::CollisionEvent& e : world.collisionEvents()) {
         if (e.phase == physics::ContactPhase::Exit) continue;
-        if ((e.a.body == body && e.b.colliderHandle == kBuilding) || (e.b.body == body && e.a.colliderHandle == kBuilding)) return true;
+        if ((e.a.body == body && e.b.colliderHandle == kBuilding) ||
+            (e.b.body == body && e.a.colliderHandle == kBuilding))
+            return true;
     }
     return false;
 }
@@ -80,8 +82,8 @@ inline std::array<physics::WheelDesc, 4> carWheels() {
              {{-0.8f, -0.1f, -1.35f}, 0.35f, false, true}}};
 }
 
-inline std::unique_ptr<physics::RaycastVehicle> addCar(physics::PhysicsWorld& world, const glm::vec3& position,
-                                                        float yawRadians) {
+inline std::unique_ptr<physics::RaycastVehicle> addCar(physics::PhysicsWorld& world,
+                                                       const glm::vec3& position, float yawRadians) {
     const physics::BodyId body = addChassis(world, position, yawRadians);
     const auto wheels = carWheels();
     return std::make_unique<physics::RaycastVehicle>(world, body, wheels);

@@ -71,8 +71,8 @@ TEST(RaycastVehicle, SteeringTurnsItTheWayAsked) {
         const physics::Pose pose = world.bodyPose(car->chassis());
         const glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
         // About a quarter of the way round a circle of wheelbase / tan(steer) = 6.4 m at this speed.
-        std::printf("steer %.2f: heading %.3f rad, x %.2f m, speed %.2f\n", steer, std::atan2(forward.x, forward.z),
-                    pose.position.x, car->forwardSpeed());
+        std::printf("steer %.2f: heading %.3f rad, x %.2f m, speed %.2f\n", steer,
+                    std::atan2(forward.x, forward.z), pose.position.x, car->forwardSpeed());
         EXPECT_GT(std::atan2(forward.x, forward.z) * steer, 0.3f * std::abs(steer)) << "steer " << steer;
         EXPECT_GT(pose.position.x * steer, 0.5f) << "steer " << steer;
         // Axles: rolling keeps them, steering swings the front ones.
