@@ -89,8 +89,9 @@ void PoliceDriver::step(float dt) {
         // Lead the target by the time it takes to close half the gap.
         const float gap = glm::distance(pose.position, target_);
         const float lead = std::min(1.0f, gap / std::max(settings_.topSpeed, 1.0f));
-        bool overtake = false;
-        const float clear = senseAhead(8.0f + std::abs(vehicle_.forwardSpeed()) * 1.2f, overtake);
+        bool movable = false;
+        const float clear =
+            senseAhead(8.0f + std::abs(vehicle_.forwardSpeed()) * 1.2f, glm::vec3(0.0f), movable);
         const float speed =
             std::min(settings_.topSpeed, std::sqrt(2.0f * settings_.braking * std::max(clear - 3.0f, 0.0f)));
         drive(target_ + targetVelocity_ * lead, speed, dt);
@@ -118,15 +119,26 @@ void PoliceDriver::step(float dt) {
     float speed = settings_.topSpeed;
     if (lane >= 0) speed = std::min(speed, graph_.lanes[lane].speed * settings_.laneSpeedFactor);
     speed = std::min(speed, cornerLimit());
-    bool overtake = false;
-    const float clear = senseAhead(8.0f + v * 1.5f, overtake);
+    const float range = 8.0f + v * 1.5f;
+    bool movable = false;
+    const float clear = senseAhead(range, glm::vec3(0.0f), movable);
     detourLeft_ = std::max(detourLeft_ - dt, 0.0f);
-    if ((overtake || detourLeft_ > 0.0f) && lane >= 0 && graph_.lanes[lane].changeTo >= 0) {
-        // Pull out into the neighbouring lane of the same direction to get by (also to get round
-        // what it was stuck on).
-        const Lane& beside = graph_.lanes[graph_.lanes[lane].changeTo];
-        const Lane& own = graph_.lanes[lane];
-        aim += flat(beside.start - own.start) * 1.0f;
+    const int beside = lane >= 0 ? graph_.lanes[lane].changeTo : -1;
+    if (detourLeft_ <= 0.0f && movable && beside >= 0 && clear < range) {
+        // Something that moves (a car, a body) stands in the way: pull out when the lane beside is
+        // clearer.
+        bool unused = false;
+        if (senseAhead(range, toLane(beside, pose.position), unused) > clear + 6.0f) {
+            detourLane_ = beside;
+            detourLeft_ = settings_.overtakeTime;
+        }
+    }
+    if (detourLeft_ > 0.0f && detourLane_ >= 0) {
+        // Keep to the other lane (also to get round what it was stuck on), minding what is in it.
+        aim = onLane(detourLane_, aim);
+        bool unused = false;
+        const float detourClear = senseAhead(range, toLane(detourLane_, pose.position), unused);
+        speed = std::min(speed, std::sqrt(2.0f * settings_.braking * std::max(detourClear - 4.0f, 0.0f)));
     } else {
         speed = std::min(speed, std::sqrt(2.0f * settings_.braking * std::max(clear - 4.0f, 0.0f)));
     }
@@ -154,7 +166,9 @@ void PoliceDriver::updateRecovery(float dt) {
             state_ = PoliceState::Route;
             sincePlan_ = 1.0e9f;
             stuckFor_ = 0.0f;
-            detourLeft_ = settings_.detourTime;
+            const int lane = planner_.laneFor(pose.position, pose.rotation * glm::vec3(0, 0, 1), 8.0f);
+            detourLane_ = lane >= 0 ? graph_.lanes[lane].changeTo : -1;
+            detourLeft_ = detourLane_ >= 0 ? settings_.detourTime : 0.0f;
         }
         return;
     }
@@ -260,23 +274,47 @@ float PoliceDriver::cornerLimit() const {
     return limit;
 }
 
-float PoliceDriver::senseAhead(float range, bool& overtake) {
+glm::vec3 PoliceDriver::toLane(int lane, const glm::vec3& p) const {
+    return flat(onLane(lane, p) - p);
+}
+
+glm::vec3 PoliceDriver::onLane(int lane, const glm::vec3& p) const {
+    const Lane& l = graph_.lanes[lane];
+    const glm::vec3 d = l.direction();
+    glm::vec3 on = l.start + d * glm::dot(p - l.start, d);
+    on.y = p.y;
+    return on;
+}
+
+float PoliceDriver::senseAhead(float range, const glm::vec3& shift, bool& movable) {
     const physics::Pose pose = world_.bodyPose(vehicle_.chassis());
-    const glm::vec3 origin = pose.transformPoint(glm::vec3(0, settings_.sensorHeight, settings_.frontReach));
-    const glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
+    // Level with the road whatever the car's pitch: squatting as it speeds up, a ray along the
+    // body would pass over a car ahead.
+    glm::vec3 forward = flat(pose.rotation * glm::vec3(0, 0, 1));
+    if (glm::length(forward) < 1.0e-3f) return range;
+    forward = glm::normalize(forward);
     physics::QueryFilter filter;
     filter.ignoreBody = vehicle_.chassis();
     filter.triggers = physics::TriggerInteraction::Ignore;
-    physics::RaycastHit hit;
-    overtake = false;
-    clearAhead_ = range;
-    if (!world_.raycast(physics::Ray{origin, forward, range}, hit, filter)) return range;
-    // The target is what it means to hit.
-    if (!(targetBody_ == physics::BodyId{}) && hit.body == targetBody_) return range;
-    clearAhead_ = hit.distance;
-    // Something that moves (a car, a body) can be overtaken; a wall cannot.
-    overtake = !(hit.body == physics::BodyId{}) && world_.bodyType(hit.body) != physics::BodyType::Static;
-    return hit.distance;
+    movable = false;
+    float nearest = range;
+    // One ray from each front corner, so what stands half in the way is seen too.
+    for (const float side : {-settings_.sensorSpread, settings_.sensorSpread}) {
+        const glm::vec3 origin =
+            pose.transformPoint(glm::vec3(side, settings_.sensorHeight, settings_.frontReach)) + shift;
+        physics::RaycastHit hit;
+        if (!world_.raycast(physics::Ray{origin, forward, range}, hit, filter)) continue;
+        // The target is what it means to hit.
+        if (!(targetBody_ == physics::BodyId{}) && hit.body == targetBody_) continue;
+        if (hit.distance < nearest) {
+            nearest = hit.distance;
+            // Something that moves can be overtaken; a wall cannot.
+            movable =
+                !(hit.body == physics::BodyId{}) && world_.bodyType(hit.body) != physics::BodyType::Static;
+        }
+    }
+    if (shift == glm::vec3(0.0f)) clearAhead_ = nearest;
+    return nearest;
 }
 
 void PoliceDriver::drive(const glm::vec3& aim, float speed, float dt) {
@@ -295,7 +333,11 @@ void PoliceDriver::drive(const glm::vec3& aim, float speed, float dt) {
 
     const float v = vehicle_.forwardSpeed();
     const float error = speed - v;
-    if (error >= 0.0f) {
+    if (speed < 0.5f) {
+        // Told to stand: hold it on the brakes (the tyres alone let it roll on).
+        vehicle_.setEngineForce(0.0f);
+        vehicle_.setBrake(settings_.brakeForce);
+    } else if (error >= 0.0f) {
         vehicle_.setBrake(0.0f);
         vehicle_.setEngineForce(
             std::min(settings_.engineForce, error * settings_.engineForce * 0.5f + 400.0f));

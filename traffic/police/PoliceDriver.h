@@ -61,7 +61,9 @@ struct PoliceDriverSettings {
     float flippedUp = 0.5f;          ///< the chassis' up axis below this height (of 1) is flipped...
     float flippedTime = 3.0f;        ///< s ...for this long before it rights itself
     float frontReach = 2.4f;         ///< m from the body's origin to the front bumper
-    float sensorHeight = 0.6f;       ///< m above the body's origin the forward ray runs
+    float sensorHeight = 0.0f;       ///< m above the body's origin the forward rays run...
+    float sensorSpread = 0.8f;       ///< m ...from either side of the middle
+    float overtakeTime = 2.5f;       ///< s in the lane beside to get past something
 
     /// Content fields (a police car template tunes these).
     static void describe(engine::Schema<PoliceDriverSettings>& s);
@@ -91,7 +93,13 @@ private:
     bool targetInReach() const;
     glm::vec3 lookAheadPoint(float distance);
     float cornerLimit() const;
-    float senseAhead(float range, bool& overtake);
+    /// Free distance ahead from the front corners (moved by `shift`); `movable` when the nearest
+    /// thing there is a body that is not static.
+    float senseAhead(float range, const glm::vec3& shift, bool& movable);
+    /// From `p` across to the centre line of `lane`, on the ground.
+    glm::vec3 toLane(int lane, const glm::vec3& p) const;
+    /// `p` moved across onto the centre line of `lane`.
+    glm::vec3 onLane(int lane, const glm::vec3& p) const;
     void drive(const glm::vec3& aim, float speed, float dt);
     void rightItself();
 
@@ -111,6 +119,7 @@ private:
     float stuckFor_ = 0.0f;
     float reverseLeft_ = 0.0f;
     float detourLeft_ = 0.0f;
+    int detourLane_ = -1;
     float flippedFor_ = 0.0f;
     float lastSteering_ = 0.0f;
     float clearAhead_ = 0.0f;
