@@ -47,7 +47,7 @@ PoliceDriver::PoliceDriver(physics::PhysicsWorld& world, physics::RaycastVehicle
                            const RoadGraph& graph, const PoliceDriverSettings& settings)
     : world_(world), vehicle_(vehicle), graph_(graph), settings_(settings), planner_(graph) {
     // Lane ends from here to the far side of the map, plus the target's two points.
-    route_.reserve(graph.lanes.size() * 2 + 4);
+    route_.reserve(graph.lanes.size() * 3 + 4);
 }
 
 void PoliceDriver::setTarget(const glm::vec3& position, const glm::vec3& velocity, physics::BodyId body) {
