@@ -159,5 +159,20 @@ TEST(PoliceChase, FollowsATargetThatMovesAcrossTheCity) {
     EXPECT_EQ(chase.buildingSteps, 0);
 }
 
+TEST(PoliceChase, TheSameChaseTwiceEndsInTheSamePlace) {
+    // Two fresh worlds, the same start and target: bit for bit the same car at every step.
+    Chase a({-80.0f, 0.8f, -46.25f}, kHalfPi), b({-80.0f, 0.8f, -46.25f}, kHalfPi);
+    const glm::vec3 feet{76.0f, 0.0f, 51.5f};
+    a.placeTarget(feet);
+    b.placeTarget(feet);
+    for (int i = 0; i < 400; ++i) {
+        a.driveUntilNear(feet, 0.0f, kStep);
+        b.driveUntilNear(feet, 0.0f, kStep);
+        ASSERT_EQ(a.carPosition(), b.carPosition()) << "step " << i;
+    }
+    EXPECT_GT(a.driven, 50.0f);
+    EXPECT_EQ(a.world.bodyPose(a.car->chassis()).rotation, b.world.bodyPose(b.car->chassis()).rotation);
+}
+
 }  // namespace
 }  // namespace traffic::police::testing
