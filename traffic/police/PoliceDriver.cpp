@@ -184,7 +184,14 @@ void PoliceDriver::updateRecovery(float dt) {
         reverseLeft_ = settings_.reverseTime;
         stuckFor_ = 0.0f;
         ++reversals_;
+        noteTrouble(pose.position);
     }
+}
+
+void PoliceDriver::noteTrouble(const glm::vec3& at) {
+    // Trouble again before it got anywhere since the last: it counts up towards giving up.
+    troubles_ = glm::distance(flat(at), flat(troubleAt_)) < settings_.progressDistance ? troubles_ + 1 : 1;
+    troubleAt_ = at;
 }
 
 void PoliceDriver::rightItself() {
@@ -203,6 +210,7 @@ void PoliceDriver::rightItself() {
     world_.setAngularVelocity(body, glm::vec3(0.0f));
     flippedFor_ = 0.0f;
     ++rightings_;
+    noteTrouble(upright.position);
 }
 
 void PoliceDriver::replanIfDue(float dt) {

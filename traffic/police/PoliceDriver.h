@@ -11,6 +11,8 @@
 //            fresh route, in the lane beside where there is one
 //   Righting on its side or roof: after a few seconds it is set back on its wheels where it lies
 //
+// A car that keeps needing to recover in one place asks to be replaced (needsReplacing()).
+//
 // The driver reads the world only through the physics queries and sets the vehicle's controls; one
 // step() before each physics step. Everything is deterministic and allocation-free once built.
 
@@ -64,6 +66,8 @@ struct PoliceDriverSettings {
     float sensorHeight = 0.0f;       ///< m above the body's origin the forward rays run...
     float sensorSpread = 0.8f;       ///< m ...from either side of the middle
     float overtakeTime = 2.5f;       ///< s in the lane beside to get past something
+    int troublesBeforeGivingUp = 3;  ///< recoveries in one place before it asks to be replaced...
+    float progressDistance = 15.0f;  ///< m ...where leaving this far counts as getting on
 
     /// Content fields (a police car template tunes these).
     static void describe(engine::Schema<PoliceDriverSettings>& s);
@@ -84,6 +88,10 @@ public:
     const std::vector<glm::vec3>& route() const { return route_; }
     int reversals() const { return reversals_; }
     int rightings() const { return rightings_; }
+    /// It keeps getting into trouble (stuck or flipped `troublesBeforeGivingUp` times without
+    /// getting `progressDistance` away from where the last one began): whoever spawned it should
+    /// replace it where the player cannot see.
+    bool needsReplacing() const { return troubles_ >= settings_.troublesBeforeGivingUp; }
     /// Metres of free road ahead the sensor saw last step (its range when nothing).
     float clearAhead() const { return clearAhead_; }
 
@@ -102,6 +110,7 @@ private:
     glm::vec3 onLane(int lane, const glm::vec3& p) const;
     void drive(const glm::vec3& aim, float speed, float dt);
     void rightItself();
+    void noteTrouble(const glm::vec3& at);
 
     engine::physics::PhysicsWorld& world_;
     engine::physics::RaycastVehicle& vehicle_;
@@ -125,6 +134,8 @@ private:
     float clearAhead_ = 0.0f;
     int reversals_ = 0;
     int rightings_ = 0;
+    int troubles_ = 0;
+    glm::vec3 troubleAt_{1.0e9f};
 };
 
 }  // namespace traffic::police

@@ -90,6 +90,29 @@ TEST(PoliceRecovery, AStuckCarBacksOffAndGoesRound) {
     EXPECT_GT(minX, -40.0f);
     EXPECT_GT(reachedAt, 0.0f);
     EXPECT_LT(reachedAt, 15.0f);
+    EXPECT_FALSE(driver.needsReplacing());  // one try was enough
+}
+
+TEST(PoliceRecovery, ACarThatCannotGetOnAsksToBeReplaced) {
+    // A wall across the whole street, kerb to kerb: backing off and trying the other lane gets it
+    // nowhere, again and again.
+    const RoadGraph graph = cityGraph();
+    physics::PhysicsWorld world;
+    addGround(world);
+    addCityBlocks(world);
+    addBox(world, {-20.0f, 2.0f, -48.0f}, {1.0f, 4.0f, 18.0f});
+    auto car = addCar(world, {-36.0f, 0.8f, -46.25f}, kHalfPi);
+    PoliceDriver driver(world, *car, graph);
+    driver.setTarget({30.0f, 0.0f, -46.25f}, glm::vec3(0.0f));
+    float askedAt = -1.0f;
+    run(world, *car, 1500, [&] {
+        driver.step(kStep);
+        if (askedAt < 0.0f && driver.needsReplacing()) askedAt = world.stepCount() * kStep;
+    });
+    std::printf("walled in: %d reversals, asks to be replaced after %.1f s\n", driver.reversals(), askedAt);
+    EXPECT_GE(driver.reversals(), 3);
+    EXPECT_GT(askedAt, 0.0f);
+    EXPECT_LT(world.bodyPose(car->chassis()).position.x, -20.0f);  // it never got through, of course
 }
 
 }  // namespace

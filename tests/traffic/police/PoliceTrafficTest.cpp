@@ -66,6 +66,7 @@ TEST(PoliceTraffic, PullsOutRoundACarStandingInItsLane) {
     EXPECT_GT(passedAt, 0.0f);
     EXPECT_LT(passedAt, 6.0f);
     EXPECT_EQ(driver.reversals(), 0);  // it went round without stopping
+    EXPECT_FALSE(driver.needsReplacing());
 }
 
 TEST(PoliceTraffic, StopsShortOfAStreetBlockedAcrossBothLanes) {
