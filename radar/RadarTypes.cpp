@@ -31,7 +31,8 @@ void registerRadarTypes() {
                                                            {"StaticOrb", TrackableType::StaticOrb},
                                                            {"DynamicOrb", TrackableType::DynamicOrb},
                                                            {"Turret", TrackableType::Turret},
-                                                           {"Subsystem", TrackableType::Subsystem}});
+                                                           {"Subsystem", TrackableType::Subsystem},
+                                                           {"Police", TrackableType::Police}});
     registry.registerEnum<LinkableVariableType>("LinkableVariableType",
                                                 {{"Object", LinkableVariableType::Object},
                                                  {"Bool", LinkableVariableType::Bool},

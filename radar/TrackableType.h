@@ -11,6 +11,7 @@ enum class TrackableType : int {
     DynamicOrb = 4,
     Turret = 5,
     Subsystem = 6,
+    Police = 7,  ///< a police car or helicopter of the wanted level
 };
 
 }  // namespace Halden::Skirmish::Radar

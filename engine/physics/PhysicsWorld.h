@@ -284,6 +284,7 @@ public:
     struct Impl;
 
 private:
+    friend class RaycastVehicle;  // mounts Bullet's vehicle on a body's rigid body
     std::unique_ptr<Impl> impl_;
 };
 

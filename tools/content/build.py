@@ -39,6 +39,7 @@ GENERATORS = [
     ("tools/content/shell_scenes.py", "scenes/ZN_*.json"),
     ("tools/content/demo_scene.py", "scenes/Demo.json"),
     ("tools/content/city_roads.py", "roads/city.json"),
+    ("tools/content/police_car.py", "templates/vehicles/police_car.json"),
     (SFXGEN, "audio/**/*.wav"),
 ]
 

@@ -17,6 +17,7 @@ const std::vector<GeneratedSound>& catalogue() {
         {"sfx/gun_shot.wav", false, gunShot},
         {"sfx/explosion.wav", false, explosion},
         {"sfx/beam_loop.wav", true, beamLoop},
+        {"sfx/siren_loop.wav", true, sirenLoop},
         {"sfx/missile_launch.wav", false, missileLaunch},
         {"sfx/footstep.wav", false, footstep},
         {"sfx/jetpack_loop.wav", true, jetpackLoop},

@@ -120,6 +120,22 @@ Signal beamLoop() {
     return out;
 }
 
+Signal sirenLoop() {
+    // Two tones of whole cycles in each half second (960 and 770 Hz), so the loop joins without a
+    // click and needs no cross-fade.
+    const std::size_t loop = samplesFor(1.0);
+    Signal s(loop);
+    Oscillator tone;
+    Biquad soften = Biquad::lowpass(3000.0, 0.9);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double hz = i < loop / 2 ? 960.0 : 770.0;
+        s[i] = soften.process(tone.next(Wave::Square, hz));
+    }
+    removeMean(s);
+    normalizePeak(s, 0.7);
+    return s;
+}
+
 Signal missileLaunch() {
     Signal s(samplesFor(1.3));
     Rng rng(53);
