@@ -123,13 +123,15 @@ Signal beamLoop() {
 Signal sirenLoop() {
     // Two tones of whole cycles in each half second (960 and 770 Hz), so the loop joins without a
     // click and needs no cross-fade.
+    // The filter runs over one loop first, so the kept second loop starts in the state it ends in.
     const std::size_t loop = samplesFor(1.0);
     Signal s(loop);
     Oscillator tone;
     Biquad soften = Biquad::lowpass(3000.0, 0.9);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double hz = i < loop / 2 ? 960.0 : 770.0;
-        s[i] = soften.process(tone.next(Wave::Square, hz));
+    for (std::size_t i = 0; i < 2 * loop; ++i) {
+        const double hz = i % loop < loop / 2 ? 960.0 : 770.0;
+        const double v = soften.process(tone.next(Wave::Square, hz));
+        if (i >= loop) s[i - loop] = v;
     }
     removeMean(s);
     normalizePeak(s, 0.7);

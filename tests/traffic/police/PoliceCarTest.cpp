@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/CombatTypes.h"
-#include "combat/weapons/ProjectileLauncher.h"
+#include "combat/triggerables/ProjectileLauncher.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
