@@ -10,7 +10,7 @@ arms between the junction's box and the stop lines, and follow its lights.
 """
 import sys
 
-from gameplay_city import EDGE, ROAD_HALF, ROADS
+from gameplay_city import DOCKS, EDGE, PLAZA, ROAD_HALF, ROADS, road_segments
 from generated import json_bytes, main
 
 GENERATOR = "tools/content/city_roads.py"
@@ -151,13 +151,59 @@ def crossings():
     return out
 
 
-def road_graph():
-    return {"points": grid_points(), "lanes": grid_lanes(), "junctions": junctions(), "crossings": crossings(),
-            "parking": []}
+def on_road(lane, segments):
+    """Whether the middle of `lane` lies on one of the level's stretches of road."""
+    mx, mz = (lane["start"][0] + lane["end"][0]) / 2, (lane["start"][2] + lane["end"][2]) / 2
+    for axis, line, a, b in segments:
+        along, across = (mx, mz) if axis == "x" else (mz, mx)
+        if abs(across - line) <= ROAD_HALF and a <= along <= b:
+            return True
+    return False
+
+
+def road_graph(level=0):
+    """The graph of the streets level `level` has: the docks and the plaza close some stretches of
+    the grid, and their lanes, turns, phases and crossings go with them."""
+    segments = road_segments(level)
+    lanes = [lane for lane in grid_lanes() if on_road(lane, segments)]
+    kept = {lane["id"] for lane in lanes}
+    used_points = {lane["from"] for lane in lanes} | {lane["to"] for lane in lanes}
+    out_junctions = []
+    for j in junctions():
+        if j["point"] not in used_points:
+            continue
+        connections = [c for c in j["connections"] if c["from"] in kept and c["to"] in kept]
+        phases = [[lane for lane in phase if lane in kept] for phase in j["phases"]]
+        out_junctions.append({**j, "connections": connections, "phases": [p for p in phases if p]})
+    out_crossings = []
+    for c in crossings():
+        over = [lane for lane in c["lanes"] if lane in kept]
+        if over:
+            out_crossings.append({**c, "lanes": over})
+    return {"points": [p for p in grid_points() if p["id"] in used_points], "lanes": lanes,
+            "junctions": out_junctions, "crossings": out_crossings, "parking": []}
+
+
+# Road file of each street layout, by the level that stands for it.
+ROAD_FILES = {"roads/city.json": 0, "roads/docks.json": DOCKS, "roads/plaza.json": PLAZA}
+
+
+def approaches(level):
+    """(junction centre (x, z), heading, lane id) of every lane that meets lights at a junction."""
+    graph = road_graph(level)
+    points = {p["id"]: p["position"] for p in graph["points"]}
+    out = []
+    for j in graph["junctions"]:
+        for phase in j["phases"]:
+            for lane_name in phase:
+                if lane_name.split("_")[0].endswith("1"):  # one pole per approach: its kerb lane
+                    x, _, z = points[j["point"]]
+                    out.append(((x, z), lane_name[0], lane_name))
+    return out
 
 
 def outputs():
-    return [("roads/city.json", json_bytes(GENERATOR, road_graph()))]
+    return [(path, json_bytes(GENERATOR, road_graph(level))) for path, level in ROAD_FILES.items()]
 
 
 if __name__ == "__main__":
