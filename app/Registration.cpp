@@ -18,6 +18,7 @@
 #include "services/ads/AdTypes.h"
 #include "services/online/OnlineTypes.h"
 #include "shell/ShellTypes.h"
+#include "traffic/TrafficTypes.h"
 #include "weapons/AgentTypes.h"
 #include "weapons/TargetingTypes.h"
 
@@ -46,6 +47,7 @@ void registerAllTypes() {
     Halden::Skirmish::registerAgentTypes();
     Halden::Skirmish::registerAiTypes();
     registerDestructionTypes();
+    traffic::registerTrafficTypes();
 }
 
 }  // namespace app
