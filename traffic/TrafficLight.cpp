@@ -2,6 +2,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/render/scene/MaterialPropertyId.h"
 #include "engine/render/scene/ModelRenderer.h"
 #include "traffic/TrafficManager.h"
@@ -15,11 +16,27 @@ void light(engine::render::ModelRenderer* lamp, bool on, const glm::vec4& lit, c
     lamp->material.SetColor(engine::render::property::emissionColor(), on ? lit * 1.6f : glm::vec4(0.0f));
 }
 
+TrafficManager* managerAmong(const engine::Node& node) {
+    for (std::size_t i = 0; i < node.childCount(); ++i)
+        if (auto* m = node.child(i)->getComponent<TrafficManager>()) return m;
+    return nullptr;
+}
+
+/// The manager beside one of `pole`'s ancestors (a level's lights are a group next to its
+/// traffic), or else at a root of its scene.
+TrafficManager* findBeside(const engine::Node& pole) {
+    for (const engine::Node* up = pole.parent(); up; up = up->parent())
+        if (TrafficManager* m = managerAmong(*up)) return m;
+    const engine::Scene* scene = pole.scene();
+    for (std::size_t i = 0; scene && i < scene->rootCount(); ++i)
+        if (auto* m = scene->root(i)->getComponent<TrafficManager>()) return m;
+    return nullptr;
+}
+
 }  // namespace
 
 void TrafficLight::onEnable() {
-    shown_ = -2;
-    show(-1);
+    shown_ = -2;  // the lamps are set afresh at the next update
 }
 
 void TrafficLight::show(int signal) {
@@ -32,13 +49,8 @@ void TrafficLight::show(int signal) {
 
 void TrafficLight::update() {
     if (!traffic && !searched_) {
-        // Unset: the level's manager beside one of this pole's ancestors (a level's lights are a
-        // group next to its traffic).
         searched_ = true;
-        for (const engine::Node* up = node()->parent(); up && !traffic; up = up->parent())
-            for (std::size_t i = 0; i < up->childCount() && !traffic; ++i)
-                if (auto* m = up->child(i)->getComponent<TrafficManager>())
-                    traffic = engine::Ref<TrafficManager>(m);
+        traffic = engine::Ref<TrafficManager>(findBeside(*node()));
     }
     const TrafficManager* manager = traffic.get();
     const TrafficFlow* flow = manager ? manager->flow() : nullptr;

@@ -28,7 +28,7 @@ class TrafficManager;
 
 class TrafficLight : public engine::Component {
 public:
-    engine::Ref<TrafficManager> traffic;  ///< unset: the manager beside an ancestor
+    engine::Ref<TrafficManager> traffic;  ///< unset: the level's manager, found beside the pole
     std::string lane;                     ///< id of the lane in the road file whose light this pole shows
     engine::Ref<engine::render::ModelRenderer> red;
     engine::Ref<engine::render::ModelRenderer> amber;

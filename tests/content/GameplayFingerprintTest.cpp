@@ -29,7 +29,7 @@ using namespace engine;
 // level gained its traffic and the junctions' light poles (six levels). When a change to the
 // levels is meant to change the world (a new lamp), take both from this test's failure message.
 constexpr std::size_t kNodes = 4910;
-constexpr std::uint64_t kFingerprint = 6531309453526400175ull;
+constexpr std::uint64_t kFingerprint = 7156438813848229767ull;
 
 long long millimetres(float v) {
     return std::llround(static_cast<double>(v) * 1000.0);

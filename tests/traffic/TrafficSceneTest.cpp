@@ -4,28 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/Registration.h"
 #include "combat/Damageable.h"
+#include "combat/Vehicle.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/Scene.h"
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
+#include "engine/render/scene/MaterialPropertyId.h"
+#include "engine/render/scene/ModelRenderer.h"
 #include "engine/testing/GameStateHash.h"
 #include "engine/testing/Harness.h"
-#include "tests/traffic/TeeJunction.h"
+#include "tests/traffic/TrafficScene.h"
 #include "traffic/TrafficCarBody.h"
 #include "traffic/TrafficLight.h"
 #include "traffic/TrafficManager.h"
@@ -33,60 +29,8 @@
 namespace traffic {
 namespace {
 
-/// A file of its own per process and name, removed with the fixture.
-class TempFile {
-public:
-    TempFile(const std::string& name, const std::string& text) {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("ironstride-traffic-" + std::to_string(::getpid()) +
-                                                          "-" + std::to_string(seed()) + "-" + name);
-        std::ofstream(path_) << text;
-    }
-    ~TempFile() { std::filesystem::remove(path_); }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-/// A ground, the T junction's road file and a TrafficManager of cars on it.
-struct TrafficScene {
-    engine::testing::Harness h;
-    engine::Scene& scene;
-    TempFile roads;
-    TrafficManager* manager = nullptr;
-
-    TrafficScene(int density, std::uint64_t seed = engine::Random::kDefaultSeed,
-                 const std::string& roadText = traffic::testing::teeJunction().dump(),
-                 float wreckSeconds = 12.0f, const std::string& roadFile = "")
-        : h(options(seed)),
-          scene(h.runtime().activate(std::make_unique<engine::Scene>("Traffic"))),
-          roads("tee.json", roadText) {
-        app::registerAllTypes();
-        engine::Node* ground = scene.createRoot("Ground");
-        ground->addComponent<engine::BoxCollider>()->setSize({120, 1, 120});
-        ground->setPosition({0, -0.5f, 0});
-        engine::Node* traffic = scene.createRoot("Traffic");
-        manager = traffic->addComponent<TrafficManager>();
-        manager->roads = roadFile.empty() ? roads.path() : roadFile;
-        manager->density = density;
-        manager->capacity = 6;
-        manager->wreckSeconds = wreckSeconds;
-        std::string error;
-        const engine::Template* car = h.content().findTemplate("vehicles/ambient_car", error);
-        EXPECT_TRUE(car) << error;
-        manager->cars = {{engine::TemplateRef{car}, 1.0f, 4.4f}};
-        h.step();
-    }
-
-    static engine::testing::Harness::Options options(std::uint64_t seed) {
-        engine::testing::Harness::Options o;
-        o.seed = seed;
-        return o;
-    }
-    TrafficFlow& flow() { return *manager->flow(); }
-    int lane(const char* id) { return flow().graph().findLane(id); }
-};
+using traffic::testing::TempFile;
+using traffic::testing::TrafficScene;
 
 TEST(TrafficScene, CarsAppearFromTheTemplatesAndDriveTheirLanesWithTurningWheels) {
     TrafficScene s(3);
@@ -137,12 +81,86 @@ TEST(TrafficScene, ACarStopsForABodyOnItsLaneAndDrivesOnWhenItIsMoved) {
     EXPECT_GT(s.flow().cars()[slot].position.x, -20.0f) << "drove on once the way was clear";
 }
 
-int explosionsPlayed(engine::testing::Harness& h) {
+int timesPlayed(engine::testing::Harness& h, const char* clip) {
     int n = 0;
     const auto& plays = h.audio().records();
     for (std::size_t i = 0; i < plays.size(); ++i)
-        n += plays[i].clip && plays[i].clip->name().find("explosion") != std::string::npos;
+        n += plays[i].clip && plays[i].clip->name().find(clip) != std::string::npos;
     return n;
+}
+
+int explosionsPlayed(engine::testing::Harness& h) {
+    return timesPlayed(h, "explosion");
+}
+
+TEST(TrafficScene, ACarAMechRunsIntoStandsAndHonksOnceThenDrivesOn) {
+    TrafficScene s(-1);
+    const int slot = s.flow().place(s.lane("WJ"), 10.0f, 0.0f);
+    s.manager->bumpedSeconds = 2.0f;
+    s.h.step(2);
+    const glm::vec3 car = s.flow().cars()[slot].position;
+    engine::Node* mech = s.scene.createRoot("Mech");
+    mech->setPosition(car + glm::vec3(0.0f, 1.2f, 4.0f));
+    auto* body = mech->addComponent<engine::Rigidbody>();
+    body->setMass(8000.0f);
+    mech->addComponent<engine::BoxCollider>()->setSize({1.5f, 2.4f, 1.5f});
+    mech->addComponent<Halden::Skirmish::Vehicle>();
+    bool held = false;
+    for (int frame = 0; frame < 60 && !held; ++frame) {
+        body->setVelocity({0.0f, 0.0f, -5.0f});
+        s.h.step();
+        held = s.flow().cars()[slot].held;
+    }
+    EXPECT_TRUE(held) << "stopped where the mech hit it";
+    s.h.advance(0.5f);
+    EXPECT_EQ(timesPlayed(s.h, "lock_beep"), 1) << "the horn, once for one bump";
+    EXPECT_TRUE(s.flow().cars()[slot].held);
+    mech->getComponent<engine::Rigidbody>()->setPosition(car + glm::vec3(0.0f, 1.2f, 30.0f));
+    s.h.advance(3.0f);
+    EXPECT_FALSE(s.flow().cars()[slot].held);
+    EXPECT_GT(s.flow().cars()[slot].along, 12.0f) << "driving again";
+}
+
+TEST(TrafficScene, TheLightsShowTheirApproachsSignalAndStayDarkWithoutTraffic) {
+    auto pole = [](TrafficScene& s) {
+        engine::Node* n = s.scene.createRoot("Pole");
+        auto* light = n->addComponent<TrafficLight>();
+        light->lane = "WJ";
+        engine::render::ModelRenderer* lamps[3];
+        for (int i = 0; i < 3; ++i)
+            lamps[i] =
+                n->createChild("Lamp" + std::to_string(i))->addComponent<engine::render::ModelRenderer>();
+        light->red = engine::Ref<engine::render::ModelRenderer>(lamps[0]);
+        light->amber = engine::Ref<engine::render::ModelRenderer>(lamps[1]);
+        light->green = engine::Ref<engine::render::ModelRenderer>(lamps[2]);
+        return light;
+    };
+    auto glowing = [](const TrafficLight& light) {
+        std::string out;
+        for (const auto* lamp : {light.red.get(), light.amber.get(), light.green.get()})
+            out += lamp->material.GetColor(engine::render::property::emissionColor()).r > 0.1f ? "1" : "0";
+        return out;
+    };
+    TrafficScene s(-1);
+    TrafficLight* light = pole(s);  // finds the manager beside it
+    // The west approach: green for 14 s, amber for 3, then red until the north arm is done.
+    const std::pair<float, const char*> moments[] = {
+        {1.0f, "001"}, {14.5f, "010"}, {18.0f, "100"}, {38.0f, "001"}};
+    for (const auto& [at, lit] : moments) {
+        s.h.runUntil([&] { return s.manager->stepTime() >= at; }, 60.0f);
+        s.h.step();
+        EXPECT_EQ(glowing(*light), lit) << "at " << at << " s";
+        EXPECT_EQ(light->shown(), static_cast<int>(s.flow().signalFor(s.lane("WJ"), s.manager->stepTime())));
+    }
+
+    nlohmann::json broken = traffic::testing::teeJunction();
+    broken["junctions"][0]["connections"] = nlohmann::json::array();
+    engine::log::setLevel(engine::log::Level::Off);
+    TrafficScene without(-1, engine::Random::kDefaultSeed, broken.dump());
+    engine::log::setLevel(engine::log::Level::Info);
+    TrafficLight* dark = pole(without);
+    without.h.advance(1.0f);
+    EXPECT_EQ(glowing(*dark), "000");
 }
 
 TEST(TrafficScene, ADestroyedCarExplodesOnceStandsBurningAndIsClearedForReuse) {

@@ -110,20 +110,20 @@ def traffic_light():
     """A pole with a housing for three lamps facing +z; the lamps are separate (SignalLamp)."""
     p = Part()
     p.add("Trim", box((0.16, 3.4, 0.16), (0, 1.7, 0), "xXzZ"))
-    p.add("Trim", box((0.42, 1.2, 0.3), (0, 3.9, 0), "xXyYzZ"))
-    for y in (4.3, 3.9, 3.5):
-        p.add("Trim", box((0.36, 0.05, 0.16), (0, y + 0.17, 0.2), "yYzZ"))
+    p.add("Trim", box((0.5, 1.34, 0.3), (0, 3.9, 0), "xXyYzZ"))
+    for y in (4.32, 3.9, 3.48):
+        p.add("Trim", box((0.42, 0.05, 0.18), (0, y + 0.2, 0.22), "yYzZ"))
     return p
 
 
 def signal_lamp():
     """One lamp's glass, centred on its node; its colour and glow are set by the lights."""
     p = Part()
-    p.add("PaintLamp", rounded_box((0.26, 0.26, 0.06), 0.06, 2), (0, 0, 0))
+    p.add("PaintLamp", rounded_box((0.34, 0.34, 0.06), 0.08, 2), (0, 0, 0))
     return p
 
 
-SIGNAL_LAMPS = {"Red": 4.3, "Amber": 3.9, "Green": 3.5}  # lamp heights on the pole
+SIGNAL_LAMPS = {"Red": 4.32, "Amber": 3.9, "Green": 3.48}  # lamp heights on the pole
 LAMP_Z = 0.17
 
 
