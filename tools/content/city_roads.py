@@ -3,9 +3,9 @@ drives, the turns at each junction, the light phases, and the pedestrian crossin
 
 The grid is the one tools/content/gameplay_city.py builds for every level: roads along x and z at
 -48, 0 and 48, 14 m of roadway each, out to the map's edge. Every road has two lanes each way
-(traffic keeps right; a car may change between the two lanes of its direction). At a junction a
-car goes straight from either lane, turns left from the inner lane and right from the outer one;
-the lights give the x-roads and the z-roads green in turn. Crossings lie across each junction's
+(traffic keeps right; a car may change between the two lanes of its direction), clear of the cars
+parked along the kerbs. At a junction a car goes straight from either lane, turns left from the
+inner lane and right from the outer one; the lights give the x-roads and the z-roads green in turn. Crossings lie across each junction's
 arms between the junction's box and the stop lines, and follow its lights.
 """
 import sys
@@ -14,7 +14,11 @@ from gameplay_city import DOCKS, EDGE, PLAZA, ROAD_HALF, ROADS, road_segments
 from generated import json_bytes, main
 
 GENERATOR = "tools/content/city_roads.py"
-LANE_WIDTH = ROAD_HALF / 2
+# The two lanes of a direction lie in its inner 5.3 m: the outer 1.7 m by the kerb is where the
+# levels' cars stand parked. 2.6 m apart, two cars driving side by side through a junction are on
+# paths that do not conflict (JunctionPaths: closer than 2.5 m).
+LANE_CENTRES = (1.4, 4.0)  # from the road's centre line
+LANE_WIDTH = 2.6
 STOP_LINE = ROAD_HALF + 4.0  # lanes into a junction end this far from its centre
 EXIT = ROAD_HALF  # lanes out of a junction start at its box's edge
 CROSSING = ROAD_HALF + 2.0  # a crossing's centre line, from the junction's centre
@@ -82,7 +86,7 @@ def grid_lanes():
         inset_start = 0.0 if is_edge(start) else EXIT
         inset_end = 0.0 if is_edge(end) else STOP_LINE
         for lane in (0, 1):  # 0 beside the centre line, 1 by the kerb
-            offset = LANE_WIDTH * (lane + 0.5)
+            offset = LANE_CENTRES[lane]
             sx, sz = start[0] + dx * inset_start + rx * offset, start[1] + dz * inset_start + rz * offset
             ex, ez = end[0] - dx * inset_end + rx * offset, end[1] - dz * inset_end + rz * offset
             lanes.append({
