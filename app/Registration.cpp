@@ -19,6 +19,7 @@
 #include "services/ads/AdTypes.h"
 #include "services/online/OnlineTypes.h"
 #include "shell/ShellTypes.h"
+#include "traffic/TrafficTypes.h"
 #include "traffic/police/PoliceCar.h"
 #include "weapons/AgentTypes.h"
 #include "weapons/TargetingTypes.h"
@@ -48,6 +49,7 @@ void registerAllTypes() {
     Halden::Skirmish::registerAgentTypes();
     Halden::Skirmish::registerAiTypes();
     registerDestructionTypes();
+    traffic::registerTrafficTypes();
     traffic::police::registerPoliceTypes();
     registerMissionWorldTypes();
 }

@@ -255,6 +255,11 @@ void TrafficFlow::enterLane(TrafficCar& car, int lane, float along) {
 
 void TrafficFlow::advance(int slot, float dt, double time) {
     TrafficCar& car = cars_[slot];
+    if (car.held) {
+        car.speed = 0.0f;
+        car.standing += dt;
+        return;
+    }
     if (car.lane >= 0 && !car.committed && signalFor(car.lane, time) == Signal::Amber) {
         const float toStopLine = graph_.lanes[car.lane].length() - car.along;
         // Too close to stop comfortably: drive on through the amber.
@@ -322,6 +327,12 @@ void TrafficFlow::remove(int slot) {
     if (slot < 0 || slot >= static_cast<int>(cars_.size()) || !cars_[slot].active) return;
     cars_[slot].active = false;
     --active_;
+}
+
+void TrafficFlow::hold(int slot, bool held) {
+    if (slot < 0 || slot >= static_cast<int>(cars_.size()) || !cars_[slot].active) return;
+    cars_[slot].held = held;
+    if (held) cars_[slot].speed = 0.0f;
 }
 
 int TrafficFlow::pickLane(float& along, const TrafficSurroundings& world) {
@@ -395,6 +406,7 @@ std::uint64_t TrafficFlow::stateHash() const {
         mix(&car.connection, sizeof car.connection);
         mix(&car.along, sizeof car.along);
         mix(&car.speed, sizeof car.speed);
+        mix(&car.held, sizeof car.held);
     }
     return h;
 }

@@ -67,6 +67,7 @@ struct TrafficCar {
     float speedFactor = 1.0f;  ///< how fast this driver likes to go, of the lane's speed
     float standing = 0.0f;     ///< seconds spent stopped
     bool committed = false;    ///< past the point of stopping for an amber light
+    bool held = false;         ///< stopped where it stands by the world (a wreck, a bumped car)
     int kind = 0;              ///< car, van or bus (which model the component shows)
     std::uint32_t serial = 0;  ///< counts up per car that came in, for logs and tests
     glm::vec3 position{0.0f};
@@ -95,6 +96,9 @@ public:
     int place(int lane, float along, float speed, int kind = 0);
     /// Takes a car off the roads (destroyed, cleared).
     void remove(int slot);
+    /// Stops a car where it stands until released (a wreck, a driver who was bumped); the cars
+    /// behind queue as behind any standing car.
+    void hold(int slot, bool held);
 
     const std::vector<TrafficCar>& cars() const { return cars_; }
     const RoadGraph& graph() const { return graph_; }

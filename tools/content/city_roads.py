@@ -3,18 +3,22 @@ drives, the turns at each junction, the light phases, and the pedestrian crossin
 
 The grid is the one tools/content/gameplay_city.py builds for every level: roads along x and z at
 -48, 0 and 48, 14 m of roadway each, out to the map's edge. Every road has two lanes each way
-(traffic keeps right; a car may change between the two lanes of its direction). At a junction a
-car goes straight from either lane, turns left from the inner lane and right from the outer one;
-the lights give the x-roads and the z-roads green in turn. Crossings lie across each junction's
+(traffic keeps right; a car may change between the two lanes of its direction), clear of the cars
+parked along the kerbs. At a junction a car goes straight from either lane, turns left from the
+inner lane and right from the outer one; the lights give the x-roads and the z-roads green in turn. Crossings lie across each junction's
 arms between the junction's box and the stop lines, and follow its lights.
 """
 import sys
 
-from gameplay_city import EDGE, ROAD_HALF, ROADS
+from gameplay_city import DOCKS, EDGE, PLAZA, ROAD_HALF, ROADS, road_segments
 from generated import json_bytes, main
 
 GENERATOR = "tools/content/city_roads.py"
-LANE_WIDTH = ROAD_HALF / 2
+# The two lanes of a direction lie in its inner 5.3 m: the outer 1.7 m by the kerb is where the
+# levels' cars stand parked. 2.6 m apart, two cars driving side by side through a junction are on
+# paths that do not conflict (JunctionPaths: closer than 2.5 m).
+LANE_CENTRES = (1.4, 4.0)  # from the road's centre line
+LANE_WIDTH = 2.6
 STOP_LINE = ROAD_HALF + 4.0  # lanes into a junction end this far from its centre
 EXIT = ROAD_HALF  # lanes out of a junction start at its box's edge
 CROSSING = ROAD_HALF + 2.0  # a crossing's centre line, from the junction's centre
@@ -82,7 +86,7 @@ def grid_lanes():
         inset_start = 0.0 if is_edge(start) else EXIT
         inset_end = 0.0 if is_edge(end) else STOP_LINE
         for lane in (0, 1):  # 0 beside the centre line, 1 by the kerb
-            offset = LANE_WIDTH * (lane + 0.5)
+            offset = LANE_CENTRES[lane]
             sx, sz = start[0] + dx * inset_start + rx * offset, start[1] + dz * inset_start + rz * offset
             ex, ez = end[0] - dx * inset_end + rx * offset, end[1] - dz * inset_end + rz * offset
             lanes.append({
@@ -151,13 +155,59 @@ def crossings():
     return out
 
 
-def road_graph():
-    return {"points": grid_points(), "lanes": grid_lanes(), "junctions": junctions(), "crossings": crossings(),
-            "parking": []}
+def on_road(lane, segments):
+    """Whether the middle of `lane` lies on one of the level's stretches of road."""
+    mx, mz = (lane["start"][0] + lane["end"][0]) / 2, (lane["start"][2] + lane["end"][2]) / 2
+    for axis, line, a, b in segments:
+        along, across = (mx, mz) if axis == "x" else (mz, mx)
+        if abs(across - line) <= ROAD_HALF and a <= along <= b:
+            return True
+    return False
+
+
+def road_graph(level=0):
+    """The graph of the streets level `level` has: the docks and the plaza close some stretches of
+    the grid, and their lanes, turns, phases and crossings go with them."""
+    segments = road_segments(level)
+    lanes = [lane for lane in grid_lanes() if on_road(lane, segments)]
+    kept = {lane["id"] for lane in lanes}
+    used_points = {lane["from"] for lane in lanes} | {lane["to"] for lane in lanes}
+    out_junctions = []
+    for j in junctions():
+        if j["point"] not in used_points:
+            continue
+        connections = [c for c in j["connections"] if c["from"] in kept and c["to"] in kept]
+        phases = [[lane for lane in phase if lane in kept] for phase in j["phases"]]
+        out_junctions.append({**j, "connections": connections, "phases": [p for p in phases if p]})
+    out_crossings = []
+    for c in crossings():
+        over = [lane for lane in c["lanes"] if lane in kept]
+        if over:
+            out_crossings.append({**c, "lanes": over})
+    return {"points": [p for p in grid_points() if p["id"] in used_points], "lanes": lanes,
+            "junctions": out_junctions, "crossings": out_crossings, "parking": []}
+
+
+# Road file of each street layout, by the level that stands for it.
+ROAD_FILES = {"roads/city.json": 0, "roads/docks.json": DOCKS, "roads/plaza.json": PLAZA}
+
+
+def approaches(level):
+    """(junction centre (x, z), heading, lane id) of every lane that meets lights at a junction."""
+    graph = road_graph(level)
+    points = {p["id"]: p["position"] for p in graph["points"]}
+    out = []
+    for j in graph["junctions"]:
+        for phase in j["phases"]:
+            for lane_name in phase:
+                if lane_name.split("_")[0].endswith("1"):  # one pole per approach: its kerb lane
+                    x, _, z = points[j["point"]]
+                    out.append(((x, z), lane_name[0], lane_name))
+    return out
 
 
 def outputs():
-    return [("roads/city.json", json_bytes(GENERATOR, road_graph()))]
+    return [(path, json_bytes(GENERATOR, road_graph(level))) for path, level in ROAD_FILES.items()]
 
 
 if __name__ == "__main__":

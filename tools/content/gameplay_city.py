@@ -11,6 +11,7 @@ tools/content/build.py); a level places them by name, position, turn and, for ca
 buildings, an override of their colour.
 """
 import functools
+import math
 import pathlib
 import random
 import sys
@@ -323,6 +324,37 @@ def verges(index):
 SHARED_GROUPS = ("Verges", "Streets", "Pavements", "Markings", "Barriers", "EdgeWalls")
 
 
+# Cars kept on the roads of each level: the grid's full streets take the most, the docks' and the
+# plaza's closed stretches fewer.
+TRAFFIC_DENSITY = {0: 24, DOCKS: 14, PLAZA: 18, DUSK: 24, CONVOY: 24, ARENA: 18}
+TRAFFIC_KINDS = [("vehicles/ambient_car", 3.0, 4.4), ("vehicles/ambient_van", 1.0, 5.2),
+                 ("vehicles/ambient_bus", 0.3, 11.0)]
+LIGHT_POLE_BACK = ROAD_HALF + 1.6  # from a junction's centre back along the approach
+LIGHT_POLE_SIDE = ROAD_HALF + 0.7  # from the road's centre line, on the approach's right
+
+
+def traffic(index):
+    """The level's ambient traffic and the junctions' light poles (one per approach, at the
+    kerb on the driver's right, lamps facing the oncoming cars)."""
+    import city_roads  # it reads this file's street layout
+
+    roads = {"docks": "roads/docks.json", "plaza": "roads/plaza.json"}.get(street_layout(index), "roads/city.json")
+    manager = node("Traffic", [{
+        "type": "TrafficManager", "roads": roads, "density": TRAFFIC_DENSITY.get(index, 24),
+        "capacity": TRAFFIC_DENSITY.get(index, 24) + 8,
+        "cars": [{"template": f"template:{t}", "weight": w, "length": length} for t, w, length in TRAFFIC_KINDS],
+        "colours": CAR_COLOURS}])
+    level = 0 if street_layout(index) == "grid" else DOCKS if street_layout(index) == "docks" else PLAZA
+    rows = []
+    for (x, z), heading, lane in city_roads.approaches(level):
+        hx, hz = city_roads.HEADINGS[heading]
+        rx, rz = city_roads.right_of(heading)
+        px, pz = x - hx * LIGHT_POLE_BACK + rx * LIGHT_POLE_SIDE, z - hz * LIGHT_POLE_BACK + rz * LIGHT_POLE_SIDE
+        yaw = math.degrees(math.atan2(-hx, -hz)) % 360
+        rows.append(["city/traffic_light", r3((px, 0.15, pz)), short(yaw), {"lane": lane}])
+    return [manager, node("TrafficLights", placements=rows)]
+
+
 def street_layout(index):
     """The name of level `index`'s street layout: the docks, the plaza, or the plain grid."""
     return "docks" if index == DOCKS else "plaza" if index in (PLAZA, ARENA) else "grid"
@@ -386,7 +418,7 @@ def full_city_block(index, spawn):
     blocks(layout, index)
     roads = streets(layout, index)
     walls = edge(layout, index)
-    return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls]
+    return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls, *traffic(index)]
 
 
 GENERATOR = "tools/content/gameplay_city.py"

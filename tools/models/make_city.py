@@ -18,6 +18,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "content"))
 
 import city_parts as cp  # noqa: E402
+import make_vehicles  # noqa: E402
 import generated  # noqa: E402
 from glb import write_glb  # noqa: E402
 
@@ -68,7 +69,8 @@ def model_bytes():
 
 
 def outputs():
-    return [("models/city.glb", model_bytes())]
+    # The traffic's vehicles and lights come with the city.
+    return [("models/city.glb", model_bytes()), *make_vehicles.outputs()]
 
 
 if __name__ == "__main__":
