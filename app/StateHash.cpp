@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "traffic/TrafficManager.h"
 
 namespace app {
 namespace {
@@ -45,6 +46,9 @@ std::uint64_t stateHash(const engine::Runtime& runtime) {
         const glm::quat r = n.rotation();
         for (float v : {p.x, p.y, p.z, r.w, r.x, r.y, r.z})
             h.number(v);
+        // The traffic's speeds and held cars show in the poses only a step later.
+        if (const auto* traffic = n.getComponent<traffic::TrafficManager>(); traffic && traffic->flow())
+            h.word(traffic->flow()->stateHash());
     });
     h.word(engine::Time::frameCount());
     h.word(std::bit_cast<std::uint64_t>(engine::Time::time()));

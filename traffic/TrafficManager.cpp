@@ -13,10 +13,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavigationService.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "traffic/RoadGraphFile.h"
+#include "traffic/RoadNavAreas.h"
 #include "traffic/TrafficCarBody.h"
 
 namespace traffic {
@@ -84,7 +86,7 @@ void TrafficCarKind::describe(engine::Schema<TrafficCarKind>& s) {
 }
 
 bool TrafficManager::loadRoads() {
-    engine::ContentLibrary* content = engine::ContentLibrary::current();
+    const engine::ContentLibrary* content = runtime()->ambient<engine::ContentLibrary>();
     const std::string path = content ? (content->root() / roads).string() : roads;
     RoadGraphRead read = loadRoadGraph(path);
     roadErrors_ = std::move(read.errors);
@@ -95,6 +97,9 @@ bool TrafficManager::loadRoads() {
         engine::log::error("{}: the level plays without traffic", node()->path());
         return false;
     }
+    // The streets as the walkers' mesh sees them: pedestrians keep to pavements and crossings.
+    if (auto* navigation = runtime()->service<engine::NavigationService>())
+        navigation->setAreas(roadNavAreas(*read.graph));
     const int slots = std::max(capacity, 0);
     flow_ = std::make_unique<TrafficFlow>(std::move(*read.graph), slots, engine::Random::gameplay().next());
     std::vector<CarKind> kinds;

@@ -28,7 +28,7 @@ SFXGEN = "tools/sfxgen"
 
 # Generator, and the files it makes. Models come before the scenes and templates that place them.
 GENERATORS = [
-    ("tools/models/make_city.py", "models/city.glb"),
+    ("tools/models/make_city.py", "models/city.glb, models/vehicles.glb, templates/vehicles/ambient_*, templates/city/traffic_light.json (through make_vehicles.py)"),
     ("tools/models/make_robots.py", "models/<robot>.glb, anim/mech_<robot>.json, templates/robots/<robot>.json"),
     ("tools/content/make_hud_icons.py", "ui/coin.png, ui/gem.png"),
     ("tools/content/make_house_ads.py", "assets/house_ads/*.png"),
@@ -38,7 +38,7 @@ GENERATORS = [
     ("tools/content/mech_yard.py", "scenes/MechYard.json"),
     ("tools/content/shell_scenes.py", "scenes/ZN_*.json"),
     ("tools/content/demo_scene.py", "scenes/Demo.json"),
-    ("tools/content/city_roads.py", "roads/city.json"),
+    ("tools/content/city_roads.py", "roads/{city,docks,plaza}.json"),
     ("tools/content/police_car.py", "templates/vehicles/police_car.json"),
     (SFXGEN, "audio/**/*.wav"),
 ]

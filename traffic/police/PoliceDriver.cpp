@@ -130,14 +130,18 @@ void PoliceDriver::step(float dt) {
         bool unused = false;
         if (senseAhead(range, toLane(beside, pose.position), unused) > clear + 6.0f) {
             detourLane_ = beside;
+            detourFrom_ = lane;
             detourLeft_ = settings_.overtakeTime;
         }
     }
     if (detourLeft_ > 0.0f && detourLane_ >= 0) {
-        // Keep to the other lane (also to get round what it was stuck on), minding what is in it.
-        aim = onLane(detourLane_, aim);
+        // Keep to the other lane (also to get round what it was stuck on), minding what is in it,
+        // and a little beyond its centre: lanes lie closer than a car's width plus a safe gap.
+        const glm::vec3 away = detourSide(pose.position);
+        aim = onLane(detourLane_, aim) + away * settings_.passingOffset;
         bool unused = false;
-        const float detourClear = senseAhead(range, toLane(detourLane_, pose.position), unused);
+        const float detourClear =
+            senseAhead(range, toLane(detourLane_, pose.position) + away * settings_.passingOffset, unused);
         speed = std::min(speed, std::sqrt(2.0f * settings_.braking * std::max(detourClear - 4.0f, 0.0f)));
     } else {
         speed = std::min(speed, std::sqrt(2.0f * settings_.braking * std::max(clear - 4.0f, 0.0f)));
@@ -168,6 +172,7 @@ void PoliceDriver::updateRecovery(float dt) {
             stuckFor_ = 0.0f;
             const int lane = planner_.laneFor(pose.position, pose.rotation * glm::vec3(0, 0, 1), 8.0f);
             detourLane_ = lane >= 0 ? graph_.lanes[lane].changeTo : -1;
+            detourFrom_ = lane;
             detourLeft_ = detourLane_ >= 0 ? settings_.detourTime : 0.0f;
         }
         return;
@@ -280,6 +285,13 @@ float PoliceDriver::cornerLimit() const {
         from = to;
     }
     return limit;
+}
+
+glm::vec3 PoliceDriver::detourSide(const glm::vec3& p) const {
+    if (detourFrom_ < 0) return glm::vec3(0.0f);
+    const glm::vec3 across = flat(onLane(detourLane_, p) - onLane(detourFrom_, p));
+    const float length = glm::length(across);
+    return length > 1e-3f ? across / length : glm::vec3(0.0f);
 }
 
 glm::vec3 PoliceDriver::toLane(int lane, const glm::vec3& p) const {

@@ -66,6 +66,7 @@ struct PoliceDriverSettings {
     float sensorHeight = 0.0f;       ///< m above the body's origin the forward rays run...
     float sensorSpread = 0.8f;       ///< m ...from either side of the middle
     float overtakeTime = 2.5f;       ///< s in the lane beside to get past something
+    float passingOffset = 0.8f;      ///< m beyond the lane beside's centre, away from what it passes
     int troublesBeforeGivingUp = 3;  ///< recoveries in one place before it asks to be replaced...
     float progressDistance = 15.0f;  ///< m ...where leaving this far counts as getting on
 
@@ -105,6 +106,8 @@ private:
     /// thing there is a body that is not static.
     float senseAhead(float range, const glm::vec3& shift, bool& movable);
     /// From `p` across to the centre line of `lane`, on the ground.
+    /// Unit vector across the street from the lane left for a detour towards the detour lane.
+    glm::vec3 detourSide(const glm::vec3& p) const;
     glm::vec3 toLane(int lane, const glm::vec3& p) const;
     /// `p` moved across onto the centre line of `lane`.
     glm::vec3 onLane(int lane, const glm::vec3& p) const;
@@ -129,6 +132,7 @@ private:
     float reverseLeft_ = 0.0f;
     float detourLeft_ = 0.0f;
     int detourLane_ = -1;
+    int detourFrom_ = -1;  ///< the lane left for the detour
     float flippedFor_ = 0.0f;
     float lastSteering_ = 0.0f;
     float clearAhead_ = 0.0f;

@@ -22,7 +22,7 @@ TEST(PoliceAllocation, DrivingAChaseAllocatesNothing) {
     physics::PhysicsWorld world;
     addGround(world);
     addCityBlocks(world);
-    auto car = addCar(world, {-80.0f, 0.8f, -46.25f}, 1.5707963f);
+    auto car = addCar(world, {-80.0f, 0.8f, kEastInnerLaneZ}, 1.5707963f);
     PoliceDriver driver(world, *car, *read.graph);
     const physics::Pose start = world.bodyPose(car->chassis());
     // The same chase twice: the first grows what grows once, the second must not allocate.

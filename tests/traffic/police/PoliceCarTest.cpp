@@ -28,6 +28,7 @@
 #include "engine/render/scene/RenderService.h"
 #include "engine/testing/Harness.h"
 #include "radar/RadarTypes.h"
+#include "tests/traffic/police/PoliceWorld.h"
 #include "traffic/police/PoliceCar.h"
 
 namespace traffic::police::testing {
@@ -70,7 +71,7 @@ struct CarScene {
     /// A police car made in code, as the template lays one out.
     void buildCar() {
         car = scene->createRoot("Police");
-        car->setLocalPosition({-80.0f, 0.8f, -46.25f});
+        car->setLocalPosition({-80.0f, 0.8f, traffic::police::testing::kEastInnerLaneZ});
         car->setLocalRotation(glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0)));
         auto* body = car->addComponent<engine::Rigidbody>();
         body->setCenterOfMass({0, -0.25f, 0});
@@ -161,8 +162,8 @@ TEST(PoliceCar, TheTemplateBuildsAndChases) {
     std::string error;
     const engine::Template* tmpl = s.harness.content().findTemplate("vehicles/police_car", error);
     ASSERT_NE(tmpl, nullptr) << error;
-    s.car =
-        engine::instantiate(*tmpl, {-80.0f, 0.8f, -46.25f}, glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0)));
+    s.car = engine::instantiate(*tmpl, {-80.0f, 0.8f, traffic::police::testing::kEastInnerLaneZ},
+                                glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0)));
     ASSERT_NE(s.car, nullptr);
     EXPECT_EQ(s.car->tag(), "PoliceCar");
     Node* muzzle = s.car->find("Muzzle");

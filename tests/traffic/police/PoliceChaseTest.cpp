@@ -100,7 +100,7 @@ TEST(PoliceRoute, PlansAlongTheLanesAndEndsAtTheTarget) {
     std::vector<glm::vec3> route;
     // From the west edge heading east to the far north-east street: around the blocks, never
     // through them, and every point on a street.
-    const glm::vec3 from{-80.0f, 0.0f, -46.25f};
+    const glm::vec3 from{-80.0f, 0.0f, kEastInnerLaneZ};
     const glm::vec3 target{76.0f, 0.0f, 51.5f};
     const int lane = planner.laneFor(from, {1, 0, 0}, 10.0f);
     ASSERT_GE(lane, 0);
@@ -125,7 +125,7 @@ TEST(PoliceRoute, PlansAlongTheLanesAndEndsAtTheTarget) {
 TEST(PoliceChase, ReachesATargetAcrossTheCityThroughTheStreets) {
     // West edge to the far north-east corner: about 260 m of streets, 170 m as the crow flies, with
     // buildings on every block.
-    Chase chase({-80.0f, 0.8f, -46.25f}, kHalfPi);
+    Chase chase({-80.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     const glm::vec3 feet{76.0f, 0.0f, 51.5f};
     chase.placeTarget(feet);
     const float seconds = chase.driveUntilNear(feet, 5.0f, 45.0f);
@@ -144,7 +144,7 @@ TEST(PoliceChase, ReachesATargetAcrossTheCityThroughTheStreets) {
 TEST(PoliceChase, FollowsATargetThatMovesAcrossTheCity) {
     // Nearly at the first place, the target is back at the far corner the car came from: the driver
     // plans again and gets there too; over 300 m of streets in all.
-    Chase chase({-80.0f, 0.8f, -46.25f}, kHalfPi);
+    Chase chase({-80.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     const glm::vec3 first{76.0f, 0.0f, 51.5f};
     const glm::vec3 second{-76.0f, 0.0f, -51.5f};
     chase.placeTarget(first);
@@ -161,7 +161,7 @@ TEST(PoliceChase, FollowsATargetThatMovesAcrossTheCity) {
 
 TEST(PoliceChase, TheSameChaseTwiceEndsInTheSamePlace) {
     // Two fresh worlds, the same start and target: bit for bit the same car at every step.
-    Chase a({-80.0f, 0.8f, -46.25f}, kHalfPi), b({-80.0f, 0.8f, -46.25f}, kHalfPi);
+    Chase a({-80.0f, 0.8f, kEastInnerLaneZ}, kHalfPi), b({-80.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     const glm::vec3 feet{76.0f, 0.0f, 51.5f};
     a.placeTarget(feet);
     b.placeTarget(feet);

@@ -34,11 +34,11 @@ TEST(PoliceRecovery, AFlippedCarIsBackOnItsWheelsAndDrivesOn) {
     for (const auto& c : cases) {
         physics::PhysicsWorld world;
         addGround(world);
-        const physics::BodyId body = addChassis(world, {-30.0f, 1.5f, -46.25f}, kHalfPi, c.tilt);
+        const physics::BodyId body = addChassis(world, {-30.0f, 1.5f, kEastInnerLaneZ}, kHalfPi, c.tilt);
         const auto wheels = carWheels();
         physics::RaycastVehicle car(world, body, wheels);
         PoliceDriver driver(world, car, graph);
-        driver.setTarget({30.0f, 0.0f, -46.25f}, glm::vec3(0.0f));
+        driver.setTarget({30.0f, 0.0f, kEastInnerLaneZ}, glm::vec3(0.0f));
         float rightedAt = -1.0f;
         bool sawRighting = false;
         run(world, car, 400, [&] {
@@ -66,10 +66,10 @@ TEST(PoliceRecovery, AStuckCarBacksOffAndGoesRound) {
     const RoadGraph graph = cityGraph();
     physics::PhysicsWorld world;
     addGround(world);
-    addBox(world, {-24.0f, 1.0f, -46.25f}, {2.0f, 2.0f, 3.0f});
-    auto car = addCar(world, {-30.0f, 0.8f, -46.25f}, kHalfPi);
+    addBox(world, {-24.0f, 1.0f, kEastInnerLaneZ}, {2.0f, 2.0f, 2.4f});
+    auto car = addCar(world, {-30.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     PoliceDriver driver(world, *car, graph);
-    const glm::vec3 target{30.0f, 0.0f, -46.25f};
+    const glm::vec3 target{30.0f, 0.0f, kEastInnerLaneZ};
     driver.setTarget(target, glm::vec3(0.0f));
     bool reversed = false;
     float minX = 1.0e9f, reachedAt = -1.0f;
@@ -101,9 +101,9 @@ TEST(PoliceRecovery, ACarThatCannotGetOnAsksToBeReplaced) {
     addGround(world);
     addCityBlocks(world);
     addBox(world, {-20.0f, 2.0f, -48.0f}, {1.0f, 4.0f, 18.0f});
-    auto car = addCar(world, {-36.0f, 0.8f, -46.25f}, kHalfPi);
+    auto car = addCar(world, {-36.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     PoliceDriver driver(world, *car, graph);
-    driver.setTarget({30.0f, 0.0f, -46.25f}, glm::vec3(0.0f));
+    driver.setTarget({30.0f, 0.0f, kEastInnerLaneZ}, glm::vec3(0.0f));
     float askedAt = -1.0f;
     run(world, *car, 1500, [&] {
         driver.step(kStep);

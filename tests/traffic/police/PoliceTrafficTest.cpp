@@ -46,13 +46,15 @@ bool touching(const physics::PhysicsWorld& world, physics::BodyId a, physics::Bo
 
 TEST(PoliceTraffic, PullsOutRoundACarStandingInItsLane) {
     const RoadGraph graph = cityGraph();
+    ASSERT_GE(graph.nearestLane({-30.0f, 0.0f, kEastInnerLaneZ}, 0.05f), 0) << "the city's lanes have moved";
+    ASSERT_GE(graph.nearestLane({-30.0f, 0.0f, kEastKerbLaneZ}, 0.05f), 0) << "the city's lanes have moved";
     physics::PhysicsWorld world;
     addGround(world);
     addCityBlocks(world);
-    const physics::BodyId parked = addStandingCar(world, {-22.0f, 0.7f, -46.25f});
-    auto car = addCar(world, {-40.0f, 0.8f, -46.25f}, kHalfPi);
+    const physics::BodyId parked = addStandingCar(world, {-22.0f, 0.7f, kEastInnerLaneZ});
+    auto car = addCar(world, {-40.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     PoliceDriver driver(world, *car, graph);
-    driver.setTarget({30.0f, 0.0f, -46.25f}, glm::vec3(0.0f));
+    driver.setTarget({30.0f, 0.0f, kEastInnerLaneZ}, glm::vec3(0.0f));
     bool hit = false;
     float passedAt = -1.0f;
     run(world, *car, 600, [&] {
@@ -74,11 +76,11 @@ TEST(PoliceTraffic, StopsShortOfAStreetBlockedAcrossBothLanes) {
     physics::PhysicsWorld world;
     addGround(world);
     addCityBlocks(world);
-    const physics::BodyId left = addStandingCar(world, {-10.0f, 0.7f, -46.25f});
-    const physics::BodyId right = addStandingCar(world, {-10.0f, 0.7f, -42.75f});
-    auto car = addCar(world, {-40.0f, 0.8f, -46.25f}, kHalfPi);
+    const physics::BodyId left = addStandingCar(world, {-10.0f, 0.7f, kEastInnerLaneZ});
+    const physics::BodyId right = addStandingCar(world, {-10.0f, 0.7f, kEastKerbLaneZ});
+    auto car = addCar(world, {-40.0f, 0.8f, kEastInnerLaneZ}, kHalfPi);
     PoliceDriver driver(world, *car, graph);
-    driver.setTarget({30.0f, 0.0f, -46.25f}, glm::vec3(0.0f));
+    driver.setTarget({30.0f, 0.0f, kEastInnerLaneZ}, glm::vec3(0.0f));
     float hardestHit = 0.0f;
     float stoodAt = -1.0e9f;  ///< the furthest on it stood still
     run(world, *car, 250, [&] {

@@ -18,6 +18,10 @@ namespace physics = engine::physics;
 
 inline constexpr float kStep = 0.02f;
 inline constexpr float kCarMass = 1200.0f;
+/// The eastbound lanes of the street at z = -48 in content/roads/city.json (driving on the right,
+/// heading +x the right hand is +z): the inner lane and the kerb lane.
+inline constexpr float kEastInnerLaneZ = -46.6f;
+inline constexpr float kEastKerbLaneZ = -44.0f;
 
 /// Colliders' user handle for buildings, so tests can tell when a car hits one.
 inline constexpr std::uint64_t kBuilding = 7;
