@@ -113,7 +113,7 @@ TEST(TrafficScene, ACarAMechRunsIntoStandsAndHonksOnceThenDrivesOn) {
     }
     EXPECT_TRUE(held) << "stopped where the mech hit it";
     s.h.advance(0.5f);
-    EXPECT_EQ(timesPlayed(s.h, "lock_beep"), 1) << "the horn, once for one bump";
+    EXPECT_EQ(timesPlayed(s.h, "car_horn"), 1) << "the horn, once for one bump";
     EXPECT_TRUE(s.flow().cars()[slot].held);
     mech->getComponent<engine::Rigidbody>()->setPosition(car + glm::vec3(0.0f, 1.2f, 30.0f));
     s.h.advance(3.0f);

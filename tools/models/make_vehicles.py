@@ -177,9 +177,8 @@ def vehicle_template(kind):
              "components": [{"type": "ObjectInstantiator", "usePoolManager": True,
                              "objectsToInstantiate": ["template:effects/wreck_explosion",
                                                       "template:effects/impact_smoke"]}]},
-            # No horn of its own yet: the lock beep, played low, stands in for one.
-            {"name": "Horn", "components": [{"type": "AudioSource", "clip": "audio/sfx/lock_beep.wav",
-                                             "playOnAwake": False, "pitch": 0.45, "volume": 0.8,
+            {"name": "Horn", "components": [{"type": "AudioSource", "clip": "audio/sfx/car_horn.wav",
+                                             "playOnAwake": False, "pitch": 1.0, "volume": 0.8,
                                              "spatialBlend": 1, "minDistance": 8, "maxDistance": 120}]},
         ],
     }

@@ -18,6 +18,7 @@ const std::vector<GeneratedSound>& catalogue() {
         {"sfx/explosion.wav", false, explosion},
         {"sfx/beam_loop.wav", true, beamLoop},
         {"sfx/siren_loop.wav", true, sirenLoop},
+        {"sfx/car_horn.wav", false, carHorn},
         {"sfx/missile_launch.wav", false, missileLaunch},
         {"sfx/footstep.wav", false, footstep},
         {"sfx/jetpack_loop.wav", true, jetpackLoop},

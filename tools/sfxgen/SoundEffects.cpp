@@ -239,6 +239,22 @@ Signal lockBeep() {
     return s;
 }
 
+Signal carHorn() {
+    // Two slightly detuned square tones a major third apart, as a car horn sounds.
+    Signal s(samplesFor(0.55));
+    Oscillator low, high;
+    Biquad soften = Biquad::lowpass(2200.0, 0.8);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double level = adsr(timeOf(i), 0.45, 0.015, 0.05, 0.85, 0.08);
+        s[i] = soften.process(low.next(Wave::Square, 404.0) * 0.5 + high.next(Wave::Square, 507.0) * 0.45) *
+               level;
+    }
+    fadeEdges(s, 0.0, 0.003);
+    removeMean(s);
+    normalizePeak(s, 0.7);
+    return s;
+}
+
 Signal hit() {
     Signal s(samplesFor(0.35));
     Rng rng(83);
