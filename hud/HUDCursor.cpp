@@ -10,6 +10,7 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/CanvasPoint.h"
 
 namespace Halden::Skirmish {
 namespace {
@@ -47,7 +48,7 @@ void HUDCursor::afterUpdate() {
 
 void HUDCursor::placeOnCanvas(const glm::vec2& pointer) {
     if (!cursorRectTransform) return;
-    const glm::vec2 cursor = (pointer / screenSize() - glm::vec2(0.5f)) * canvas->size();
+    const glm::vec2 cursor = Radar::canvasPointFromPixel(*canvas, pointer);
     cursorRectTransform->anchoredPosition = cursor;
     if (!lineRectTransform) return;
     const glm::vec2 mid = 0.5f * cursor;

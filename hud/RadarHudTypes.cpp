@@ -1,5 +1,7 @@
 #include "hud/RadarHudTypes.h"
 #include "hud/HUDCombatMarkers.h"
+#include "hud/HUDVehicleMounts.h"
+#include "hud/HUDVerticalStack.h"
 
 #include "engine/content/Schema.h"
 #include "engine/render/scene/RenderService.h"
@@ -50,6 +52,8 @@ void registerRadarHudTypes() {
     registry.registerComponent<HUDManager>("HUDManager");
     registry.registerComponent<HUDCombatMarkers>("HUDCombatMarkers");
     registry.registerComponent<HUDTargetBoxes>("HUDTargetBoxes");
+    registry.registerComponent<HUDVehicleMounts>("HUDVehicleMounts");
+    registry.registerComponent<HUDVerticalStack>("HUDVerticalStack");
     registry.registerComponent<HUDTargetBox>("HUDTargetBox");
     registry.registerComponent<HUDTargetBox_LocksController>("HUDTargetBox_LocksController");
     registry.registerComponent<HUDTargetBox_LockController>("HUDTargetBox_LockController");

@@ -145,6 +145,11 @@ def combat_hud():
               "HUDMechDamage": {"targetSelector": selector},
               # Below the shell's canvas, so its banners and panels cover the combat read-outs.
               "Canvas": {"sortingOrder": -1}}
+    # Over the radar's whole 500 m a robot 50 m away would sit 13 of the scope's 130 units from
+    # its centre, on top of every other one near by. The scope shows the nearest 150 m (a fight in
+    # the city is closer than that) and spreads the near ring out (exponent 2), so robots 40 to
+    # 60 m away sit halfway out at their bearing; farther ones wait on the rim.
+    fields["HUDRadar"].update({"currentZoom": 0.7, "scaleExponent": 2})
 
     # The damage diagram shows the robots' own pools: the torso (its loss destroys the robot) and
     # the legs (their loss slows it).
@@ -163,7 +168,16 @@ def combat_hud():
             wire(child)
 
     wire(hud)
+    # The weapon list hears the robot's mounts, whichever the robot has (the lock and lead markers
+    # reach the boxes through the robot's own targeting linker).
+    hud["components"].append({"type": "HUDVehicleMounts", "vehicle": "~",
+                              "moduleManagers": ["/Canvas/WeaponList#HUDWeaponDisplay"]})
     canvas = next(n for n in hud["children"] if n["name"] == "Canvas")
+    weapon_list = next(n for n in canvas["children"] if n.get("name") == "WeaponList")
+    weapon_list["components"] += [
+        {"type": "HUDWeaponDisplay", "itemTemplate": "template:hud/weapon_row", "itemParent": ".",
+         "displayedModuleTypes": ["asset:module_types/gun", "asset:module_types/missile_launcher"]},
+        {"type": "HUDVerticalStack", "spacing": 6}]
     canvas["children"].append(reticule())
     canvas["children"].append(combat_markers())
     return hud
