@@ -1,5 +1,6 @@
 #include "hud/RadarHudTypes.h"
 #include "hud/HUDCombatMarkers.h"
+#include "hud/HUDLockReadout.h"
 #include "hud/HUDVehicleMounts.h"
 #include "hud/HUDVerticalStack.h"
 
@@ -53,6 +54,7 @@ void registerRadarHudTypes() {
     registry.registerComponent<HUDCombatMarkers>("HUDCombatMarkers");
     registry.registerComponent<HUDTargetBoxes>("HUDTargetBoxes");
     registry.registerComponent<HUDVehicleMounts>("HUDVehicleMounts");
+    registry.registerComponent<HUDLockReadout>("HUDLockReadout");
     registry.registerComponent<HUDVerticalStack>("HUDVerticalStack");
     registry.registerComponent<HUDTargetBox>("HUDTargetBox");
     registry.registerComponent<HUDTargetBox_LocksController>("HUDTargetBox_LocksController");

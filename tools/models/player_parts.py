@@ -177,10 +177,38 @@ def combat_hud():
     weapon_list["components"] += [
         {"type": "HUDWeaponDisplay", "itemTemplate": "template:hud/weapon_row", "itemParent": ".",
          "displayedModuleTypes": ["asset:module_types/gun", "asset:module_types/missile_launcher"]},
-        {"type": "HUDVerticalStack", "spacing": 6}]
+        {"type": "HUDVerticalStack", "spacing": 6},
+        {"type": "HUDLockReadout", "vehicle": "~", "panel": "./LockRow", "label": "./LockRow/Label#Text",
+         "progressFill": "./LockRow/Progress/Fill#Image"}]
+    weapon_list["children"] = [lock_row()]
     canvas["children"].append(reticule())
     canvas["children"].append(combat_markers())
     return hud
+
+
+def lock_row():
+    """The locking weapon's line in the weapon list (under the weapon rows): its name and lock
+    state, and a bar that fills while the lock comes."""
+    amber = [1, 0.8, 0.1, 1]
+
+    def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+        return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+                "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+    return {"name": "LockRow", "active": False, "components": [
+        rect((0, 1), (0, 1), (0, 0), (360, 54), (0, 1)),
+        {"type": "Image", "color": [0.03, 0.05, 0.08, 0.72], "raycastTarget": False}], "children": [
+        {"name": "Label", "components": [
+            rect((0, 0), (1, 1), (16, 6), (-32, -12)),
+            {"type": "Text", "text": "", "fontSize": 24, "color": amber, "alignment": "UpperLeft",
+             "raycastTarget": False, "wrap": False}]},
+        {"name": "Progress", "components": [
+            rect((0, 0), (1, 0), (0, 6), (-32, 6), (0.5, 0)),
+            {"type": "Image", "color": [1, 0.8, 0.1, 0.25], "raycastTarget": False}], "children": [
+            {"name": "Fill", "components": [
+                rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                {"type": "Image", "color": amber, "raycastTarget": False, "imageType": "Filled",
+                 "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]}]}]}
 
 
 def combat_markers():
