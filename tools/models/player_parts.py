@@ -182,8 +182,36 @@ def combat_hud():
          "progressFill": "./LockRow/Progress/Fill#Image"}]
     weapon_list["children"] = [lock_row()]
     canvas["children"].append(reticule())
+    canvas["children"].append(control_hints())
     canvas["children"].append(combat_markers())
     return hud
+
+
+# The key and controller hints shown once a run, where mouse and keyboard or a controller play.
+KEY_HINTS = "WASD move    Mouse aim    Left / right button fire    Space jump    Shift run    Tab / Q target    T auto-aim    V shoulder"
+PAD_HINTS = "Controller:  left stick move    right stick aim    RT / LT fire    A jump    B run    RB / LB target    Y auto-aim    X shoulder"
+
+
+def control_hints():
+    """A strip along the bottom edge, clear of the crosshair and the aim point, with the keys and
+    the controller buttons; ControlHints shows it for the first seconds of the first fight."""
+    def line(name, caption, y):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "anchoredPosition": [0, y],
+             "sizeDelta": [-40, 34], "pivot": [0.5, 0]},
+            {"type": "Text", "text": caption, "fontSize": 24, "alignment": "MiddleCenter", "color": [1, 1, 1, 0.95],
+             "raycastTarget": False, "wrap": False}]}
+
+    return {"name": "ControlHints", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 24],
+         "sizeDelta": [1640, 92], "pivot": [0.5, 0]},
+        {"type": "ControlHints", "hints": "./Strip", "showSeconds": 10},
+    ], "children": [
+        {"name": "Strip", "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+             "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0.03, 0.05, 0.08, 0.72], "raycastTarget": False}],
+         "children": [line("Keys", KEY_HINTS, 50), line("Controller", PAD_HINTS, 10)]}]}
 
 
 def lock_row():
