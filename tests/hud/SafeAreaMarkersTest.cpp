@@ -35,12 +35,14 @@ TEST_F(HudFixture, ATargetBoxStaysOverItsRobotWithABannerUp) {
     engine::ui::Canvas::setSafeAreaInsets({});
 }
 
-TEST_F(HudFixture, TheCursorSitsOnThePointerWithABannerUp) {
+TEST_F(HudFixture, TheCursorSitsOnThePointerAndItsLineReachesTheScreenCentreWithABannerUp) {
     engine::Node* cursorNode = canvasNode_->createChild("Cursor");
     auto* reticle = cursorNode->createChild("Reticle")->addComponent<engine::ui::RectTransform>();
+    auto* line = cursorNode->createChild("Line")->addComponent<engine::ui::RectTransform>();
     auto* cursor = cursorNode->addComponent<HUDCursor>();
     cursor->canvas = canvas_;
     cursor->cursorRectTransform = reticle;
+    cursor->lineRectTransform = line;
     const glm::vec2 pointer(900, 200);
     cursor->SetPointerPosition(pointer);
     for (const Banner& b : kBanners) {
@@ -50,8 +52,28 @@ TEST_F(HudFixture, TheCursorSitsOnThePointerWithABannerUp) {
         const glm::vec2 drawn = screenPixelOf(*canvas_, reticle->anchoredPosition);
         EXPECT_NEAR(drawn.x, pointer.x, 0.5f);
         EXPECT_NEAR(drawn.y, pointer.y, 0.5f);
+        const glm::vec2 mid = screenPixelOf(*canvas_, line->anchoredPosition);
+        EXPECT_NEAR(mid.x, (pointer.x + 640.0f) / 2, 0.5f);
+        EXPECT_NEAR(mid.y, (pointer.y + 360.0f) / 2, 0.5f);
     }
     engine::ui::Canvas::setSafeAreaInsets({});
+}
+
+TEST_F(HudFixture, TheCursorFollowsTheCrosshairOnTheAimPoint) {
+    engine::Node* cursorNode = canvasNode_->createChild("Cursor");
+    auto* reticle = cursorNode->createChild("Reticle")->addComponent<engine::ui::RectTransform>();
+    auto* crosshair = canvasNode_->createChild("Crosshair")->addComponent<engine::ui::RectTransform>();
+    crosshair->sizeDelta = glm::vec2(26.0f);
+    auto* cursor = cursorNode->addComponent<HUDCursor>();
+    cursor->canvas = canvas_;
+    cursor->cursorRectTransform = reticle;
+    cursor->pointerFollows = crosshair;
+    for (const glm::vec2 at : {glm::vec2(0, 0), glm::vec2(180, -90), glm::vec2(-300, 40)}) {
+        crosshair->anchoredPosition = at;
+        h_.step();
+        EXPECT_NEAR(reticle->anchoredPosition.x, at.x, 0.5f);
+        EXPECT_NEAR(reticle->anchoredPosition.y, at.y, 0.5f);
+    }
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ def combat_hud():
     # the city is closer than that) and spreads the near ring out (exponent 2), so robots 40 to
     # 60 m away sit halfway out at their bearing; farther ones wait on the rim.
     fields["HUDRadar"].update({"currentZoom": 0.7, "scaleExponent": 2})
+    # The HUD cursor and its line from the screen centre follow the crosshair on the aim point.
+    fields["HUDCursor"] = {"pointerFollows": "/Canvas/AimReticule#RectTransform"}
 
     # The damage diagram shows the robots' own pools: the torso (its loss destroys the robot) and
     # the legs (their loss slows it).
@@ -174,6 +176,10 @@ def combat_hud():
                               "moduleManagers": ["/Canvas/WeaponList#HUDWeaponDisplay"]})
     canvas = next(n for n in hud["children"] if n["name"] == "Canvas")
     weapon_list = next(n for n in canvas["children"] if n.get("name") == "WeaponList")
+    # Down the left edge under the scope: the jetpack's fuel, then the weapons, then the lock.
+    fuel = next(n for n in canvas["children"] if n.get("name") == "FuelGauge")
+    fuel["overrides"]["#RectTransform.anchoredPosition"] = [40, -440]
+    next(c for c in weapon_list["components"] if c["type"] == "RectTransform")["anchoredPosition"] = [40, -500]
     weapon_list["components"] += [
         {"type": "HUDWeaponDisplay", "itemTemplate": "template:hud/weapon_row", "itemParent": ".",
          "displayedModuleTypes": ["asset:module_types/gun", "asset:module_types/missile_launcher"]},
