@@ -13,6 +13,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Node.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -98,6 +100,30 @@ TEST_F(RobotHud, TheWeaponListShowsEachGunOfTheRobotOnItsOwnRow) {
     }
     EXPECT_EQ(rows, 2);             // the scout's two arm guns
     EXPECT_EQ(rowTops.size(), 2u);  // stacked, not drawn over each other
+}
+
+TEST_F(RobotHud, TheJetNozzlesGlowWhileTheRobotFliesAndCoolOnTheGround) {
+    ASSERT_NE(robot, nullptr);
+    std::vector<engine::render::MeshRenderer*> glows;
+    for (int i = 0; i < 2; ++i) {
+        engine::Node* n = robot->find("Hips/Gimbal/Torso/Fins/Jet/Tube" + std::to_string(i) + "/Glow");
+        ASSERT_NE(n, nullptr);
+        glows.push_back(n->getComponent<engine::render::MeshRenderer>());
+    }
+    auto glowAlpha = [&] { return glows[0]->material.color().a; };
+    h.advance(0.2f);
+    EXPECT_LT(glowAlpha(), 0.05f);
+    h.input().keyDown(engine::input::KeyCode::Space);  // jump...
+    h.advance(0.1f);
+    h.input().keyUp(engine::input::KeyCode::Space);
+    h.advance(0.2f);
+    h.input().keyDown(engine::input::KeyCode::Space);  // ...and thrust in the air
+    h.advance(1.0f);
+    EXPECT_GT(glowAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(glows[1]->material.color().a, glowAlpha());
+    h.input().keyUp(engine::input::KeyCode::Space);
+    h.advance(4.0f);
+    EXPECT_LT(glowAlpha(), 0.05f);
 }
 
 TEST(EnemyNames, EnemyRobotsCarryNamesOfTheirOwnOnEveryLevel) {

@@ -174,6 +174,14 @@ def combat_hud():
     # reach the boxes through the robot's own targeting linker).
     hud["components"].append({"type": "HUDVehicleMounts", "vehicle": "~",
                               "moduleManagers": ["/Canvas/WeaponList#HUDWeaponDisplay"]})
+    # The fitted jet's nozzles glow while the robot flies (the tubes show once the player fits the
+    # Jet fin; every robot carries them, switched off).
+    jet = "~/Hips/Gimbal/Torso/Fins/Jet"
+    hud["components"].append({"type": "MechJetExhaustVisualEffectsController",
+                              "characterController": "~/#MechControllerAnimated",
+                              "exhaustGlowRenderers": [f"{jet}/Tube{i}/Glow#MeshRenderer" for i in range(2)],
+                              "exhaustColorGradient": [[0, "#FF5A1A"], [1, "#FFC870"]],
+                              "cruisingColorMultiplier": 1.4})
     canvas = next(n for n in hud["children"] if n["name"] == "Canvas")
     weapon_list = next(n for n in canvas["children"] if n.get("name") == "WeaponList")
     # Down the left edge under the scope: the jetpack's fuel, then the weapons, then the lock.
