@@ -4,13 +4,16 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
+#include "engine/store/Store.h"
 
 namespace Halden::Skirmish {
 
 void ControlHints::onStart() {
     remaining_ = 0.0f;
-    if (!shown_ && !engine::input::TouchControls::onScreenControlsShown()) {
-        shown_ = true;
+    engine::Store* store = engine::Store::current();
+    const bool shownBefore = store && store->getInt(kControlHintsShownKey, 0) == 1;
+    if (!shownBefore && !engine::input::TouchControls::onScreenControlsShown()) {
+        if (store) store->setInt(kControlHintsShownKey, 1);
         remaining_ = showSeconds;
     }
     if (hints) hints->setActive(remaining_ > 0.0f);

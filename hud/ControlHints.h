@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -11,9 +13,13 @@ class Schema;
 
 namespace Halden::Skirmish {
 
-/// The key and controller button hints, shown once a run: the first time a fight starts without
-/// the on-screen touch controls, for `showSeconds`; a touch puts them away at once (its player
-/// has the plates). Later fights start with a clear view.
+/// Stored once the hints have been shown: a player sees them in the first fight only.
+inline constexpr std::string_view kControlHintsShownKey = "ControlHintsShown";
+
+/// The key and controller button hints, shown once: the first time a fight starts without the
+/// on-screen touch controls, for `showSeconds`; a touch puts them away at once (its player has
+/// the plates). The player's store remembers it, so later fights start with a clear view (without
+/// a store they show every fight).
 class ControlHints : public engine::Component {
 public:
     engine::Ref<engine::Node> hints;
@@ -22,18 +28,12 @@ public:
     void onStart() override;
     void update() override;
 
-    /// Whether this run has shown the hints already.
-    static bool HintsShown() { return shown_; }
-    /// Back to a run that has not shown them (tests).
-    static void ResetHintsShown() { shown_ = false; }
-
     static void describe(engine::Schema<ControlHints>& s);
 
 private:
     void hide();
 
     float remaining_ = 0.0f;
-    static inline bool shown_ = false;
 };
 
 }  // namespace Halden::Skirmish

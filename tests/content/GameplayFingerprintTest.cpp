@@ -25,10 +25,12 @@ namespace {
 using namespace engine;
 
 // Taken from the scene as it was written before its pieces became templates, then again when every
-// robot gained its combat markers and wreck explosion (18 robots, 14 nodes each). When a change to the
-// levels is meant to change the world (a new lamp), take both from this test's failure message.
-constexpr std::size_t kNodes = 4062;
-constexpr std::uint64_t kFingerprint = 4817089760437557499ull;
+// robot gained its combat markers and wreck explosion (18 robots, 14 nodes each), and again when
+// the robots' HUD gained its lock line and key hints (8 nodes each) and the enemies their own
+// names. When a change to the levels is meant to change the world (a new lamp), take both from
+// this test's failure message.
+constexpr std::size_t kNodes = 4206;
+constexpr std::uint64_t kFingerprint = 12451651328759725545ull;
 
 long long millimetres(float v) {
     return std::llround(static_cast<double>(v) * 1000.0);

@@ -19,7 +19,6 @@ protected:
     static void resetDevice() {
         TouchControls::resetTouchSeen();
         TouchControls::setTouchScreenDevice(false);
-        ControlHints::ResetHintsShown();
     }
 
     /// A plates node as the gameplay scene draws them: a stick and a button under the display.
@@ -65,7 +64,7 @@ TEST_F(DeviceControls, ATouchDeviceShowsThePlatesFromTheStart) {
     EXPECT_TRUE(allShown(p, true));
 }
 
-TEST_F(DeviceControls, KeyHintsShowOnceForTheirTimeAndNotInTheNextFight) {
+TEST_F(DeviceControls, KeyHintsShowOnceForTheirTimeAndNeverAgain) {
     engine::Node* first = hints(0.5f);
     h_.step();
     EXPECT_TRUE(first->activeSelf());
@@ -74,6 +73,7 @@ TEST_F(DeviceControls, KeyHintsShowOnceForTheirTimeAndNotInTheNextFight) {
     engine::Node* second = hints(0.5f);  // the next level's HUD
     h_.step();
     EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(h_.store().getInt(kControlHintsShownKey, 0), 1);  // remembered for the next run
 }
 
 TEST_F(DeviceControls, KeyHintsStayAwayFromTouchPlayers) {
@@ -85,8 +85,8 @@ TEST_F(DeviceControls, KeyHintsStayAwayFromTouchPlayers) {
     h_.step(2);
     EXPECT_FALSE(strip->activeSelf());
 
-    ControlHints::ResetHintsShown();
-    engine::Node* onTouch = hints(5.0f);  // a fight that starts with the plates up
+    h_.store().remove(kControlHintsShownKey);  // a player who has not seen them yet
+    engine::Node* onTouch = hints(5.0f);       // a fight that starts with the plates up
     h_.step();
     EXPECT_FALSE(onTouch->activeSelf());
 }
