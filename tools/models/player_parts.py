@@ -201,7 +201,7 @@ def combat_hud():
     return hud
 
 
-# The key and controller hints shown once a run, where mouse and keyboard or a controller play.
+# The key and controller hints, shown in the first fight where mouse and keyboard or a controller play.
 KEY_HINTS = "WASD move    Mouse aim    Left / right button fire    Space jump    Shift run    Tab / Q target    T auto-aim    V shoulder"
 PAD_HINTS = "Controller:  left stick move    right stick aim    RT / LT fire    A jump    B run    RB / LB target    Y auto-aim    X shoulder"
 
