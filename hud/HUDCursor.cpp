@@ -10,6 +10,7 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/CanvasPoint.h"
 
 namespace Halden::Skirmish {
 namespace {
@@ -37,6 +38,8 @@ void HUDCursor::onCreate() {
 
 void HUDCursor::afterUpdate() {
     if (std::abs(engine::Time::timeScale()) < 1e-6f) return;
+    if (const engine::ui::RectTransform* followed = pointerFollows.get())
+        SetPointerPosition(followed->screenQuad().centre);
     const glm::vec2 pointer = PointerPosition();
     if (canvas) {
         placeOnCanvas(pointer);
@@ -47,14 +50,16 @@ void HUDCursor::afterUpdate() {
 
 void HUDCursor::placeOnCanvas(const glm::vec2& pointer) {
     if (!cursorRectTransform) return;
-    const glm::vec2 cursor = (pointer / screenSize() - glm::vec2(0.5f)) * canvas->size();
+    const glm::vec2 cursor = Radar::canvasPointFromPixel(*canvas, pointer);
     cursorRectTransform->anchoredPosition = cursor;
     if (!lineRectTransform) return;
-    const glm::vec2 mid = 0.5f * cursor;
+    // The screen centre is the canvas centre only while no banner squeezes the canvas.
+    const glm::vec2 centre = Radar::canvasPointFromPixel(*canvas, screenSize() * 0.5f);
+    const glm::vec2 mid = 0.5f * (cursor + centre);
     lineRectTransform->anchoredPosition = mid;
+    const glm::vec2 d = cursor - centre;
     // atan(y / x) keeps the angle within ±90°: a line has no head, so either direction draws the same.
-    const float angle =
-        cursor.x != 0.0f ? glm::degrees(std::atan(cursor.y / cursor.x)) : (cursor.y != 0.0f ? 90.0f : 0.0f);
+    const float angle = d.x != 0.0f ? glm::degrees(std::atan(d.y / d.x)) : (d.y != 0.0f ? 90.0f : 0.0f);
     lineRectTransform->node()->setLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
     const float scaleX = lineRectTransform->node()->localScale().x;
     lineRectTransform->sizeDelta.x = 2.0f * glm::distance(cursor, mid) / (scaleX != 0.0f ? scaleX : 1.0f);
@@ -92,7 +97,8 @@ void HUDCursor::describe(engine::Schema<HUDCursor>& s) {
         .field("lineRectTransform", &HUDCursor::lineRectTransform)
         .field("cursorTransform", &HUDCursor::cursorTransform)
         .field("lineTransform", &HUDCursor::lineTransform)
-        .field("worldSpaceDistanceFromCamera", &HUDCursor::worldSpaceDistanceFromCamera);
+        .field("worldSpaceDistanceFromCamera", &HUDCursor::worldSpaceDistanceFromCamera)
+        .field("pointerFollows", &HUDCursor::pointerFollows);
 }
 
 }  // namespace Halden::Skirmish

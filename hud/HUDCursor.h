@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::Node> cursorTransform;
     engine::Ref<engine::Node> lineTransform;
     float worldSpaceDistanceFromCamera = 0.5f;
+    /// When set, the pointer follows the centre of this rect on screen every frame (the aim
+    /// point's crosshair), so the cursor and its line show where the guns point.
+    engine::Ref<engine::ui::RectTransform> pointerFollows;
 
     void HUDCamera(engine::render::Camera* camera) override { m_Camera = camera; }
     /// The aim pointer in screen pixels (origin bottom-left); the aim input writes it every

@@ -6,6 +6,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "radar/TargetLocker.h"
@@ -28,8 +29,19 @@ void HUDTargetBox_LockController::SetMargin(float margin) {
     rectTransform->sizeDelta = glm::vec2(2.0f * margin);
 }
 
+void HUDTargetBox_LockController::SetProgress(float fraction, bool locked) {
+    if (progressFill) progressFill->fillAmount = std::clamp(fraction, 0.0f, 1.0f);
+    if (!stateText) return;
+    const std::string& label = locked ? lockedLabel : lockingLabel;
+    if (stateText->text != label) stateText->text.assign(label);
+}
+
 void HUDTargetBox_LockController::describe(engine::Schema<HUDTargetBox_LockController>& s) {
-    s.field("rectTransform", &HUDTargetBox_LockController::rectTransform);
+    s.field("rectTransform", &HUDTargetBox_LockController::rectTransform)
+        .field("progressFill", &HUDTargetBox_LockController::progressFill)
+        .field("stateText", &HUDTargetBox_LockController::stateText)
+        .field("lockingLabel", &HUDTargetBox_LockController::lockingLabel)
+        .field("lockedLabel", &HUDTargetBox_LockController::lockedLabel);
 }
 
 }  // namespace Halden::Skirmish
@@ -52,17 +64,19 @@ void HUDTargetBox_LocksController::AddLock(TargetLocker* locker) {
     HUDTargetBox_LockController* box = lockBoxes[static_cast<std::size_t>(lastUsedIndex)].get();
     if (!box) return;
     box->Activate();
+    const float elapsed = static_cast<float>(engine::Time::time()) - locker->lockStateChangeTime;
     switch (locker->lockState) {
         case LockState::NoLock:
             box->Deactivate();
             break;
         case LockState::Locking:
             box->SetMargin(lockingMargin);
+            box->SetProgress(locker->lockingTime > 0.0f ? elapsed / locker->lockingTime : 1.0f, false);
             break;
         case LockState::Locked: {
-            const float elapsed = static_cast<float>(engine::Time::time()) - locker->lockStateChangeTime;
             const float t = animationTime > 0.0f ? std::clamp(elapsed / animationTime, 0.0f, 1.0f) : 1.0f;
             box->SetMargin(lockingMargin - t * (lockingMargin - lockedMargin));
+            box->SetProgress(1.0f, true);
             break;
         }
     }

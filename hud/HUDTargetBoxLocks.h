@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,21 +10,30 @@ template <class T>
 class Schema;
 }  // namespace engine
 namespace engine::ui {
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
 
 namespace Halden::Skirmish {
 
-/// One lock marker around a target box.
+/// One lock marker around a target box, with an optional read-out of how far the lock has come.
 class HUDTargetBox_LockController : public engine::Component {
 public:
     engine::Ref<engine::ui::RectTransform> rectTransform;
+    /// Filled to the share of the locking time gone by; full once locked.
+    engine::Ref<engine::ui::Image> progressFill;
+    /// Says whether the lock is still coming or holds.
+    engine::Ref<engine::ui::Text> stateText;
+    std::string lockingLabel = "LOCKING";
+    std::string lockedLabel = "LOCKED";
 
     virtual void Activate();
     virtual void Deactivate();
     /// Stretches the marker over its box, `margin` beyond each side.
     void SetMargin(float margin);
+    /// Shows the lock's progress (0 to 1) and whether it holds.
+    void SetProgress(float fraction, bool locked);
     static void describe(engine::Schema<HUDTargetBox_LockController>& s);
 };
 

@@ -11,14 +11,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/CanvasPoint.h"
+#include "hud/HUDTargetBox.h"
+#include "hud/HUDTargetBoxLeads.h"
+#include "hud/HUDTargetBoxesFunctions.h"
 #include "radar/TargetLeader.h"
 #include "radar/TargetLocker.h"
 #include "radar/TargetSelector.h"
 #include "radar/Trackable.h"
 #include "radar/Tracker.h"
-#include "hud/HUDTargetBox.h"
-#include "hud/HUDTargetBoxLeads.h"
-#include "hud/HUDTargetBoxesFunctions.h"
 
 namespace Halden::Skirmish::Radar {
 namespace {
@@ -153,7 +154,7 @@ void HUDTargetBoxes::ShowBox(HUDTargetBoxContainer& container, Tracker& tracker,
 
     const glm::vec2 size =
         HUDTargetBoxesFunctions::GetViewportSize(target, extentsCornersArray, camera, canvasRect);
-    box->SetSize(size * canvasSize_);
+    box->SetSize(canvasExtentFromViewport(*canvas, size));
 
     box->SetColor(ColorFor(target.team, teamColors, defaultColor));
 
@@ -176,8 +177,9 @@ void HUDTargetBoxes::ShowBox(HUDTargetBoxContainer& container, Tracker& tracker,
 
 void HUDTargetBoxes::AlignHUDElement(engine::ui::RectTransform& element, const glm::vec3& p,
                                      float angleDegrees, bool relative, const glm::vec3& reference) const {
-    glm::vec3 q = relative ? p - reference : p;
-    element.anchoredPosition = glm::vec2(q.x, q.y) * canvasSize_;
+    // A lead marker sits under its box: only the offset counts, and offsets have no origin.
+    element.anchoredPosition = relative ? canvasExtentFromViewport(*canvas, glm::vec2(p - reference))
+                                        : canvasPointFromViewport(*canvas, glm::vec2(p));
     element.node()->setLocalEulerAngles(glm::vec3(0.0f, 0.0f, angleDegrees));
 }
 

@@ -1,5 +1,10 @@
 #include "hud/RadarHudTypes.h"
+#include "hud/ControlHints.h"
 #include "hud/HUDCombatMarkers.h"
+#include "hud/HUDLockReadout.h"
+#include "hud/HUDVehicleMounts.h"
+#include "hud/HUDVerticalStack.h"
+#include "hud/TouchControlsDisplay.h"
 
 #include "engine/content/Schema.h"
 #include "engine/render/scene/RenderService.h"
@@ -50,6 +55,11 @@ void registerRadarHudTypes() {
     registry.registerComponent<HUDManager>("HUDManager");
     registry.registerComponent<HUDCombatMarkers>("HUDCombatMarkers");
     registry.registerComponent<HUDTargetBoxes>("HUDTargetBoxes");
+    registry.registerComponent<HUDVehicleMounts>("HUDVehicleMounts");
+    registry.registerComponent<HUDLockReadout>("HUDLockReadout");
+    registry.registerComponent<TouchControlsDisplay>("TouchControlsDisplay");
+    registry.registerComponent<ControlHints>("ControlHints");
+    registry.registerComponent<HUDVerticalStack>("HUDVerticalStack");
     registry.registerComponent<HUDTargetBox>("HUDTargetBox");
     registry.registerComponent<HUDTargetBox_LocksController>("HUDTargetBox_LocksController");
     registry.registerComponent<HUDTargetBox_LockController>("HUDTargetBox_LockController");

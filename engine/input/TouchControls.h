@@ -65,6 +65,17 @@ struct TouchControlRef {
 /// Hit tests and stick geometry for one layout. Pure functions of the layout and screen size.
 class TouchControls {
 public:
+    /// Whether the on-screen controls are drawn: on a device whose main input is its touch
+    /// screen, or once a touch has been seen (a touch-screen laptop, a tablet with a keyboard).
+    /// With mouse and keyboard or a game controller they stay hidden and the view stays clear.
+    static bool onScreenControlsShown() { return touchScreenDevice_ || touchSeen_; }
+    /// Set where the platform says its main input is touch (phones, tablets).
+    static void setTouchScreenDevice(bool touch) { touchScreenDevice_ = touch; }
+    /// A touch reached the game; from now on the on-screen controls are drawn.
+    static void noteTouch() { touchSeen_ = true; }
+    /// Back to the start-up state (tests, a new game session).
+    static void resetTouchSeen() { touchSeen_ = false; }
+
     /// Screen pixels covered at the bottom and the top (ad banners); controls keep clear of them.
     static void setSafeAreaInsets(float bottom, float top) {
         safeBottom_ = bottom;
@@ -92,6 +103,12 @@ public:
 
 private:
     TouchLayout layout_;
+#if defined(__ANDROID__)
+    static inline bool touchScreenDevice_ = true;
+#else
+    static inline bool touchScreenDevice_ = false;
+#endif
+    static inline bool touchSeen_ = false;
     static inline float safeBottom_ = 0.0f;
     static inline float safeTop_ = 0.0f;
 };

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "radar/TargetLeader.h"
 #include "hud/HUDDistanceLookup.h"
 #include "hud/HUDTargetBoxLeads.h"
 #include "hud/HUDTargetBoxLocks.h"
 #include "hud/HUDTargetBoxesFunctions.h"
+#include "radar/TargetLeader.h"
 #include "tests/hud/HudFixture.h"
 
 namespace Halden::Skirmish::Radar::testing {
@@ -115,6 +115,16 @@ TEST_F(HudFixture, LockMarkersFollowTheLockersState) {
     EXPECT_TRUE(lockShown(0));
     EXPECT_EQ(locks->numLocks, 1);
     EXPECT_FLOAT_EQ(margin(0), 10.0f);
+    // The lock's progress reads on the box: the share of the locking time gone by.
+    auto* lock0 = locks->lockBoxes[0].get();
+    h_.advance(0.1f);
+    boxes_->OnUpdateHUD();
+    ASSERT_EQ(locker->lockState, LockState::Locking);
+    const float sinceLocking = static_cast<float>(engine::Time::time()) - locker->lockStateChangeTime;
+    EXPECT_NEAR(lock0->progressFill->fillAmount, sinceLocking / 0.2f, 1e-3f);
+    EXPECT_GT(lock0->progressFill->fillAmount, 0.3f);
+    EXPECT_LT(lock0->progressFill->fillAmount, 0.9f);
+    EXPECT_EQ(lock0->stateText->text, "LOCKING");
 
     ASSERT_TRUE(h_.runUntil([&] { return locker->lockState == LockState::Locked; }, 1.0f));
     h_.runUntil([&] { return engine::Time::time() - locker->lockStateChangeTime >= 0.25; }, 1.0f);
@@ -122,6 +132,8 @@ TEST_F(HudFixture, LockMarkersFollowTheLockersState) {
     const float elapsed = static_cast<float>(engine::Time::time()) - locker->lockStateChangeTime;
     EXPECT_NEAR(margin(0), 10.0f - 6.0f * std::min(elapsed / 0.5f, 1.0f), 1e-3f);
     EXPECT_NEAR(margin(0), 7.0f, 0.2f);
+    EXPECT_FLOAT_EQ(lock0->progressFill->fillAmount, 1.0f);
+    EXPECT_EQ(lock0->stateText->text, "LOCKED");
     h_.advance(0.5f);
     boxes_->OnUpdateHUD();
     EXPECT_FLOAT_EQ(margin(0), 4.0f);

@@ -3,6 +3,7 @@ AI, each with a patrol route along the level's streets and a combat zone around 
 
 The player spawns near (0, 0, -10) facing up the north-south street (+z); the forces stand up
 that street and along the east-west one, so the first contact comes within a few seconds."""
+import json
 import sys
 from pathlib import Path
 
@@ -13,6 +14,7 @@ from scene_kit import node
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "models"))
 from designs import DESIGNS  # noqa: E402
 
+CONTENT = Path(__file__).resolve().parents[2] / "content"
 ENEMY = "asset:teams/enemy"
 PLAYER = "asset:teams/player"
 
@@ -62,8 +64,23 @@ def armour_overrides(robot, factor):
             "Structure/Torso#Damageable.healthCapacity": torso, "Structure/Torso#Damageable.startingHealth": torso}
 
 
+# The enemy's own name for each robot kind, shown on its target box, its hologram and its
+# wreck: the player's robot names belong to the player's side.
+ENEMY_NAMES = {"scout": "Hornet", "skirmisher": "Jackal", "brawler": "Rhino", "heavy": "Warden",
+               "artillery": "Mortar"}
+
+
+def label_index(robot):
+    """Where the robot template's trackable keeps its "Label" variable."""
+    template = json.loads((CONTENT / "templates" / "robots" / f"{robot}.json").read_text())
+    trackable = next(c for c in template["components"] if c["type"] == "Trackable")
+    return next(i for i, v in enumerate(trackable["variables"]) if v["key"] == "Label")
+
+
 def enemy_robot(robot, factor, position, yaw):
-    overrides = {"#Trackable.team": ENEMY, "Radar#Tracker.trackableTeams": [PLAYER],
+    name = ENEMY_NAMES[robot]
+    overrides = {"#Vehicle.label": name, f"#Trackable.variables/{label_index(robot)}/stringValue": name,
+                 "#Trackable.team": ENEMY, "Radar#Tracker.trackableTeams": [PLAYER],
                  "Radar#TrackerTargetSelector.selectableTeams": [PLAYER], "AIControls.active": True,
                  "EnemyPaint.active": True}
     overrides.update(armour_overrides(robot, factor))

@@ -145,6 +145,13 @@ def combat_hud():
               "HUDMechDamage": {"targetSelector": selector},
               # Below the shell's canvas, so its banners and panels cover the combat read-outs.
               "Canvas": {"sortingOrder": -1}}
+    # Over the radar's whole 500 m a robot 50 m away would sit 13 of the scope's 130 units from
+    # its centre, on top of every other one near by. The scope shows the nearest 150 m (a fight in
+    # the city is closer than that) and spreads the near ring out (exponent 2), so robots 40 to
+    # 60 m away sit halfway out at their bearing; farther ones wait on the rim.
+    fields["HUDRadar"].update({"currentZoom": 0.7, "scaleExponent": 2})
+    # The HUD cursor and its line from the screen centre follow the crosshair on the aim point.
+    fields["HUDCursor"] = {"pointerFollows": "/Canvas/AimReticule#RectTransform"}
 
     # The damage diagram shows the robots' own pools: the torso (its loss destroys the robot) and
     # the legs (their loss slows it).
@@ -163,10 +170,87 @@ def combat_hud():
             wire(child)
 
     wire(hud)
+    # The weapon list hears the robot's mounts, whichever the robot has (the lock and lead markers
+    # reach the boxes through the robot's own targeting linker).
+    hud["components"].append({"type": "HUDVehicleMounts", "vehicle": "~",
+                              "moduleManagers": ["/Canvas/WeaponList#HUDWeaponDisplay"]})
+    # The fitted jet's nozzles glow while the robot flies (the tubes show once the player fits the
+    # Jet fin; every robot carries them, switched off).
+    jet = "~/Hips/Gimbal/Torso/Fins/Jet"
+    hud["components"].append({"type": "MechJetExhaustVisualEffectsController",
+                              "characterController": "~/#MechControllerAnimated",
+                              "exhaustGlowRenderers": [f"{jet}/Tube{i}/Glow#MeshRenderer" for i in range(2)],
+                              "exhaustColorGradient": [[0, "#FF5A1A"], [1, "#FFC870"]],
+                              "cruisingColorMultiplier": 1.4})
     canvas = next(n for n in hud["children"] if n["name"] == "Canvas")
+    weapon_list = next(n for n in canvas["children"] if n.get("name") == "WeaponList")
+    # Down the left edge under the scope: the jetpack's fuel, then the weapons, then the lock.
+    fuel = next(n for n in canvas["children"] if n.get("name") == "FuelGauge")
+    fuel["overrides"]["#RectTransform.anchoredPosition"] = [40, -440]
+    next(c for c in weapon_list["components"] if c["type"] == "RectTransform")["anchoredPosition"] = [40, -500]
+    weapon_list["components"] += [
+        {"type": "HUDWeaponDisplay", "itemTemplate": "template:hud/weapon_row", "itemParent": ".",
+         "displayedModuleTypes": ["asset:module_types/gun", "asset:module_types/missile_launcher"]},
+        {"type": "HUDVerticalStack", "spacing": 6},
+        {"type": "HUDLockReadout", "vehicle": "~", "panel": "./LockRow", "label": "./LockRow/Label#Text",
+         "progressFill": "./LockRow/Progress/Fill#Image"}]
+    weapon_list["children"] = [lock_row()]
     canvas["children"].append(reticule())
+    canvas["children"].append(control_hints())
     canvas["children"].append(combat_markers())
     return hud
+
+
+# The key and controller hints, shown in the first fight where mouse and keyboard or a controller play.
+KEY_HINTS = "WASD move    Mouse aim    Left / right button fire    Space jump    Shift run    Tab / Q target    T auto-aim    V shoulder"
+PAD_HINTS = "Controller:  left stick move    right stick aim    RT / LT fire    A jump    B run    RB / LB target    Y auto-aim    X shoulder"
+
+
+def control_hints():
+    """A strip along the bottom edge, clear of the crosshair and the aim point, with the keys and
+    the controller buttons; ControlHints shows it for the first seconds of the first fight."""
+    def line(name, caption, y):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "anchoredPosition": [0, y],
+             "sizeDelta": [-40, 34], "pivot": [0.5, 0]},
+            {"type": "Text", "text": caption, "fontSize": 24, "alignment": "MiddleCenter", "color": [1, 1, 1, 0.95],
+             "raycastTarget": False, "wrap": False}]}
+
+    return {"name": "ControlHints", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 24],
+         "sizeDelta": [1640, 92], "pivot": [0.5, 0]},
+        {"type": "ControlHints", "hints": "./Strip", "showSeconds": 10},
+    ], "children": [
+        {"name": "Strip", "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+             "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0.03, 0.05, 0.08, 0.72], "raycastTarget": False}],
+         "children": [line("Keys", KEY_HINTS, 50), line("Controller", PAD_HINTS, 10)]}]}
+
+
+def lock_row():
+    """The locking weapon's line in the weapon list (under the weapon rows): its name and lock
+    state, and a bar that fills while the lock comes."""
+    amber = [1, 0.8, 0.1, 1]
+
+    def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+        return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+                "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+    return {"name": "LockRow", "active": False, "components": [
+        rect((0, 1), (0, 1), (0, 0), (360, 54), (0, 1)),
+        {"type": "Image", "color": [0.03, 0.05, 0.08, 0.72], "raycastTarget": False}], "children": [
+        {"name": "Label", "components": [
+            rect((0, 0), (1, 1), (16, 6), (-32, -12)),
+            {"type": "Text", "text": "", "fontSize": 24, "color": amber, "alignment": "UpperLeft",
+             "raycastTarget": False, "wrap": False}]},
+        {"name": "Progress", "components": [
+            rect((0, 0), (1, 0), (0, 6), (-32, 6), (0.5, 0)),
+            {"type": "Image", "color": [1, 0.8, 0.1, 0.25], "raycastTarget": False}], "children": [
+            {"name": "Fill", "components": [
+                rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                {"type": "Image", "color": amber, "raycastTarget": False, "imageType": "Filled",
+                 "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]}]}]}
 
 
 def combat_markers():
