@@ -4,6 +4,7 @@
 #include "camera/CameraEntity.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Screen.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -12,11 +13,16 @@
 namespace Halden::Skirmish::Mechs {
 
 namespace {
-/// The canvas rect in the units its children are laid out in: a canvas root measures the
-/// screen in its own scaled units.
-glm::vec2 canvasUnits(const engine::ui::RectTransform& rect) {
-    if (const auto* root = rect.node()->getComponent<engine::ui::Canvas>()) return root->size();
-    return rect.size();
+/// A viewport point (0 … 1) as an anchored position under the centre of `rect`. A canvas root
+/// lays out inside the screen's safe area (a banner may cover a strip), so the point goes through
+/// the screen's pixels, where the canvas starts and its scale.
+glm::vec2 anchoredFromViewport(const engine::ui::RectTransform& rect, glm::vec2 viewport) {
+    if (const auto* root = rect.node()->getComponent<engine::ui::Canvas>()) {
+        const glm::vec2 pixel = viewport * glm::vec2(static_cast<float>(engine::Screen::width()),
+                                                     static_cast<float>(engine::Screen::height()));
+        return (pixel - root->screenOrigin()) / root->scaleFactor() - 0.5f * root->size();
+    }
+    return (viewport - glm::vec2(0.5f)) * rect.size();
 }
 }  // namespace
 
@@ -32,8 +38,7 @@ void ReticuleController::afterUpdate() {
     const glm::vec3 v =
         engine::render::worldToViewport(camera->view(), camera->projection(), aim->AimPosition());
     if (v.z <= 0.0f) return;  // behind the camera: its mirrored screen point means nothing
-    const glm::vec2 size = canvasUnits(*canvas);
-    mark->anchoredPosition = glm::vec2((v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y);
+    mark->anchoredPosition = anchoredFromViewport(*canvas, glm::vec2(v));
 }
 
 void ReticuleController::describe(engine::Schema<ReticuleController>& s) {

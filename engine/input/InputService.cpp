@@ -1,5 +1,7 @@
 #include "engine/input/InputService.h"
 
+#include "engine/input/TouchControls.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 
@@ -10,6 +12,8 @@ InputService* g_current = nullptr;
 
 InputService::InputService(InputBindings bindings) : system_(std::move(bindings)), previous_(g_current) {
     g_current = this;
+    // A new game has seen no touch yet, whatever an earlier one in this process saw.
+    TouchControls::resetTouchSeen();
 }
 
 InputService::~InputService() {

@@ -121,7 +121,7 @@ TEST_F(GameController, LevelModeKeepsOnlyTheChosenRobotAndLevel) {
     EXPECT_TRUE(active("/Levels/Level4"));
     const glm::vec3 spawn = h.find("/Levels/Level4/SpawnPoint")->position();
     EXPECT_EQ(h.find("/Robots/Robot2")->position(), spawn);
-    EXPECT_EQ(h.textAt("/Canvas/ObjectivePanel/Text"), "Destroy the Bastion or a Wasp");
+    EXPECT_EQ(h.textAt("/Canvas/ObjectivePanel/Text"), "Destroy the Warden or a Hornet");
 }
 
 TEST_F(GameController, StoredRobotOutsideTheSceneFieldsRobotZeroWithAWarning) {

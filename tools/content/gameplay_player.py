@@ -79,12 +79,17 @@ def touch_controls():
     r = STICK_RADIUS
     stick_at = (STICK_CENTER[0] - r * aspect, STICK_CENTER[1] - r)
     stick = plate("MoveStick", "MOVE", stick_at, (2 * r * aspect, 2 * r), 36)
-    aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.62, 0.62], "anchorMax": [0.62, 0.62],
+    # The aim hint sits on the aiming half between the target panel and the buttons, clear of the
+    # screen centre where the enemy is.
+    aim_hint = node("AimHint", [{"type": "RectTransform", "anchorMin": [0.78, 0.57], "anchorMax": [0.78, 0.57],
                                  "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [520, 60]},
                                 {"type": "Image", "color": "#0B1118D9", "raycastTarget": False}],
                     [node("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                      "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
                                     text("drag here to aim", 32, ACCENT)])])
+    # Drawn only on a touch device or from the first touch: with mouse and keyboard or a
+    # controller the view stays clear.
     return node("TouchControls", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                   "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}],
+                                   "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                                  {"type": "TouchControlsDisplay"}],
                 [stick, aim_hint, *buttons])

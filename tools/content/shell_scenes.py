@@ -50,12 +50,12 @@ def ads_carrier():
 LEVELS = [
     # objective, timed, minutes, seconds, reward, coins, gems. Destroying any enemy robot wins a
     # level, so each objective names every robot that counts, as the target boxes over them do.
-    ("Destroy the Wasp before time runs out", True, 1, 0, True, 50, 0),
-    ("Destroy the Kestrel within 20 seconds", True, 0, 20, True, 100, 2),
-    ("Destroy a Wasp or the Bulldog", False, 0, 0, True, 150, 3),
-    ("Destroy a Bulldog within 45 seconds", True, 0, 45, False, 0, 0),
-    ("Destroy the Bastion or a Wasp", True, 3, 0, True, 200, 5),
-    ("Destroy the Longbow or a Kestrel", False, 0, 0, True, 300, 10),
+    ("Destroy the Hornet before time runs out", True, 1, 0, True, 50, 0),
+    ("Destroy the Jackal within 20 seconds", True, 0, 20, True, 100, 2),
+    ("Destroy a Hornet or the Rhino", False, 0, 0, True, 150, 3),
+    ("Destroy a Rhino within 45 seconds", True, 0, 45, False, 0, 0),
+    ("Destroy the Warden or a Hornet", True, 3, 0, True, 200, 5),
+    ("Destroy the Mortar or a Jackal", False, 0, 0, True, 300, 10),
 ]
 
 
@@ -648,8 +648,8 @@ def level_selection():
 
 
 # Each level's goal, short enough for its button: the objective banners above say it whole.
-LEVEL_NAMES = ["Destroy the Wasp", "Destroy the Kestrel", "A Wasp or the Bulldog", "Destroy a Bulldog",
-               "Bastion or a Wasp", "Longbow or a Kestrel"]
+LEVEL_NAMES = ["Destroy the Hornet", "Destroy the Jackal", "A Hornet or the Rhino", "Destroy a Rhino",
+               "Warden or a Hornet", "Mortar or a Jackal"]
 
 
 GENERATOR = "tools/content/shell_scenes.py"
