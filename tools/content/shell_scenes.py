@@ -15,9 +15,19 @@ from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
 from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, menu_robot, paint_renderers, selection_record
 
 
+# Played when a purchase is refused: a dull knock, unlike the bright click of a press.
+REFUSED_SOUND = "audio/sfx/hit.wav"
+
+
+def menu_sound_manager():
+    manager = sound_manager()
+    manager["components"][0]["refusedSound"] = REFUSED_SOUND
+    return manager
+
+
 def splash():
     return {"nodes": [
-        sound_manager(),
+        menu_sound_manager(),
         ads_carrier(),
         online_scenes.behind_consent(canvas([node("Background", [stretch(), image("#0B1118")]),
                 node("Logo", [rect((0, 60), (900, 300)), image(ACCENT)],
@@ -181,6 +191,9 @@ GEM = "#7FD3FF"
 DARK = "#0B1118"
 BACKPLATE = "#0E1822D9"
 DIM = "#24313D"
+# Dialogues: an opaque box over the screen dimmed behind it.
+DIALOGUE = "#122030"
+DIMMED = "#000000B3"
 
 
 def call(target, op, arg=None):
@@ -216,6 +229,15 @@ def panel(name, pos, size, children, color=BACKPLATE, anchor=(0.5, 0.5), **props
     return node(name, [rect(pos, size, anchor), image(color)], children, **props)
 
 
+def message_popup(name, text_value, color, ok_bindings):
+    """A one-line message on an opaque dialogue over the dimmed screen, closed by its OK button."""
+    return node(name, [stretch(), image(DIMMED)], [
+        panel("Box", (0, 0), (800, 360), [
+            label("Text", text_value, (0, 60), (760, 100), 52, color),
+            action_button("Ok", "OK", (0, -90), list(ok_bindings), (260, 100))], color=DIALOGUE)],
+        active=False)
+
+
 def edge(name, anchor_min, anchor_max, pivot, size):
     return node(name, [rect((0, 0), size, anchor_min, anchor_max, pivot), image(ACCENT, raycastTarget=False)])
 
@@ -231,9 +253,10 @@ def focus_frame():
     ], active=False)
 
 
-def navigation(first, back_buttons):
+def navigation(first, back_buttons, dialogue_focus=()):
     return {"type": "MenuNavigation", "focusFrame": "/Canvas/FocusFrame#RectTransform",
-            "firstFocus": first + "#Button", "backButtons": [b + "#Button" for b in back_buttons]}
+            "firstFocus": first + "#Button", "backButtons": [b + "#Button" for b in back_buttons],
+            "dialogueFocus": [b + "#Button" for b in dialogue_focus]}
 
 
 def plain_loading_screen():
@@ -286,9 +309,9 @@ def settings_dialogue():
                       (400, 100), color=DIM, font=40),
         action_button("Close", "Close", (230, -355), [call(menu, "DialogueClose", "/Canvas/SettingDialogue")],
                       (400, 100), color=GREEN, font=40),
-    ])
+    ], color=DIALOGUE)
     tiers = "/Canvas/SettingDialogue/Box/Quality/Tiers"
-    return node("SettingDialogue", [stretch(), image("#000000B3"),
+    return node("SettingDialogue", [stretch(), image(DIMMED),
                                     {"type": "ZN_GraphicSetting",
                                      "lowGraphic": [f"{tiers}/Low/Selected", f"{tiers}/Low/Unselected"],
                                      "mediumGraphic": [f"{tiers}/Medium/Selected", f"{tiers}/Medium/Unselected"],
@@ -302,12 +325,12 @@ def settings_dialogue():
 
 def exit_dialogue():
     menu = "/Canvas#ZN_MainMenu"
-    return node("ExitDialogue", [stretch(), image("#000000B3")], [
+    return node("ExitDialogue", [stretch(), image(DIMMED)], [
         panel("Box", (0, 0), (900, 440), [
             label("Question", "Leave the game?", (0, 100), (800, 100), 64),
             action_button("Yes", "Yes", (-200, -100), [call(menu, "Exit")], (320, 110), color=RED),
             action_button("No", "No", (200, -100), [call(menu, "DialogueClose", "/Canvas/ExitDialogue")], (320, 110),
-                          color=GREEN)])], active=False)
+                          color=GREEN)], color=DIALOGUE)], active=False)
 
 
 PRIVACY_ADDRESS = "https://ironstride.example/privacy"
@@ -375,10 +398,11 @@ def main_menu():
          "ExitDialogue": "/Canvas/ExitDialogue", "LoadingScreen": "/Canvas/LoadingScreen",
          "soundOnBtn": "/Canvas/SettingDialogue/Box/Sound/SoundOn",
          "soundOffBtn": "/Canvas/SettingDialogue/Box/Sound/SoundOff"},
+        # A question opens on its safe answer: Enter on the exit dialogue stays in the game.
         navigation("/Canvas/Play", ["/Canvas/SettingDialogue/Box/Close", "/Canvas/ExitDialogue/Box/No",
-                                    "/Canvas/Exit"]),
+                                    "/Canvas/Exit"], dialogue_focus=["/Canvas/ExitDialogue/Box/No"]),
     ]
-    return {"nodes": [sound_manager(), ui]}
+    return {"nodes": [menu_sound_manager(), ui]}
 
 
 def look_rotation(eye, target):
@@ -432,13 +456,6 @@ def customization_panel():
         return action_button(name, "Buy 100", (0, 330), [call(cust, op)], (300, 100), color=GREEN,
                              anchor=(0.5, 0), active=False)
 
-    def popup(name, text_value, color):
-        return node(name, [stretch(), image("#00000099")], [
-            panel("Box", (0, 0), (800, 360), [
-                label("Text", text_value, (0, 60), (760, 100), 52, color),
-                action_button("Ok", "OK", (0, -90), [set_active(f"{base}/{name}", False)], (260, 100))])],
-            active=False)
-
     bottom = node("Bottom", [rect((0, 0), (1800, 520), (0.5, 0), pivot=(0.5, 0))], [
         panel("Plate", (0, 140), (1760, 260), [], anchor=(0.5, 0)),
         node("Tabs", [rect((0, 420), (1400, 90), (0.5, 0))], [
@@ -468,8 +485,8 @@ def customization_panel():
         label("Title", "CUSTOMISE", (0, -70), (900, 110), 76, ACCENT, anchor=(0.5, 1)),
         action_button("Back", "Back", (150, -70), [call(cust, "backBtn")], (240, 100), anchor=(0, 1)),
         bottom,
-        popup("NotEnoughCoins", "Not enough coins", RED),
-        popup("Purchased", "Purchased!", GREEN),
+        message_popup("NotEnoughCoins", "Not enough coins", RED, [set_active(f"{base}/NotEnoughCoins", False)]),
+        message_popup("Purchased", "Purchased!", GREEN, [set_active(f"{base}/Purchased", False)]),
     ], active=False)
 
 
@@ -499,6 +516,7 @@ def selection_panel():
         action_button("Customize", "Customise", (-480, 80), [call(sel, "cutmizationActive")], (360, 110),
                       anchor=(0.5, 0)),
         action_button("Back", "Back", (150, -70), [call(sel, "BackBtn")], (240, 100), anchor=(0, 1)),
+        message_popup("NotEnough", "Not enough coins", RED, [call(sel, "closeNotEnough")]),
     ])
 
 
@@ -533,7 +551,8 @@ def player_selection():
                 "buywithWatchVideo": f"{sel_ui}/BuyVideo", "NextBtn": f"{sel_ui}/Next", "PrevBtn": f"{sel_ui}/Prev",
                 "playerPrice": f"{sel_ui}/Price/Amount#Text", "priceObject": f"{sel_ui}/Price",
                 "customizedButton": f"{sel_ui}/Customize", "playerName": f"{sel_ui}/Stats/Name#Text",
-                "coinIcon": f"{sel_ui}/Price/CoinIcon", "gemIcon": f"{sel_ui}/Price/GemIcon"}
+                "coinIcon": f"{sel_ui}/Price/CoinIcon", "gemIcon": f"{sel_ui}/Price/GemIcon",
+                "notEnough": f"{sel_ui}/NotEnough", "notEnoughText": f"{sel_ui}/NotEnough/Box/Text#Text"}
     controller = {"type": "ZN_PlayerSelection", "PreviousScene": "ZN_MainMenu", "NextScene": "ZN_LevelSelection",
                   "Selection_UI": elements, "Players": players, "current": 0, "mainCamera": "/Env/MainCamera",
                   "cameraDefaultPosition": "/Env/Poses/Default", "ifCustomization": True,
@@ -542,7 +561,7 @@ def player_selection():
     ui = canvas([selection_panel(), customization_panel(), *counters("/Canvas"), plain_loading_screen(),
                  focus_frame()])
     ui["components"] += [controller, navigation(f"{sel_ui}/Play", [
-        "/Canvas/Customization/NotEnoughCoins/Box/Ok", "/Canvas/Customization/Purchased/Box/Ok",
+        f"{sel_ui}/NotEnough/Box/Ok", "/Canvas/Customization/NotEnoughCoins/Box/Ok", "/Canvas/Customization/Purchased/Box/Ok",
         "/Canvas/Customization/Back", f"{sel_ui}/Back"])]
     return {"nodes": [podium_env(), node("Robots", children=[menu_robot(i) for i in range(len(ROBOTS))]), ui]}
 
