@@ -32,14 +32,19 @@ TEST_F(Navigation, ArrowsMoveTheFocusAndTheFrameFollowsIt) {
         KeyCode key;
         const char* focus;
     };
-    // The coin video is inactive without an orchestrator, so the focus passes over it; the
-    // promotions opener stands alone right of the column, so Right reaches it from its side.
-    const Step steps[] = {
-        {KeyCode::DownArrow, "/Canvas/Settings"},      {KeyCode::DownArrow, "/Canvas/MoreGames"},
-        {KeyCode::RightArrow, "/Canvas/Exit"},         {KeyCode::UpArrow, "/Canvas/Settings"},
-        {KeyCode::GamepadDpadUp, "/Canvas/Play"},      {KeyCode::RightArrow, "/Canvas/MoreFromUs"},
-        {KeyCode::RightArrow, "/Canvas/MoreFromUs"},   {KeyCode::LeftArrow, "/Canvas/Play"},
-        {KeyCode::GamepadDpadDown, "/Canvas/Settings"}};
+    // The coin video is inactive without an orchestrator, so the focus passes over it; right of
+    // the column stand the coin-video ladder and, at the edge, the promotions opener.
+    const Step steps[] = {{KeyCode::DownArrow, "/Canvas/Settings"},
+                          {KeyCode::DownArrow, "/Canvas/MoreGames"},
+                          {KeyCode::RightArrow, "/Canvas/Exit"},
+                          {KeyCode::UpArrow, "/Canvas/Settings"},
+                          {KeyCode::GamepadDpadUp, "/Canvas/Play"},
+                          {KeyCode::RightArrow, "/Canvas/CoinVideos/Video1"},
+                          {KeyCode::RightArrow, "/Canvas/MoreFromUs"},
+                          {KeyCode::RightArrow, "/Canvas/MoreFromUs"},
+                          {KeyCode::LeftArrow, "/Canvas/CoinVideos/Video1"},
+                          {KeyCode::LeftArrow, "/Canvas/Play"},
+                          {KeyCode::GamepadDpadDown, "/Canvas/Settings"}};
     for (const Step& s : steps) {
         tap(s.key);
         EXPECT_EQ(focusedPath(nav), s.focus);
@@ -113,7 +118,7 @@ TEST_F(Navigation, TheFocusFollowsTheMouseWhenItMoves) {
     EXPECT_EQ(focusedPath(nav), "/Canvas/Settings");
     h.step(3);  // a mouse that stays put does not take the focus back
     EXPECT_EQ(focusedPath(nav), "/Canvas/Settings");
-    h.input().movePointer(centre("/Canvas/Tagline"));  // over no button: the focus stays
+    h.input().movePointer(centre("/Canvas/Logo/Tagline"));  // over no button: the focus stays
     h.step();
     EXPECT_EQ(focusedPath(nav), "/Canvas/Settings");
 }

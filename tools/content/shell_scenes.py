@@ -9,10 +9,10 @@ import sys
 import generated
 from scene_kit import *  # noqa: F401,F403
 import online_scenes
-from gameplay_city import city_block, sun as city_sun
+from gameplay_city import GLAZING, MODEL as CITY_MODEL, WALLS, city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
-from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, menu_robot, paint_renderers, selection_record
+from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, hero_robot, menu_robot, paint_renderers, selection_record
 
 
 # Played when a purchase is refused: a dull knock, unlike the bright click of a press.
@@ -26,16 +26,66 @@ def menu_sound_manager():
 
 
 def splash():
+    logo = node("Logo", [rect((0, -190), (1100, 250), (0.5, 1)), image(DARK + "E6", raycastTarget=False)], [
+        label("Name", "IRONSTRIDE", (0, 22), (1060, 170), 140, ACCENT),
+        label("Tagline", "walk. aim. win.", (0, -82), (1060, 60), 44)])
     return {"nodes": [
         menu_sound_manager(),
         ads_carrier(),
-        online_scenes.behind_consent(canvas([node("Background", [stretch(), image("#0B1118")]),
-                node("Logo", [rect((0, 60), (900, 300)), image(ACCENT)],
-                     [label("Name", "IRONSTRIDE", (0, 0), (900, 300), 120, "#0B1118")]),
-                label("Tagline", "walk. aim. win.", (0, -180), (900, 80), 48),
+        *backdrop(),
+        online_scenes.behind_consent(canvas([logo,
                 node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])])),
         *online_scenes.first_scene_nodes("/Canvas"),
     ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# The title backdrop of the splash and the main menu: the first robot in a city street at golden
+# hour, drawn live by the game's own renderer from the robot and city models, so the picture always
+# shows the robots as they are. The camera stands low on the pavement so that the robot rises over
+# the viewer and stands right of centre, where the menus leave the screen open.
+
+HERO_CAMERA = ((-2.6, 1.6, -10.5), (2.2, 3.1, 0.0))
+STREET_BUILDINGS = ["Office8", "Tower16", "Brick7", "Office12", "Tower10", "Brick5", "Office8", "Tower16"]
+
+
+def city_piece(name, mesh_name, position, yaw=0.0, colour=None):
+    comps = [{"type": "ModelRenderer", "model": CITY_MODEL, "mesh": mesh_name}]
+    if colour:
+        comps[0]["material"] = {"_Color": colour}
+    if mesh_name in STREET_BUILDINGS:
+        comps.append({"type": "ModelRenderer", "model": CITY_MODEL, "mesh": mesh_name + GLAZING, "castShadows": False})
+    return node(name, comps, position=list(position), rotation=[0, yaw, 0])
+
+
+def street():
+    nodes = [node("Road", [mesh("Box", (14, 0.05, 160), "#2E3034")], position=[0, 0.02, 50]),
+             node("PavementL", [mesh("Box", (6, 0.16, 160), "#9A968E")], position=[-10, 0.08, 50]),
+             node("PavementR", [mesh("Box", (6, 0.16, 160), "#9A968E")], position=[10, 0.08, 50]),
+             node("Ground", [mesh("Plane", (400, 1, 400), "#5E6B52")])]
+    for i, name in enumerate(STREET_BUILDINGS):
+        z = -6 + i * 13.0
+        nodes.append(city_piece(f"BuildingL{i}", name, (-19.5, 0, z), 90.0, WALLS[i % len(WALLS)]))
+        nodes.append(city_piece(f"BuildingR{i}", STREET_BUILDINGS[-1 - i], (19.5, 0, z + 6.5), -90.0,
+                                WALLS[(i + 3) % len(WALLS)]))
+    for i in range(5):
+        nodes.append(city_piece(f"LampL{i}", "StreetLamp", (-7.8, 0.16, i * 22.0), 90.0))
+        nodes.append(city_piece(f"LampR{i}", "StreetLamp", (7.8, 0.16, 11 + i * 22.0), -90.0))
+    nodes.append(city_piece("Car", "Car", (-4.2, 0.05, 16.0), 0.0, "#C0392B"))
+    nodes.append(city_piece("Van", "Van", (4.4, 0.05, 34.0), 180.0, "#E0E0DA"))
+    return nodes
+
+
+def backdrop():
+    eye, target = HERO_CAMERA
+    return [node("Backdrop", children=[
+        node("Camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": "#8FB3D1"}],
+             tag="MainCamera", position=list(eye), rotation=look_rotation(eye, target)),
+        node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.2, "ambient": [0.42, 0.42, 0.48]}],
+             rotation=[28, -55, 0]),
+        node("Street", children=street()),
+        hero_robot(0, (2.6, 0.0, 0.0), 205.0),
+    ])]
 
 
 HOUSE_ADS = "assets/house_ads/"
@@ -218,9 +268,13 @@ def action_button(name, caption, pos, bindings, size=(420, 110), color=BUTTON, a
 
 def video_button(name, caption, pos, bindings, size=(420, 110), **props):
     """A rewarded-video button: dimmed and inactive, with a notice saying so, while no ad orchestrator is there."""
-    notice = label("Unavailable", "videos unavailable", (0, -size[1] / 2 - 18), (size[0], 32), 26, "#C9D2DB",
-                   active=False)
+    # The notice takes the button's lower strip, under its caption, so that it stays on the button.
+    notice = label("Unavailable", "videos unavailable", (0, -size[1] / 2 + 17), (size[0] - 20, 30), 24,
+                   "#E4E8EC", active=False)
     b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", after_label=[notice], **props)
+    for kid in b["children"]:
+        if kid["name"] == "Label":
+            kid["components"][0] = rect((0, 12), (size[0], size[1] - 30))
     b["components"].append({"type": "RewardVideoButton", "button": ".", "unavailableNotice": "./Unavailable"})
     return b
 
@@ -266,8 +320,9 @@ def plain_loading_screen():
                  node("Bar", [rect((0, -60), (1000, 40)), image(ACCENT)])], active=False)
 
 
-def title(value, y=430):
-    return label("Title", value, (0, y), (1400, 120), 84, ACCENT)
+def title(value, y=-110):
+    """A screen's title, hanging from the top edge so that a short (banner-cut) screen keeps it whole."""
+    return label("Title", value, (0, y), (1400, 120), 84, ACCENT, anchor=(0.5, 1))
 
 
 def quality_button(name, caption, x, tier):
@@ -350,7 +405,7 @@ def coin_videos():
         for c in b["components"]:
             if c["type"] == "Button":
                 c["interactable"] = False
-    return node("CoinVideos", [rect((-700, -110), (340, 440)), image(BACKPLATE),
+    return node("CoinVideos", [rect((800, -130), (340, 440), (0, 0.5)), image(BACKPLATE),
                                {"type": "VideoAd",
                                 "VideoAdBtns": [f"/Canvas/CoinVideos/Video{i + 1}#Button" for i in range(5)]}],
                 [label("Title", "Coin videos", (0, 195), (320, 44), 32)] + buttons)
@@ -359,7 +414,7 @@ def coin_videos():
 def native_ad():
     """The native ad's place: a frame that lights up after a moment, the icon from the ad network on it,
     and the "Ad" label marking it once the icon is in."""
-    return node("NativeAdBox", [rect((700, -130), (236, 236))],
+    return node("NativeAdBox", [rect((-190, -170), (236, 236), (1, 0.5))],
                 [node("Frame", [stretch(), image(ACCENT, raycastTarget=False, enabled=False),
                                 {"type": "ACtive_Image", "time": 1.0}]),
                  node("NativeAd", [rect((0, 0), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},
@@ -372,22 +427,31 @@ def native_ad():
 
 def main_menu():
     menu = "/Canvas#ZN_MainMenu"
+    left = (0, 0.5)
+    # The menu holds the left of the screen, on a plate over the street; the robot of the backdrop
+    # stands right of centre, between it and the promotions and native ad at the right edge.
+    logo = node("Logo", [rect((560, -130), (1000, 200), (0, 1)), image(DARK + "E6", raycastTarget=False)], [
+        label("Title", "IRONSTRIDE", (0, 20), (960, 130), 110, ACCENT),
+        label("Tagline", "walk. aim. win.", (0, -66), (960, 50), 38)])
+    opener, promotions = online_scenes.main_menu_nodes()
     ui = canvas([
-        node("Background", [stretch(), image("#1B2733")]),
-        title("IRONSTRIDE", 340),
-        label("Tagline", "walk. aim. win.", (0, 240), (900, 70), 44),
-        action_button("Play", "Play", (0, 80), [call(menu, "PlayBtn")], (460, 120), color=GREEN, font=52),
-        action_button("Settings", "Settings", (0, -60), [call(menu, "DialogueOpen", "/Canvas/SettingDialogue")],
-                      (460, 110)),
-        video_button("FreeCoins", "150 coins (video)", (0, -190), [call(menu, "RewardVide")], (460, 110)),
-        action_button("MoreGames", "More games", (-250, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
-                      (400, 100), color=DIM, font=40),
-        action_button("Exit", "Exit", (250, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
-                      (400, 100), color=DIM, font=40),
+        logo,
+        panel("MenuPlate", (330, -130), (540, 620), [], anchor=left),
+        action_button("Play", "Play", (330, 80), [call(menu, "PlayBtn")], (460, 120), color=GREEN, font=52,
+                      anchor=left),
+        action_button("Settings", "Settings", (330, -60), [call(menu, "DialogueOpen", "/Canvas/SettingDialogue")],
+                      (460, 110), anchor=left),
+        video_button("FreeCoins", "150 coins (video)", (330, -190), [call(menu, "RewardVide")], (460, 110),
+                     anchor=left),
+        action_button("MoreGames", "More games", (215, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
+                      (230, 100), color=DIM, font=36, anchor=left),
+        action_button("Exit", "Exit", (445, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
+                      (230, 100), color=DIM, font=36, anchor=left),
         *counters("/Canvas"),
-        *online_scenes.main_menu_nodes(),
+        opener,
         coin_videos(),
         native_ad(),
+        promotions,
         settings_dialogue(),
         exit_dialogue(),
         plain_loading_screen(),
@@ -402,7 +466,7 @@ def main_menu():
         navigation("/Canvas/Play", ["/Canvas/SettingDialogue/Box/Close", "/Canvas/ExitDialogue/Box/No",
                                     "/Canvas/Exit"], dialogue_focus=["/Canvas/ExitDialogue/Box/No"]),
     ]
-    return {"nodes": [menu_sound_manager(), ui]}
+    return {"nodes": [menu_sound_manager(), *backdrop(), ui]}
 
 
 def look_rotation(eye, target):
@@ -418,19 +482,23 @@ def pose(name, eye, target):
 
 
 def stat_row(name, caption, y):
-    return node(name, [rect((0, y), (520, 90))], [
-        label("Caption", caption, (0, 22), (520, 40), 34, WHITE),
-        node("Back", [rect((0, -20), (500, 26)), image(DIM)], [
+    return node(name, [rect((0, y), (440, 90))], [
+        label("Caption", caption, (0, 22), (440, 40), 34, WHITE),
+        node("Back", [rect((0, -20), (420, 26)), image(DIM)], [
             node("Fill", [stretch(), image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                                          fillAmount=0)])])])
 
 
 def option_button(name, caption, x, bindings, swatch=None):
     """An option of a customisation category: child 0 is its price label under the button."""
-    price = label("Price", "", (0, -85), (240, 50), 30, ACCENT)
-    comps_color = swatch or DIM
-    return node(name, [rect((x, 0), (220, 110)), image(comps_color), {"type": "Button", "onClick": bindings}],
-                [price, label("Label", caption, (0, 0), (220, 110), 36)])
+    # The price sits on the button's dark foot, readable whatever the swatch colour above it.
+    price = label("Price", "", (0, -48), (210, 36), 28, ACCENT)
+    kids = [price]
+    if swatch:
+        kids.append(node("Swatch", [rect((0, 20), (204, 88)), image(swatch, raycastTarget=False)]))
+    kids.append(label("Label", caption, (0, 20), (220, 90), 36))
+    return node(name, [rect((x, 0), (220, 140)), image(DARK if swatch else DIM),
+                       {"type": "Button", "onClick": bindings}], kids)
 
 
 def customization_panel():
@@ -469,7 +537,7 @@ def customization_panel():
         buy("BuyDecals", "buyDecals"),
     ])
     players = [{"playerPaint": paint_renderers(i)} for i in range(len(ROBOTS))]
-    comp = {"type": "ZN_Customization", "defaultColor": f"{base}/Bottom/ColourBar/0#Image", "allColors": colours,
+    comp = {"type": "ZN_Customization", "defaultColor": f"{base}/Bottom/ColourBar/0/Swatch#Image", "allColors": colours,
             "UI_ColorsObj": [f"{base}/Bottom/ColourBar/{i}" for i in range(len(colours))],
             "UI_TyresObj": [f"{base}/Bottom/FeetBar/{i}" for i in range(len(feet))],
             "UI_SpoilersObj": [f"{base}/Bottom/FinsBar/{i}" for i in range(len(fins))],
@@ -493,8 +561,10 @@ def customization_panel():
 def selection_panel():
     sel = "/Canvas#ZN_PlayerSelection"
     base = "/Canvas/Selection"
-    stats = panel("Stats", (330, 0), (600, 500), [
-        label("Name", "", (0, 190), (560, 90), 60, ACCENT),
+    # The stats stand at the left edge, the arrows close beside the robot: clear of each other on
+    # the narrowest (16:9) screen.
+    stats = panel("Stats", (270, 0), (480, 500), [
+        label("Name", "", (0, 190), (440, 90), 60, ACCENT),
         stat_row("Speed", "Speed", 90), stat_row("Handling", "Armour", -20),
         stat_row("Acceleration", "Acceleration", -130),
     ], anchor=(0, 0.5))
@@ -505,8 +575,8 @@ def selection_panel():
     return node("Selection", [stretch()], [
         title("CHOOSE YOUR ROBOT"),
         stats,
-        action_button("Prev", "<", (-420, 0), [call(sel, "Previous")], (130, 150), font=72),
-        action_button("Next", ">", (420, 0), [call(sel, "Next")], (130, 150), font=72),
+        action_button("Prev", "<", (-330, 0), [call(sel, "Previous")], (120, 150), font=72),
+        action_button("Next", ">", (330, 0), [call(sel, "Next")], (120, 150), font=72),
         price,
         action_button("Buy", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color=GREEN, anchor=(0.5, 0)),
         action_button("BuyGems", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color="#2E7FA8",
