@@ -13,6 +13,8 @@
 
 #include "engine/core/Screen.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/ModelRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -129,6 +131,14 @@ std::vector<Drawn> visibleGraphics(engine::testing::Harness& h) {
     return seen;
 }
 
+/// The nearest plate under `d`: the graphic of its closest ancestor that draws one.
+const Drawn* plateOf(const std::vector<Drawn>& seen, const Drawn& d) {
+    for (const engine::Node* n = d.graphic->node()->parent(); n; n = n->parent())
+        for (const Drawn& other : seen)
+            if (other.graphic->node() == n && !other.text) return &other;
+    return nullptr;
+}
+
 Box canvasBox(const engine::ui::Canvas& canvas) {
     const glm::vec2 origin = canvas.screenOrigin();
     return {origin, origin + canvas.size() * canvas.scaleFactor()};
@@ -142,6 +152,10 @@ std::vector<std::string> layoutFaults(engine::testing::Harness& h, const std::st
     for (std::size_t i = 0; i < seen.size(); ++i) {
         const Drawn& a = seen[i];
         const std::string pa = a.graphic->node()->path();
+        // A button stays on the panel it belongs to.
+        const bool isButton = !a.text && a.graphic->node()->getComponent<engine::ui::Button>();
+        if (const Drawn* plate = isButton ? plateOf(seen, a) : nullptr; plate && !inside(a.box, plate->box))
+            fault(pa + " sticks out of " + plate->graphic->node()->path());
         if (a.text) {
             if (const engine::ui::Canvas* c = a.graphic->canvas(); c && !inside(a.box, canvasBox(*c)))
                 fault(pa + " runs off its canvas");
@@ -170,6 +184,37 @@ std::vector<std::string> layoutFaults(engine::testing::Harness& h, const std::st
     return faults;
 }
 
+/// Where the robot on show stands on screen: the box of its parts' origins seen by the main camera.
+bool robotOnScreen(engine::testing::Harness& h, Box& out) {
+    const engine::render::Camera* camera = engine::render::Camera::main();
+    engine::Node* robots = h.find("/Robots");
+    if (!camera || !robots) return false;
+    std::vector<engine::render::ModelRenderer*> parts;
+    for (std::size_t i = 0; i < robots->childCount(); ++i)
+        if (robots->child(i)->activeSelf()) robots->child(i)->getComponentsInChildren(parts);
+    if (parts.empty()) return false;
+    out = {glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const auto* part : parts) {
+        const glm::vec3 p = camera->worldToScreenPoint(part->node()->position());
+        out.lo = glm::min(out.lo, glm::vec2(p));
+        out.hi = glm::max(out.hi, glm::vec2(p));
+    }
+    return true;
+}
+
+/// Buttons and texts that stand on the robot on show (the arrows beside it may touch its edge).
+std::vector<std::string> robotFaults(engine::testing::Harness& h, const std::string& screen) {
+    Box robot;
+    if (!robotOnScreen(h, robot)) return {screen + ": no robot on show"};
+    std::vector<std::string> faults;
+    for (const Drawn& d : visibleGraphics(h)) {
+        const bool control = d.graphic->node()->getComponent<engine::ui::Button>() != nullptr;
+        if ((control || d.text) && overlaps(d.box, robot, 4.0f))
+            faults.push_back(screen + ": " + d.graphic->node()->path() + " stands on the robot");
+    }
+    return faults;
+}
+
 struct ScreenSize {
     int width, height;
 };
@@ -182,6 +227,12 @@ protected:
     void check(const std::string& screen) {
         h.step();
         for (const std::string& f : layoutFaults(h, screen))
+            faults.push_back(f);
+    }
+    /// The layout check, and the robot on the podium clear of every control and text.
+    void checkWithRobot(const std::string& screen) {
+        check(screen);
+        for (const std::string& f : robotFaults(h, screen))
             faults.push_back(f);
     }
     void press(const std::string& path) {
@@ -226,7 +277,7 @@ TEST_P(MenuLayout, NoTextOverlapsOnAnyScreen) {
     data.setGems(0);
     load("ZN_PlayerSelection");
     for (int robot = 0; robot < 5; ++robot) {
-        check("robot " + std::to_string(robot));
+        checkWithRobot("robot " + std::to_string(robot));
         if (robot == 1) {
             press("/Canvas/Selection/Buy");
             check("robot 1 refused");
@@ -240,7 +291,7 @@ TEST_P(MenuLayout, NoTextOverlapsOnAnyScreen) {
     for (const char* tab : {"Colour", "Feet", "Fins", "Decals"}) {
         press(std::string("/Canvas/Customization/Bottom/Tabs/") + tab);
         h.advance(1.0f);  // the camera glides to the tab's pose
-        check(std::string("customisation ") + tab);
+        checkWithRobot(std::string("customisation ") + tab);
     }
     press("/Canvas/Customization/Bottom/Tabs/Colour");
     press("/Canvas/Customization/Bottom/ColourBar/2");

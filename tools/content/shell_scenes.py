@@ -26,9 +26,10 @@ def menu_sound_manager():
 
 
 def splash():
-    logo = node("Logo", [rect((0, -190), (1100, 250), (0.5, 1)), image(DARK + "E6", raycastTarget=False)], [
-        label("Name", "IRONSTRIDE", (0, 22), (1060, 170), 140, ACCENT),
-        label("Tagline", "walk. aim. win.", (0, -82), (1060, 60), 44)])
+    # Where the main menu has its title, so the splash opens on the picture the menu keeps.
+    logo = node("Logo", [rect((560, -130), (1000, 200), (0, 1)), image(DARK + "E6", raycastTarget=False)], [
+        label("Name", "IRONSTRIDE", (0, 20), (960, 130), 110, ACCENT),
+        label("Tagline", "walk. aim. win.", (0, -66), (960, 50), 38)])
     return {"nodes": [
         menu_sound_manager(),
         ads_carrier(),
@@ -45,7 +46,7 @@ def splash():
 # shows the robots as they are. The camera stands low on the pavement so that the robot rises over
 # the viewer and stands right of centre, where the menus leave the screen open.
 
-HERO_CAMERA = ((-2.6, 1.6, -10.5), (2.2, 3.1, 0.0))
+HERO_CAMERA = ((-3.4, 1.7, -12.5), (2.4, 3.3, 0.0))
 STREET_BUILDINGS = ["Office8", "Tower16", "Brick7", "Office12", "Tower10", "Brick5", "Office8", "Tower16"]
 
 
@@ -241,6 +242,8 @@ GEM = "#7FD3FF"
 DARK = "#0B1118"
 BACKPLATE = "#0E1822D9"
 DIM = "#24313D"
+# The colour of the minor buttons that stand on a plate.
+QUIET = "#3A4F63"
 # Dialogues: an opaque box over the screen dimmed behind it.
 DIALOGUE = "#122030"
 DIMMED = "#000000B3"
@@ -340,29 +343,29 @@ def settings_dialogue():
     menu = "/Canvas#ZN_MainMenu"
     controls = "/Canvas/SettingDialogue#ZN_ControlSettings"
     rows = [
-        setting_row("Sound", "Sound", 250, [
+        setting_row("Sound", "Sound", 220, [
             action_button("SoundOff", "On", (260, 0), [call(menu, "soundOff")], (300, 90), color=GREEN, font=40),
             action_button("SoundOn", "Off", (260, 0), [call(menu, "soundOn")], (300, 90), color=RED, font=40,
                           active=False)]),
-        setting_row("Quality", "Graphics", 130, [
+        setting_row("Quality", "Graphics", 110, [
             node("Tiers", [rect((260, 0), (780, 90))], [
                 quality_button("Low", "Low", -260, 0), quality_button("Medium", "Medium", 0, 1),
                 quality_button("High", "High", 260, 2)])]),
-        setting_row("Sensitivity", "Look sensitivity", 10, [
+        setting_row("Sensitivity", "Look sensitivity", 0, [
             action_button("Less", "-", (110, 0), [call(controls, "decreaseSensitivity")], (100, 90), font=56),
             label("Value", "1.0", (260, 0), (180, 90), 48, ACCENT),
             action_button("More", "+", (410, 0), [call(controls, "increaseSensitivity")], (100, 90), font=56)]),
         setting_row("InvertY", "Invert look up/down", -110, [
             action_button("Toggle", "Off", (260, 0), [call(controls, "toggleInvertY")], (300, 90), font=40)]),
-        setting_row("ColorBlind", "Colour-blind palette", -230, [
+        setting_row("ColorBlind", "Colour-blind palette", -220, [
             action_button("Toggle", "Off", (260, 0), [call(controls, "toggleColorBlind")], (300, 90), font=40)]),
     ]
-    box = panel("Box", (0, 0), (1200, 860), [
-        label("Title", "SETTINGS", (0, 360), (800, 100), 72, ACCENT),
+    box = panel("Box", (0, 0), (1400, 800), [
+        label("Title", "SETTINGS", (0, 320), (800, 100), 72, ACCENT),
         *rows,
-        action_button("Privacy", "Privacy policy", (-230, -355), [call(menu, "openLink", PRIVACY_ADDRESS)],
+        action_button("Privacy", "Privacy policy", (-230, -320), [call(menu, "openLink", PRIVACY_ADDRESS)],
                       (400, 100), color=DIM, font=40),
-        action_button("Close", "Close", (230, -355), [call(menu, "DialogueClose", "/Canvas/SettingDialogue")],
+        action_button("Close", "Close", (230, -320), [call(menu, "DialogueClose", "/Canvas/SettingDialogue")],
                       (400, 100), color=GREEN, font=40),
     ], color=DIALOGUE)
     tiers = "/Canvas/SettingDialogue/Box/Quality/Tiers"
@@ -444,9 +447,9 @@ def main_menu():
         video_button("FreeCoins", "150 coins (video)", (330, -190), [call(menu, "RewardVide")], (460, 110),
                      anchor=left),
         action_button("MoreGames", "More games", (215, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
-                      (230, 100), color=DIM, font=36, anchor=left),
+                      (230, 100), color=QUIET, font=36, anchor=left),
         action_button("Exit", "Exit", (445, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
-                      (230, 100), color=DIM, font=36, anchor=left),
+                      (230, 100), color=QUIET, font=36, anchor=left),
         *counters("/Canvas"),
         opener,
         coin_videos(),
@@ -515,20 +518,22 @@ def customization_panel():
     def row(name, children, active):
         return node(name, [rect((0, 150), (1600, 200), (0.5, 0))], children, active=active)
 
-    def tab(name, caption, x, op, row_name):
+    def tab(name, caption, y, op, row_name):
         rows = ["ColourBar", "FeetBar", "FinsBar", "DecalsBar"]
-        return action_button(name, caption, (x, 0), [call(cust, op)] +
+        return action_button(name, caption, (0, y), [call(cust, op)] +
                              [set_active(f"{base}/Bottom/{r}", r == row_name) for r in rows], (300, 90), font=40)
 
     def buy(name, op):
-        return action_button(name, "Buy 100", (0, 330), [call(cust, op)], (300, 100), color=GREEN,
+        return action_button(name, "Buy 100", (720, 330), [call(cust, op)], (300, 100), color=GREEN,
                              anchor=(0.5, 0), active=False)
 
     bottom = node("Bottom", [rect((0, 0), (1800, 520), (0.5, 0), pivot=(0.5, 0))], [
         panel("Plate", (0, 140), (1760, 260), [], anchor=(0.5, 0)),
-        node("Tabs", [rect((0, 420), (1400, 90), (0.5, 0))], [
-            tab("Colour", "Colour", -480, "colors", "ColourBar"), tab("Feet", "Feet", -160, "tyres", "FeetBar"),
-            tab("Fins", "Back fins", 160, "Spoilers", "FinsBar"), tab("Decals", "Decals", 480, "Decals", "DecalsBar")]),
+        # The tabs stand in a column at the left, above the plate, and the buy button at the right:
+        # the robot above the plate keeps the middle of the screen.
+        node("Tabs", [rect((-750, 495), (300, 420), (0.5, 0))], [
+            tab("Colour", "Colour", 165, "colors", "ColourBar"), tab("Feet", "Feet", 55, "tyres", "FeetBar"),
+            tab("Fins", "Back fins", -55, "Spoilers", "FinsBar"), tab("Decals", "Decals", -165, "Decals", "DecalsBar")]),
         row("ColourBar", options("colour", "updateColor", colours, colours), True),
         row("FeetBar", options("tyres", "updateTyres", feet), False),
         row("FinsBar", options("fins", "updateSpoiler", fins), False),
@@ -561,30 +566,32 @@ def customization_panel():
 def selection_panel():
     sel = "/Canvas#ZN_PlayerSelection"
     base = "/Canvas/Selection"
-    # The stats stand at the left edge, the arrows close beside the robot: clear of each other on
-    # the narrowest (16:9) screen.
-    stats = panel("Stats", (270, 0), (480, 500), [
-        label("Name", "", (0, 190), (440, 90), 60, ACCENT),
-        stat_row("Speed", "Speed", 90), stat_row("Handling", "Armour", -20),
-        stat_row("Acceleration", "Acceleration", -130),
-    ], anchor=(0, 0.5))
-    price = panel("Price", (0, 200), (420, 90), [
+    # The left column holds what is said about the robot on show and what it costs: its name and
+    # stats, its price and the buy or select button under them. The arrows stand close beside the
+    # robot, customisation at the bottom right: the robot keeps the middle of the screen.
+    left, corner = (0, 0.5), (0, 0)
+    stats = panel("Stats", (270, 60), (480, 420), [
+        label("Name", "", (0, 150), (440, 90), 60, ACCENT),
+        stat_row("Speed", "Speed", 60), stat_row("Handling", "Armour", -40),
+        stat_row("Acceleration", "Acceleration", -140),
+    ], anchor=left)
+    price = panel("Price", (270, 200), (420, 90), [
         node("CoinIcon", [rect((-150, 0), (50, 50)), image(ACCENT)]),
         node("GemIcon", [rect((-150, 0), (50, 50)), image(GEM)], active=False),
-        label("Amount", "0", (40, 0), (300, 80), 52, WHITE)], anchor=(0.5, 0))
+        label("Amount", "0", (40, 0), (300, 80), 52, WHITE)], anchor=corner)
     return node("Selection", [stretch()], [
         title("CHOOSE YOUR ROBOT"),
         stats,
         action_button("Prev", "<", (-330, 0), [call(sel, "Previous")], (120, 150), font=72),
         action_button("Next", ">", (330, 0), [call(sel, "Next")], (120, 150), font=72),
         price,
-        action_button("Buy", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color=GREEN, anchor=(0.5, 0)),
-        action_button("BuyGems", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color="#2E7FA8",
-                      anchor=(0.5, 0)),
-        video_button("BuyVideo", "Unlock (video)", (0, 80), [call(sel, "buyPlayer")], anchor=(0.5, 0)),
-        action_button("Play", "Select", (0, 80), [call(sel, "PlayLevel")], (420, 110), color=GREEN, anchor=(0.5, 0)),
-        action_button("Customize", "Customise", (-480, 80), [call(sel, "cutmizationActive")], (360, 110),
-                      anchor=(0.5, 0)),
+        action_button("Buy", "Buy", (270, 80), [call(sel, "buyPlayer")], (420, 110), color=GREEN, anchor=corner),
+        action_button("BuyGems", "Buy", (270, 80), [call(sel, "buyPlayer")], (420, 110), color="#2E7FA8",
+                      anchor=corner),
+        video_button("BuyVideo", "Unlock (video)", (270, 80), [call(sel, "buyPlayer")], anchor=corner),
+        action_button("Play", "Select", (270, 80), [call(sel, "PlayLevel")], (420, 110), color=GREEN, anchor=corner),
+        action_button("Customize", "Customise", (-220, 80), [call(sel, "cutmizationActive")], (360, 110),
+                      anchor=(1, 0)),
         action_button("Back", "Back", (150, -70), [call(sel, "BackBtn")], (240, 100), anchor=(0, 1)),
         message_popup("NotEnough", "Not enough coins", RED, [call(sel, "closeNotEnough")]),
     ])
@@ -605,7 +612,7 @@ def podium_env():
             # The customisation panel covers the lower half of the screen: its poses look below
             # the robot so that it stands in the upper half.
             pose("Colour", (-6.8, 5.6, -17.5), (0, 2.3, 0)),
-            pose("Feet", (3.5, 2.6, -8.5), (0, -0.4, 0)),
+            pose("Feet", (6.2, 2.6, -15.5), (0, 2.0, 0)),
             pose("Fins", (0, 10.5, 16.0), (0, 2.6, 0))]),
     ])
 
