@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawContext.h"
 #include "engine/ui/UiService.h"
+#include "services/ads/HouseAdNetwork.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -235,6 +236,17 @@ protected:
         for (const std::string& f : robotFaults(h, screen))
             faults.push_back(f);
     }
+    /// Closes the interstitial that a level's start or end may bring, once it can be closed, so
+    /// that the panels under it are the ones checked.
+    void closeInterstitial() {
+        h.advance(3.0f);
+        engine::Node* carrier = h.find("/AdsCarrier");
+        ASSERT_NE(carrier, nullptr);
+        auto* ads = carrier->getComponent<HouseAdNetwork>();
+        ads->Close();
+        h.step();
+        ASSERT_FALSE(ads->fullScreenShowing());
+    }
     void press(const std::string& path) {
         ASSERT_TRUE(h.click(path)) << path;
         h.step();
@@ -312,11 +324,14 @@ TEST_P(MenuLayout, NoTextOverlapsOnAnyScreen) {
     check("levels, all open");
 
     ZN_GameController& game = playLevel(1);
+    closeInterstitial();
     game.gamePause();
+    ASSERT_TRUE(active("/Canvas/PauseMenu"));
     check("pause");
     game.resume();
     game.levelCompleted();
     ASSERT_TRUE(h.runUntil([&] { return active("/Canvas/LevelComplete"); }, 10.0f));
+    closeInterstitial();
     check("level complete");
 
     std::string all;

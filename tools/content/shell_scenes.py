@@ -46,7 +46,7 @@ def splash():
 # shows the robots as they are. The camera stands low on the pavement so that the robot rises over
 # the viewer and stands right of centre, where the menus leave the screen open.
 
-HERO_CAMERA = ((-3.4, 1.7, -12.5), (2.4, 3.3, 0.0))
+HERO_CAMERA = ((-3.6, 1.6, -14.0), (0.6, 3.9, 0.0))
 STREET_BUILDINGS = ["Office8", "Tower16", "Brick7", "Office12", "Tower10", "Brick5", "Office8", "Tower16"]
 
 
@@ -446,10 +446,10 @@ def main_menu():
                       (460, 110), anchor=left),
         video_button("FreeCoins", "150 coins (video)", (330, -190), [call(menu, "RewardVide")], (460, 110),
                      anchor=left),
-        action_button("MoreGames", "More games", (215, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
-                      (230, 100), color=QUIET, font=36, anchor=left),
-        action_button("Exit", "Exit", (445, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
-                      (230, 100), color=QUIET, font=36, anchor=left),
+        action_button("MoreGames", "More games", (210, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
+                      (220, 100), color=QUIET, font=34, anchor=left),
+        action_button("Exit", "Exit", (450, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
+                      (220, 100), color=QUIET, font=34, anchor=left),
         *counters("/Canvas"),
         opener,
         coin_videos(),
@@ -611,7 +611,7 @@ def podium_env():
             pose("Default", *cam_default),
             # The customisation panel covers the lower half of the screen: its poses look below
             # the robot so that it stands in the upper half.
-            pose("Colour", (-6.8, 5.6, -17.5), (0, 2.3, 0)),
+            pose("Colour", (-8.0, 5.8, -20.5), (0, 2.3, 0)),
             pose("Feet", (6.2, 2.6, -15.5), (0, 2.0, 0)),
             pose("Fins", (0, 10.5, 16.0), (0, 2.6, 0))]),
     ])
