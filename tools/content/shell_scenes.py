@@ -135,6 +135,11 @@ def level_block(index):
 
 
 
+def panel_plate():
+    """The opaque box of a gameplay panel, first among its children so that it lies under them."""
+    return node("Plate", [rect((0, 10), (1300, 840)), image(DIALOGUE, raycastTarget=False)])
+
+
 def outcome_banner(name, caption, role):
     """The large banner at a level's end, on a backplate."""
     return node(name, [rect((0, 200), (1400, 180)), image(HUD_PLATE, raycastTarget=False)],
@@ -158,7 +163,8 @@ def gameplay():
         touch_controls(),
     ])
     ctrl = "/GameController#ZN_GameController"
-    complete = node("LevelComplete", [stretch(), image(PANEL)], [
+    complete = node("LevelComplete", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "LEVEL COMPLETE", (0, 330), (1200, 140), 96, ACCENT),
         node("CoinsRow", [rect((0, 150), (700, 90))], [
             label("Caption", "Coins", (-180, 0), (300, 90), 52),
@@ -170,18 +176,21 @@ def gameplay():
         button("Next", "Next level", (-240, -270), ctrl, "NextBtn"),
         button("Menu", "Menu", (240, -270), ctrl, "mainMenu"),
     ], active=False)
-    failed = node("LevelFailed", [stretch(), image(PANEL)], [
+    failed = node("LevelFailed", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "TIME IS UP", (0, 300), (1200, 140), 96, RED),
         button("Restart", "Restart", (-240, -100), ctrl, "restart"),
         button("Menu", "Menu", (240, -100), ctrl, "mainMenu"),
         button("SkipLevel", "Skip level", (0, -260), ctrl, "skip_level", color=GREEN),
     ], active=False)
-    fail_panel = node("FailPanel", [stretch(), image(PANEL)], [
+    fail_panel = node("FailPanel", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "MECH DESTROYED", (0, 300), (1200, 140), 96, RED),
         button("Restart", "Restart", (-240, -100), ctrl, "restart"),
         button("Menu", "Menu", (240, -100), ctrl, "mainMenu"),
     ], active=False)
-    pause = node("PauseMenu", [stretch(), image(PANEL)], [
+    pause = node("PauseMenu", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "PAUSED", (0, 300), (1200, 140), 96),
         button("Resume", "Resume", (0, 60), ctrl, "resume", color=GREEN),
         button("Restart", "Restart", (0, -90), ctrl, "restart"),
