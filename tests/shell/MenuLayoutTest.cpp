@@ -185,7 +185,8 @@ std::vector<std::string> layoutFaults(engine::testing::Harness& h, const std::st
     return faults;
 }
 
-/// Where the robot on show stands on screen: the box of its parts' origins seen by the main camera.
+/// Where the robot on show stands on screen: the box of its parts' origins seen by the main
+/// camera, widened by what the parts reach beyond them.
 bool robotOnScreen(engine::testing::Harness& h, Box& out) {
     const engine::render::Camera* camera = engine::render::Camera::main();
     engine::Node* robots = h.find("/Robots");
@@ -200,6 +201,10 @@ bool robotOnScreen(engine::testing::Harness& h, Box& out) {
         out.lo = glm::min(out.lo, glm::vec2(p));
         out.hi = glm::max(out.hi, glm::vec2(p));
     }
+    // The parts reach past their origins: armour over the top joint, feet under the ankles.
+    const glm::vec2 reach = (out.hi - out.lo) * glm::vec2(0.05f, 0.1f);
+    out.lo -= reach;
+    out.hi += reach;
     return true;
 }
 

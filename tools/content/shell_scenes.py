@@ -564,7 +564,8 @@ def customization_panel():
             "cameraColorPosition": "/Env/Poses/Colour", "cameraTyrePosition": "/Env/Poses/Feet",
             "cameraSpoilerPosition": "/Env/Poses/Fins"}
     return node("Customization", [stretch(), comp], [
-        label("Title", "CUSTOMISE", (0, -70), (900, 110), 76, ACCENT, anchor=(0.5, 1)),
+        # Beside Back, so that the robot can stand up to the top of the screen in every pose.
+        label("Title", "CUSTOMISE", (560, -70), (600, 110), 76, ACCENT, anchor=(0, 1)),
         action_button("Back", "Back", (150, -70), [call(cust, "backBtn")], (240, 100), anchor=(0, 1)),
         bottom,
         message_popup("NotEnoughCoins", "Not enough coins", RED, [set_active(f"{base}/NotEnoughCoins", False)]),
@@ -607,7 +608,7 @@ def selection_panel():
 
 
 def podium_env():
-    cam_default = ((0, 5.0, -16.5), (0, 3.9, 0))
+    cam_default = ((0, 5.2, -18.5), (0, 3.9, 0))
     return node("Env", children=[
         node("MainCamera", [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200, "backgroundColor": "#16202B"},
                             {"type": "AudioListener"}], tag="MainCamera", position=list(cam_default[0]),
@@ -621,8 +622,8 @@ def podium_env():
             # The customisation panel covers the lower half of the screen: its poses look below
             # the robot so that it stands in the upper half.
             pose("Colour", (-8.0, 5.8, -20.5), (0, 2.3, 0)),
-            pose("Feet", (6.2, 2.6, -15.5), (0, 2.0, 0)),
-            pose("Fins", (0, 10.5, 16.0), (0, 2.6, 0))]),
+            pose("Feet", (6.2, 2.6, -15.5), (0, 1.7, 0)),
+            pose("Fins", (0, 10.5, 16.0), (0, 1.6, 0))]),
     ])
 
 
