@@ -241,8 +241,8 @@ protected:
         for (const std::string& f : robotFaults(h, screen))
             faults.push_back(f);
     }
-    /// Closes the interstitial that a level's start or end may bring, once it can be closed, so
-    /// that the panels under it are the ones checked.
+    /// Closes the interstitial that a level's start, a pause or a level's end may bring, once it
+    /// can be closed, so that the panels under it are the ones checked.
     void closeInterstitial() {
         h.advance(3.0f);
         engine::Node* carrier = h.find("/AdsCarrier");
@@ -330,7 +330,8 @@ TEST_P(MenuLayout, NoTextOverlapsOnAnyScreen) {
 
     ZN_GameController& game = playLevel(1);
     closeInterstitial();
-    game.gamePause();
+    game.gamePause();  // pausing shows an interstitial too
+    closeInterstitial();
     ASSERT_TRUE(active("/Canvas/PauseMenu"));
     check("pause");
     game.resume();

@@ -109,9 +109,9 @@ def main_menu_nodes():
                 color=DIM, font=38),
     ])
     panel = node("Promotions", [stretch(), image(DIMMED)], [box], active=False)
-    # At the right edge, above the native ad and higher than Play: keyboard focus reaches it only
+    # At the right edge, above the native ad and level with Play: keyboard focus reaches it only
     # sideways from Play, so Up and Down keep walking the main column.
-    opener = _button("MoreFromUs", "More from us", (-220, 200), [_call("/Canvas/MoreFromUs#CrossPromotion",
+    opener = _button("MoreFromUs", "More from us", (-220, 80), [_call("/Canvas/MoreFromUs#CrossPromotion",
                                                                         "CallCrossPromoAd")],
                      (320, 96), color=DIM, font=36, anchor=(1, 0.5))
     opener["components"].append({"type": "CrossPromotion", "AdsArray": ["/Canvas/Promotions"]})

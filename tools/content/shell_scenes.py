@@ -578,7 +578,8 @@ def selection_panel():
     base = "/Canvas/Selection"
     # The left column holds what is said about the robot on show and what it costs: its name and
     # stats, its price and the buy or select button under them. The arrows stand close beside the
-    # robot, customisation at the bottom right: the robot keeps the middle of the screen.
+    # robot, customisation at the top right under the counters: the robot keeps the middle of the
+    # screen, and Right from the select button reaches the next robot.
     left, corner = (0, 0.5), (0, 0)
     stats = panel("Stats", (270, 60), (480, 420), [
         label("Name", "", (0, 150), (440, 90), 60, ACCENT),
@@ -600,8 +601,8 @@ def selection_panel():
                       anchor=corner),
         video_button("BuyVideo", "Unlock (video)", (270, 80), [call(sel, "buyPlayer")], anchor=corner),
         action_button("Play", "Select", (270, 80), [call(sel, "PlayLevel")], (420, 110), color=GREEN, anchor=corner),
-        action_button("Customize", "Customise", (-220, 80), [call(sel, "cutmizationActive")], (360, 110),
-                      anchor=(1, 0)),
+        action_button("Customize", "Customise", (-220, -180), [call(sel, "cutmizationActive")], (360, 110),
+                      anchor=(1, 1)),
         action_button("Back", "Back", (150, -70), [call(sel, "BackBtn")], (240, 100), anchor=(0, 1)),
         message_popup("NotEnough", "Not enough coins", RED, [call(sel, "closeNotEnough")]),
     ])
