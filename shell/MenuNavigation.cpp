@@ -1,5 +1,6 @@
 #include "shell/MenuNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,7 @@ constexpr float kStickRelease = 0.3f;
 void MenuNavigation::update() {
     collectReachable();
     keepFocusReachable();
+    followPointer();
     const glm::vec2 direction = readDirection();
     if (direction != glm::vec2(0.0f)) moveFocus(direction);
 
@@ -63,13 +65,18 @@ void MenuNavigation::keepFocusReachable() {
     }
     focused_.reset();
     if (reachable_.empty()) return;
-    if (Button* first = firstFocus.get()) {
-        for (Button* b : reachable_) {
-            if (b == first) {
-                focused_ = engine::Ref<Button>(first);
-                return;
-            }
+    auto isReachable = [this](Button* candidate) {
+        return candidate && std::find(reachable_.begin(), reachable_.end(), candidate) != reachable_.end();
+    };
+    for (const auto& preferred : dialogueFocus) {
+        if (isReachable(preferred.get())) {
+            focused_ = preferred;
+            return;
         }
+    }
+    if (isReachable(firstFocus.get())) {
+        focused_ = firstFocus;
+        return;
     }
     // Reading order: the highest row first, then the leftmost in it.
     Button* best = nullptr;
@@ -107,6 +114,19 @@ bool MenuNavigation::moveFocus(const glm::vec2& direction) {
     if (!best) return false;
     focused_ = engine::Ref<Button>(best);
     return true;
+}
+
+void MenuNavigation::followPointer() {
+    const glm::vec2 pointer = engine::input::inputState().pointerPosition();
+    const bool moved = pointerSeen_ && pointer != lastPointer_;
+    lastPointer_ = pointer;
+    pointerSeen_ = true;
+    if (!moved) return;
+    auto* ui = runtime()->service<engine::ui::UiService>();
+    if (!ui) return;
+    Button* under = engine::ui::UiSystem::buttonFor(ui->system().hitTest(*runtime(), pointer));
+    if (under && std::find(reachable_.begin(), reachable_.end(), under) != reachable_.end())
+        focused_ = engine::Ref<Button>(under);
 }
 
 glm::vec2 MenuNavigation::readDirection() {
@@ -156,13 +176,15 @@ void MenuNavigation::placeFrame() {
     focusFrame->anchorMin = glm::vec2(0.0f);
     focusFrame->anchorMax = glm::vec2(0.0f);
     focusFrame->pivot = glm::vec2(0.5f);
-    focusFrame->anchoredPosition = quad.centre / scale;
+    // The frame is placed from the canvas rect's corner, which a bottom banner lifts off the screen's.
+    focusFrame->anchoredPosition = (quad.centre - canvas->screenOrigin()) / scale;
     focusFrame->sizeDelta = quad.size / scale + glm::vec2(2.0f * frameMargin);
 }
 
 void MenuNavigation::describe(engine::Schema<MenuNavigation>& s) {
     s.field("focusFrame", &MenuNavigation::focusFrame)
         .field("firstFocus", &MenuNavigation::firstFocus)
+        .field("dialogueFocus", &MenuNavigation::dialogueFocus)
         .field("backButtons", &MenuNavigation::backButtons)
         .field("frameMargin", &MenuNavigation::frameMargin);
 }

@@ -190,6 +190,7 @@ bool ZN_Customization::pay() {
     const int coins = data.Coins();
     if (coins < kOptionPrice) {
         show(insufficentCash, true);
+        ZN_SoundManager::refused();
         return false;
     }
     data.setCoins(coins - kOptionPrice);

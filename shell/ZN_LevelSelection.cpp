@@ -89,6 +89,8 @@ void ZN_LevelSelection::LevelsInit() {
         if (Locked) {
             const bool open = playable && level < unlocked;
             b->interactable = open;
+            // A locked level shows its lock mark in place of its objective.
+            showChild(*b->node(), 0, open);
             showChild(*b->node(), 1, !open);
         } else {
             b->interactable = playable;

@@ -145,7 +145,10 @@ void ZN_PlayerSelection::buyPlayer() {
     if (current < 0 || current >= static_cast<int>(Players.size())) return;
     PlayerAttributes& r = Players[static_cast<std::size_t>(current)];
     if (r.UnlockThroughCoins || r.UnlockThroughGems) {
-        if (!payAndUnlock(r, !r.UnlockThroughCoins)) return;
+        if (!payAndUnlock(r, !r.UnlockThroughCoins)) {
+            refuse(!r.UnlockThroughCoins);
+            return;
+        }
         GetPlayerInfo();
         playBtnSound();
     } else if (r.UnlockThroughWatchVideo) {
@@ -153,6 +156,18 @@ void ZN_PlayerSelection::buyPlayer() {
         engine::log::error("Calling");
         ShellServices::rewardVideo("buyWithWatchVideo");
     }
+}
+
+void ZN_PlayerSelection::refuse(bool withGems) {
+    if (Selection_UI.notEnoughText)
+        Selection_UI.notEnoughText->text = withGems ? "Not enough gems" : "Not enough coins";
+    show(Selection_UI.notEnough, true);
+    ZN_SoundManager::refused();
+}
+
+void ZN_PlayerSelection::closeNotEnough() {
+    playBtnSound();
+    show(Selection_UI.notEnough, false);
 }
 
 void ZN_PlayerSelection::buyWithWatchVideo() {
@@ -225,7 +240,9 @@ void Selection_Elements::describe(engine::Schema<Selection_Elements>& s) {
         .field("customizedButton", &Selection_Elements::customizedButton)
         .field("playerName", &Selection_Elements::playerName)
         .field("coinIcon", &Selection_Elements::coinIcon)
-        .field("gemIcon", &Selection_Elements::gemIcon);
+        .field("gemIcon", &Selection_Elements::gemIcon)
+        .field("notEnough", &Selection_Elements::notEnough)
+        .field("notEnoughText", &Selection_Elements::notEnoughText);
 }
 
 void ZN_PlayerSelection::describe(engine::Schema<ZN_PlayerSelection>& s) {
@@ -248,5 +265,6 @@ void ZN_PlayerSelection::describe(engine::Schema<ZN_PlayerSelection>& s) {
         .operation("PlayLevel", &ZN_PlayerSelection::PlayLevel)
         .operation("BackBtn", &ZN_PlayerSelection::BackBtn)
         .operation("buyWithWatchVideo", &ZN_PlayerSelection::buyWithWatchVideo)
-        .operation("playBtnSound", &ZN_PlayerSelection::playBtnSound);
+        .operation("playBtnSound", &ZN_PlayerSelection::playBtnSound)
+        .operation("closeNotEnough", &ZN_PlayerSelection::closeNotEnough);
 }

@@ -48,9 +48,11 @@ struct Selection_Elements {
     engine::Ref<engine::ui::Text> playerPrice;
     engine::Ref<engine::Node> priceObject;
     engine::Ref<engine::Node> customizedButton;
-    engine::Ref<engine::ui::Text> playerName;  ///< optional: the robot's name
-    engine::Ref<engine::Node> coinIcon;        ///< optional: shown with a coin price
-    engine::Ref<engine::Node> gemIcon;         ///< optional: shown with a gem price
+    engine::Ref<engine::ui::Text> playerName;     ///< optional: the robot's name
+    engine::Ref<engine::Node> coinIcon;           ///< optional: shown with a coin price
+    engine::Ref<engine::Node> gemIcon;            ///< optional: shown with a gem price
+    engine::Ref<engine::Node> notEnough;          ///< optional: the pop-up of a refused purchase
+    engine::Ref<engine::ui::Text> notEnoughText;  ///< optional: its "Not enough coins" / "gems"
 
     static void describe(engine::Schema<Selection_Elements>& s);
 };
@@ -89,6 +91,8 @@ public:
     /// After a watched "buyWithWatchVideo" video: the robot on show is owned.
     void buyWithWatchVideo();
     void playBtnSound();
+    /// UI action: closes the refused-purchase pop-up.
+    void closeNotEnough();
 
     static void describe(engine::Schema<ZN_PlayerSelection>& s);
 
@@ -96,6 +100,8 @@ private:
     void showBuyButtons(const PlayerAttributes& r);
     /// Coins or gems way: pays `price` from `balance` when it is enough; false when refused.
     bool payAndUnlock(PlayerAttributes& r, bool withGems);
+    /// Says why a purchase was refused, with the refusal sound.
+    void refuse(bool withGems);
     void moveBars();
     void glideCamera();
     engine::Sequence loadNext();

@@ -37,8 +37,13 @@ void ZN_SoundManager::click() {
     if (instance && instance->soundSource) instance->soundSource->PlayOneShot(instance->buttonMainSound);
 }
 
+void ZN_SoundManager::refused() {
+    if (instance && instance->soundSource) instance->soundSource->PlayOneShot(instance->refusedSound);
+}
+
 void ZN_SoundManager::describe(engine::Schema<ZN_SoundManager>& s) {
     s.field("buttonMainSound", &ZN_SoundManager::buttonMainSound)
+        .field("refusedSound", &ZN_SoundManager::refusedSound)
         .field("soundSource", &ZN_SoundManager::soundSource)
         .field("mainMenuSound", &ZN_SoundManager::mainMenuSound)
         .field("gamePlaySound", &ZN_SoundManager::gamePlaySound)

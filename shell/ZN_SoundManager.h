@@ -1,5 +1,5 @@
 #pragma once
-// The run-wide sound manager: button clicks and the two looping music tracks (switched by
+// The run-wide sound manager: button clicks, the refusal sound and the two looping music tracks (switched by
 // showing one carrier object and hiding the other). The first one created stays for the whole
 // run; later copies that arrive with scene loads destroy themselves.
 
@@ -12,6 +12,8 @@ public:
     static inline ZN_SoundManager* instance = nullptr;
 
     engine::audio::ClipRef buttonMainSound;
+    /// Played when the game says no: a purchase the balance does not cover.
+    engine::audio::ClipRef refusedSound;
     engine::Ref<engine::audio::AudioSource> soundSource;
     engine::Ref<engine::Node> mainMenuSound;
     engine::Ref<engine::Node> gamePlaySound;
@@ -27,6 +29,8 @@ public:
 
     /// The click sound of every shell button: silent without a sound manager.
     static void click();
+    /// The refusal sound: silent without a sound manager.
+    static void refused();
 
     static void describe(engine::Schema<ZN_SoundManager>& s);
 };

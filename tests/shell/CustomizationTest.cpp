@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ModelRenderer.h"
 #include "mission/Repaint.h"
@@ -72,11 +73,18 @@ TEST_F(Customization, EveryCategoryCostsOneHundredAndOneCoinShortWritesNothing) 
         for (int coins : {99, 100}) {
             h.store().removeAll();
             data.setCoins(coins);
+            ASSERT_TRUE(h.load("ZN_MainMenu"));  // brings the run-wide sound manager
             open();
             tab(c.tab);
             ASSERT_TRUE(h.click(option(c.bar, 2)));
+            h.audio().clearRecords();
             ASSERT_TRUE(h.click(std::string("/Canvas/Customization/Bottom/") + c.buy));
             const bool bought = coins == 100;
+            // A refusal is heard as well as seen.
+            bool knocked = false;
+            for (std::size_t i = 0; i < h.audio().records().size(); ++i)
+                knocked |= h.audio().records()[i].clip->name().find("hit") != std::string::npos;
+            EXPECT_EQ(knocked, !bought);
             EXPECT_EQ(data.Coins(), bought ? 0 : 99);
             EXPECT_EQ(h.store().getInt(c.owned, 0), bought ? 2 : 0);
             EXPECT_EQ(h.store().getInt(c.fitted, -1), bought ? 2 : -1);

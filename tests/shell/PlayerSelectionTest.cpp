@@ -4,6 +4,7 @@
 
 #include "combat/Damageable.h"
 #include "combat/Vehicle.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/render/scene/ModelRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"
@@ -248,3 +249,37 @@ TEST_F(PlayerSelection, BackLoadsTheMainMenu) {
 }
 
 }  // namespace
+
+TEST_F(PlayerSelection, ARefusedPurchaseSaysWhyWithTheRefusalSound) {
+    struct Case {
+        const char* what;
+        int robot;  // 1: 500 coins, 2: 20 gems
+        const char* buy;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"coins short", 1, "/Canvas/Selection/Buy", "Not enough coins"},
+        {"gems short", 2, "/Canvas/Selection/BuyGems", "Not enough gems"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.store().removeAll();
+        data.setCoins(10);
+        data.setGems(1);
+        ASSERT_TRUE(h.load("ZN_MainMenu"));  // brings the run-wide sound manager
+        open();
+        browseTo(c.robot);
+        h.audio().clearRecords();
+        ASSERT_TRUE(h.click(c.buy));
+        EXPECT_TRUE(active("/Canvas/Selection/NotEnough"));
+        EXPECT_EQ(h.textAt("/Canvas/Selection/NotEnough/Box/Text"), c.message);
+        ASSERT_EQ(h.audio().records().size(), 1u);
+        EXPECT_NE(h.audio().records().back().clip->name().find("hit"), std::string::npos)
+            << "a refusal knocks instead of clicking";
+        // The pop-up covers the screen until its OK closes it.
+        h.step();
+        EXPECT_FALSE(h.click(c.buy));
+        ASSERT_TRUE(h.click("/Canvas/Selection/NotEnough/Box/Ok"));
+        EXPECT_FALSE(active("/Canvas/Selection/NotEnough"));
+    }
+}

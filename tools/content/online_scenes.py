@@ -13,6 +13,8 @@ CONSENT_PLATE = "#0B1118"
 PANEL_PLATE = "#1A2835"
 QUIT = "#5A3A3A"
 DIM = "#24313D"
+DIMMED = "#000000B3"
+DARK_TEXT = "#0B1118"
 
 CONSENT_TEXT = ("Ironstride keeps your progress on this device. With your consent it reports which "
                 "promotions you open, and its ad partners may show you personalised ads.")
@@ -25,9 +27,9 @@ def _call(target, op, arg=None):
     return b
 
 
-def _button(name, caption, pos, bindings, size, color=BUTTON, font=44, anchor=(0.5, 0.5)):
+def _button(name, caption, pos, bindings, size, color=BUTTON, font=44, anchor=(0.5, 0.5), text_color=WHITE):
     return node(name, [rect(pos, size, anchor), image(color), {"type": "Button", "onClick": bindings}],
-                [label("Label", caption, (0, 0), size, font)])
+                [label("Label", caption, (0, 0), size, font, text_color)])
 
 
 def _overlay_canvas(name, order, children, components=(), **props):
@@ -64,15 +66,18 @@ def promotion_manager():
 
 def review_prompt():
     dialog = "/ReviewPrompt#RatingPrompt"
-    stars = [_button(f"Star{n}", f"{n}\u2605", (-300 + 150 * (n - 1), -10), [_call(dialog, "Rate", n)], (130, 110),
-                     color=BUTTON, font=40) for n in range(1, 6)]
-    box = node("Dialog", [rect((0, 0), (900, 480)), image(PANEL_PLATE)], [
+    # Star buttons in the star colour, each with its number (the game's font has no star sign).
+    stars = [_button(f"Star{n}", str(n), (-300 + 150 * (n - 1), -10), [_call(dialog, "Rate", n)], (130, 110),
+                     color=ACCENT, font=48, text_color=DARK_TEXT) for n in range(1, 6)]
+    box = node("Box", [rect((0, 0), (900, 480)), image(PANEL_PLATE)], [
         label("Title", "Enjoying Ironstride?", (0, 160), (860, 90), 56, ACCENT),
-        label("Hint", "Tap a star to rate it", (0, 80), (860, 60), 36),
+        label("Hint", "How many stars would you give it?", (0, 80), (860, 60), 36),
         *stars,
         _button("NotNow", "Not now", (0, -160), [_call(dialog, "NotNow")], (320, 90), color=DIM, font=38),
-    ], active=False)
-    return _overlay_canvas("ReviewPrompt", 40, [box], [
+    ])
+    # An opaque box over the dimmed screen, as every dialogue of the game.
+    shade = node("Dialog", [stretch(), image(DIMMED)], [box], active=False)
+    return _overlay_canvas("ReviewPrompt", 40, [shade], [
         {"type": "Reveiwrequest"},
         {"type": "RatingPrompt", "dialog": "/ReviewPrompt/Dialog", "storeAddress": STORE_ADDRESS}])
 
@@ -94,7 +99,8 @@ def promotion_tile(index, pos):
 
 
 def main_menu_nodes():
-    """The promotion panel (hidden until asked for) and the button that asks for it."""
+    """The button that asks for the promotion panel, and the panel (hidden until asked for): the
+    panel goes late in the canvas so that it covers everything of the menu."""
     box = node("Box", [rect((0, 0), (1100, 720)), image(PANEL_PLATE)], [
         label("Title", "More from us", (0, 290), (1000, 100), 64, ACCENT),
         promotion_tile(0, (-230, 20)),
@@ -102,11 +108,11 @@ def main_menu_nodes():
         _button("Close", "Close", (0, -290), [_call("/Canvas/Promotions", "setActive", False)], (300, 90),
                 color=DIM, font=38),
     ])
-    panel = node("Promotions", [stretch(), image("#00000099")], [box], active=False)
-    # Beside Play, level with it: keyboard focus reaches it only sideways, so Up and Down keep
-    # walking the main column.
-    opener = _button("MoreFromUs", "More from us", (600, 80), [_call("/Canvas/MoreFromUs#CrossPromotion",
-                                                                      "CallCrossPromoAd")],
-                     (320, 96), color=DIM, font=36)
+    panel = node("Promotions", [stretch(), image(DIMMED)], [box], active=False)
+    # At the right edge, above the native ad and level with Play: keyboard focus reaches it only
+    # sideways from Play, so Up and Down keep walking the main column.
+    opener = _button("MoreFromUs", "More from us", (-220, 80), [_call("/Canvas/MoreFromUs#CrossPromotion",
+                                                                        "CallCrossPromoAd")],
+                     (320, 96), color=DIM, font=36, anchor=(1, 0.5))
     opener["components"].append({"type": "CrossPromotion", "AdsArray": ["/Canvas/Promotions"]})
     return [opener, panel]

@@ -71,6 +71,11 @@ def menu_robot(index):
                 position=[0, 0.6, 0], rotation=[0, 180, 0], active=index == 0)
 
 
+def hero_robot(index, position, yaw):
+    """The robot of slot `index` standing as drawn, nothing more: a picture for the title screens."""
+    return node("Hero", [], [display_tree(PODIUM[index], node)], position=list(position), rotation=[0, yaw, 0])
+
+
 def paint_renderers(index):
     """The model renderers of slot `index` whose paint takes the body colour."""
     return [f"/Robots/Robot{index}/{p}#ModelRenderer" for p in painted_renderers(PODIUM[index])]

@@ -9,23 +9,84 @@ import sys
 import generated
 from scene_kit import *  # noqa: F401,F403
 import online_scenes
-from gameplay_city import city_block, sun as city_sun
+from gameplay_city import GLAZING, MODEL as CITY_MODEL, WALLS, city_block, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
-from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, menu_robot, paint_renderers, selection_record
+from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, hero_robot, menu_robot, paint_renderers, selection_record
+
+
+# Played when a purchase is refused: a dull knock, unlike the bright click of a press.
+REFUSED_SOUND = "audio/sfx/hit.wav"
+
+
+def menu_sound_manager():
+    manager = sound_manager()
+    manager["components"][0]["refusedSound"] = REFUSED_SOUND
+    return manager
 
 
 def splash():
+    # Where the main menu has its title, so the splash opens on the picture the menu keeps.
+    logo = node("Logo", [rect((560, -130), (1000, 200), (0, 1)), image(DARK + "E6", raycastTarget=False)], [
+        label("Name", "IRONSTRIDE", (0, 20), (960, 130), 110, ACCENT),
+        label("Tagline", "walk. aim. win.", (0, -66), (960, 50), 38)])
     return {"nodes": [
-        sound_manager(),
+        menu_sound_manager(),
         ads_carrier(),
-        online_scenes.behind_consent(canvas([node("Background", [stretch(), image("#0B1118")]),
-                node("Logo", [rect((0, 60), (900, 300)), image(ACCENT)],
-                     [label("Name", "IRONSTRIDE", (0, 0), (900, 300), 120, "#0B1118")]),
-                label("Tagline", "walk. aim. win.", (0, -180), (900, 80), 48),
+        *backdrop(),
+        online_scenes.behind_consent(canvas([logo,
                 node("SplashPanel", [{"type": "SplashPanel", "NextScene": "ZN_MainMenu", "adsScript": "/AdsCarrier"}])])),
         *online_scenes.first_scene_nodes("/Canvas"),
     ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# The title backdrop of the splash and the main menu: the first robot in a city street at golden
+# hour, drawn live by the game's own renderer from the robot and city models, so the picture always
+# shows the robots as they are. The camera stands low on the pavement so that the robot rises over
+# the viewer and stands right of centre, where the menus leave the screen open.
+
+HERO_CAMERA = ((-3.6, 1.6, -14.0), (0.6, 3.9, 0.0))
+STREET_BUILDINGS = ["Office8", "Tower16", "Brick7", "Office12", "Tower10", "Brick5", "Office8", "Tower16"]
+
+
+def city_piece(name, mesh_name, position, yaw=0.0, colour=None):
+    comps = [{"type": "ModelRenderer", "model": CITY_MODEL, "mesh": mesh_name}]
+    if colour:
+        comps[0]["material"] = {"_Color": colour}
+    if mesh_name in STREET_BUILDINGS:
+        comps.append({"type": "ModelRenderer", "model": CITY_MODEL, "mesh": mesh_name + GLAZING, "castShadows": False})
+    return node(name, comps, position=list(position), rotation=[0, yaw, 0])
+
+
+def street():
+    nodes = [node("Road", [mesh("Box", (14, 0.05, 160), "#2E3034")], position=[0, 0.02, 50]),
+             node("PavementL", [mesh("Box", (6, 0.16, 160), "#9A968E")], position=[-10, 0.08, 50]),
+             node("PavementR", [mesh("Box", (6, 0.16, 160), "#9A968E")], position=[10, 0.08, 50]),
+             node("Ground", [mesh("Plane", (400, 1, 400), "#5E6B52")])]
+    for i, name in enumerate(STREET_BUILDINGS):
+        z = -6 + i * 13.0
+        nodes.append(city_piece(f"BuildingL{i}", name, (-19.5, 0, z), 90.0, WALLS[i % len(WALLS)]))
+        nodes.append(city_piece(f"BuildingR{i}", STREET_BUILDINGS[-1 - i], (19.5, 0, z + 6.5), -90.0,
+                                WALLS[(i + 3) % len(WALLS)]))
+    for i in range(5):
+        nodes.append(city_piece(f"LampL{i}", "StreetLamp", (-7.8, 0.16, i * 22.0), 90.0))
+        nodes.append(city_piece(f"LampR{i}", "StreetLamp", (7.8, 0.16, 11 + i * 22.0), -90.0))
+    nodes.append(city_piece("Car", "Car", (-4.2, 0.05, 16.0), 0.0, "#C0392B"))
+    nodes.append(city_piece("Van", "Van", (4.4, 0.05, 34.0), 180.0, "#E0E0DA"))
+    return nodes
+
+
+def backdrop():
+    eye, target = HERO_CAMERA
+    return [node("Backdrop", children=[
+        node("Camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": "#8FB3D1"}],
+             tag="MainCamera", position=list(eye), rotation=look_rotation(eye, target)),
+        node("Sun", [{"type": "Light", "preset": "Day", "intensity": 1.2, "ambient": [0.42, 0.42, 0.48]}],
+             rotation=[28, -55, 0]),
+        node("Street", children=street()),
+        hero_robot(0, (2.6, 0.0, 0.0), 205.0),
+    ])]
 
 
 HOUSE_ADS = "assets/house_ads/"
@@ -72,6 +133,11 @@ def level_block(index):
     ], active=False)
 
 
+
+
+def panel_plate():
+    """The opaque box of a gameplay panel, first among its children so that it lies under them."""
+    return node("Plate", [rect((0, 10), (1300, 840)), image(DIALOGUE, raycastTarget=False)])
 
 
 def outcome_banner(name, caption, role):
@@ -136,7 +202,8 @@ def gameplay():
         touch_controls(),
     ])
     ctrl = "/GameController#ZN_GameController"
-    complete = node("LevelComplete", [stretch(), image(PANEL)], [
+    complete = node("LevelComplete", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "LEVEL COMPLETE", (0, 330), (1200, 140), 96, ACCENT),
         node("CoinsRow", [rect((0, 150), (700, 90))], [
             label("Caption", "Coins", (-180, 0), (300, 90), 52),
@@ -148,18 +215,21 @@ def gameplay():
         button("Next", "Next level", (-240, -270), ctrl, "NextBtn"),
         button("Menu", "Menu", (240, -270), ctrl, "mainMenu"),
     ], active=False)
-    failed = node("LevelFailed", [stretch(), image(PANEL)], [
+    failed = node("LevelFailed", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "TIME IS UP", (0, 300), (1200, 140), 96, RED),
         button("Restart", "Restart", (-240, -100), ctrl, "restart"),
         button("Menu", "Menu", (240, -100), ctrl, "mainMenu"),
         button("SkipLevel", "Skip level", (0, -260), ctrl, "skip_level", color=GREEN),
     ], active=False)
-    fail_panel = node("FailPanel", [stretch(), image(PANEL)], [
+    fail_panel = node("FailPanel", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "MECH DESTROYED", (0, 300), (1200, 140), 96, RED),
         button("Restart", "Restart", (-240, -100), ctrl, "restart"),
         button("Menu", "Menu", (240, -100), ctrl, "mainMenu"),
     ], active=False)
-    pause = node("PauseMenu", [stretch(), image(PANEL)], [
+    pause = node("PauseMenu", [stretch(), image(DIMMED)], [
+        panel_plate(),
         label("Title", "PAUSED", (0, 300), (1200, 140), 96),
         button("Resume", "Resume", (0, 60), ctrl, "resume", color=GREEN),
         button("Restart", "Restart", (0, -90), ctrl, "restart"),
@@ -221,6 +291,11 @@ GEM = "#7FD3FF"
 DARK = "#0B1118"
 BACKPLATE = "#0E1822D9"
 DIM = "#24313D"
+# The colour of the minor buttons that stand on a plate.
+QUIET = "#3A4F63"
+# Dialogues: an opaque box over the screen dimmed behind it.
+DIALOGUE = "#122030"
+DIMMED = "#000000B3"
 
 
 def call(target, op, arg=None):
@@ -245,15 +320,28 @@ def action_button(name, caption, pos, bindings, size=(420, 110), color=BUTTON, a
 
 def video_button(name, caption, pos, bindings, size=(420, 110), **props):
     """A rewarded-video button: dimmed and inactive, with a notice saying so, while no ad orchestrator is there."""
-    notice = label("Unavailable", "videos unavailable", (0, -size[1] / 2 - 18), (size[0], 32), 26, "#C9D2DB",
-                   active=False)
+    # The notice takes the button's lower strip, under its caption, so that it stays on the button.
+    notice = label("Unavailable", "videos unavailable", (0, -size[1] / 2 + 17), (size[0] - 20, 30), 24,
+                   "#E4E8EC", active=False)
     b = action_button(name, caption, pos, bindings, size, color="#7A4FB5", after_label=[notice], **props)
+    for kid in b["children"]:
+        if kid["name"] == "Label":
+            kid["components"][0] = rect((0, 12), (size[0], size[1] - 30))
     b["components"].append({"type": "RewardVideoButton", "button": ".", "unavailableNotice": "./Unavailable"})
     return b
 
 
 def panel(name, pos, size, children, color=BACKPLATE, anchor=(0.5, 0.5), **props):
     return node(name, [rect(pos, size, anchor), image(color)], children, **props)
+
+
+def message_popup(name, text_value, color, ok_bindings):
+    """A one-line message on an opaque dialogue over the dimmed screen, closed by its OK button."""
+    return node(name, [stretch(), image(DIMMED)], [
+        panel("Box", (0, 0), (800, 360), [
+            label("Text", text_value, (0, 60), (760, 100), 52, color),
+            action_button("Ok", "OK", (0, -90), list(ok_bindings), (260, 100))], color=DIALOGUE)],
+        active=False)
 
 
 def edge(name, anchor_min, anchor_max, pivot, size):
@@ -271,9 +359,10 @@ def focus_frame():
     ], active=False)
 
 
-def navigation(first, back_buttons):
+def navigation(first, back_buttons, dialogue_focus=()):
     return {"type": "MenuNavigation", "focusFrame": "/Canvas/FocusFrame#RectTransform",
-            "firstFocus": first + "#Button", "backButtons": [b + "#Button" for b in back_buttons]}
+            "firstFocus": first + "#Button", "backButtons": [b + "#Button" for b in back_buttons],
+            "dialogueFocus": [b + "#Button" for b in dialogue_focus]}
 
 
 def plain_loading_screen():
@@ -283,8 +372,9 @@ def plain_loading_screen():
                  node("Bar", [rect((0, -60), (1000, 40)), image(ACCENT)])], active=False)
 
 
-def title(value, y=430):
-    return label("Title", value, (0, y), (1400, 120), 84, ACCENT)
+def title(value, y=-110):
+    """A screen's title, hanging from the top edge so that a short (banner-cut) screen keeps it whole."""
+    return label("Title", value, (0, y), (1400, 120), 84, ACCENT, anchor=(0.5, 1))
 
 
 def quality_button(name, caption, x, tier):
@@ -302,33 +392,33 @@ def settings_dialogue():
     menu = "/Canvas#ZN_MainMenu"
     controls = "/Canvas/SettingDialogue#ZN_ControlSettings"
     rows = [
-        setting_row("Sound", "Sound", 250, [
+        setting_row("Sound", "Sound", 220, [
             action_button("SoundOff", "On", (260, 0), [call(menu, "soundOff")], (300, 90), color=GREEN, font=40),
             action_button("SoundOn", "Off", (260, 0), [call(menu, "soundOn")], (300, 90), color=RED, font=40,
                           active=False)]),
-        setting_row("Quality", "Graphics", 130, [
+        setting_row("Quality", "Graphics", 110, [
             node("Tiers", [rect((260, 0), (780, 90))], [
                 quality_button("Low", "Low", -260, 0), quality_button("Medium", "Medium", 0, 1),
                 quality_button("High", "High", 260, 2)])]),
-        setting_row("Sensitivity", "Look sensitivity", 10, [
+        setting_row("Sensitivity", "Look sensitivity", 0, [
             action_button("Less", "-", (110, 0), [call(controls, "decreaseSensitivity")], (100, 90), font=56),
             label("Value", "1.0", (260, 0), (180, 90), 48, ACCENT),
             action_button("More", "+", (410, 0), [call(controls, "increaseSensitivity")], (100, 90), font=56)]),
         setting_row("InvertY", "Invert look up/down", -110, [
             action_button("Toggle", "Off", (260, 0), [call(controls, "toggleInvertY")], (300, 90), font=40)]),
-        setting_row("ColorBlind", "Colour-blind palette", -230, [
+        setting_row("ColorBlind", "Colour-blind palette", -220, [
             action_button("Toggle", "Off", (260, 0), [call(controls, "toggleColorBlind")], (300, 90), font=40)]),
     ]
-    box = panel("Box", (0, 0), (1200, 860), [
-        label("Title", "SETTINGS", (0, 360), (800, 100), 72, ACCENT),
+    box = panel("Box", (0, 0), (1400, 800), [
+        label("Title", "SETTINGS", (0, 320), (800, 100), 72, ACCENT),
         *rows,
-        action_button("Privacy", "Privacy policy", (-230, -355), [call(menu, "openLink", PRIVACY_ADDRESS)],
+        action_button("Privacy", "Privacy policy", (-230, -320), [call(menu, "openLink", PRIVACY_ADDRESS)],
                       (400, 100), color=DIM, font=40),
-        action_button("Close", "Close", (230, -355), [call(menu, "DialogueClose", "/Canvas/SettingDialogue")],
+        action_button("Close", "Close", (230, -320), [call(menu, "DialogueClose", "/Canvas/SettingDialogue")],
                       (400, 100), color=GREEN, font=40),
-    ])
+    ], color=DIALOGUE)
     tiers = "/Canvas/SettingDialogue/Box/Quality/Tiers"
-    return node("SettingDialogue", [stretch(), image("#000000B3"),
+    return node("SettingDialogue", [stretch(), image(DIMMED),
                                     {"type": "ZN_GraphicSetting",
                                      "lowGraphic": [f"{tiers}/Low/Selected", f"{tiers}/Low/Unselected"],
                                      "mediumGraphic": [f"{tiers}/Medium/Selected", f"{tiers}/Medium/Unselected"],
@@ -342,12 +432,12 @@ def settings_dialogue():
 
 def exit_dialogue():
     menu = "/Canvas#ZN_MainMenu"
-    return node("ExitDialogue", [stretch(), image("#000000B3")], [
+    return node("ExitDialogue", [stretch(), image(DIMMED)], [
         panel("Box", (0, 0), (900, 440), [
             label("Question", "Leave the game?", (0, 100), (800, 100), 64),
             action_button("Yes", "Yes", (-200, -100), [call(menu, "Exit")], (320, 110), color=RED),
             action_button("No", "No", (200, -100), [call(menu, "DialogueClose", "/Canvas/ExitDialogue")], (320, 110),
-                          color=GREEN)])], active=False)
+                          color=GREEN)], color=DIALOGUE)], active=False)
 
 
 PRIVACY_ADDRESS = "https://ironstride.example/privacy"
@@ -367,7 +457,7 @@ def coin_videos():
         for c in b["components"]:
             if c["type"] == "Button":
                 c["interactable"] = False
-    return node("CoinVideos", [rect((-700, -110), (340, 440)), image(BACKPLATE),
+    return node("CoinVideos", [rect((800, -130), (340, 440), (0, 0.5)), image(BACKPLATE),
                                {"type": "VideoAd",
                                 "VideoAdBtns": [f"/Canvas/CoinVideos/Video{i + 1}#Button" for i in range(5)]}],
                 [label("Title", "Coin videos", (0, 195), (320, 44), 32)] + buttons)
@@ -376,7 +466,7 @@ def coin_videos():
 def native_ad():
     """The native ad's place: a frame that lights up after a moment, the icon from the ad network on it,
     and the "Ad" label marking it once the icon is in."""
-    return node("NativeAdBox", [rect((700, -130), (236, 236))],
+    return node("NativeAdBox", [rect((-190, -170), (236, 236), (1, 0.5))],
                 [node("Frame", [stretch(), image(ACCENT, raycastTarget=False, enabled=False),
                                 {"type": "ACtive_Image", "time": 1.0}]),
                  node("NativeAd", [rect((0, 0), (220, 220)), {"type": "RawImage", "color": "#FFFFFF00"},
@@ -389,22 +479,31 @@ def native_ad():
 
 def main_menu():
     menu = "/Canvas#ZN_MainMenu"
+    left = (0, 0.5)
+    # The menu holds the left of the screen, on a plate over the street; the robot of the backdrop
+    # stands right of centre, between it and the promotions and native ad at the right edge.
+    logo = node("Logo", [rect((560, -130), (1000, 200), (0, 1)), image(DARK + "E6", raycastTarget=False)], [
+        label("Title", "IRONSTRIDE", (0, 20), (960, 130), 110, ACCENT),
+        label("Tagline", "walk. aim. win.", (0, -66), (960, 50), 38)])
+    opener, promotions = online_scenes.main_menu_nodes()
     ui = canvas([
-        node("Background", [stretch(), image("#1B2733")]),
-        title("IRONSTRIDE", 340),
-        label("Tagline", "walk. aim. win.", (0, 240), (900, 70), 44),
-        action_button("Play", "Play", (0, 80), [call(menu, "PlayBtn")], (460, 120), color=GREEN, font=52),
-        action_button("Settings", "Settings", (0, -60), [call(menu, "DialogueOpen", "/Canvas/SettingDialogue")],
-                      (460, 110)),
-        video_button("FreeCoins", "150 coins (video)", (0, -190), [call(menu, "RewardVide")], (460, 110)),
-        action_button("MoreGames", "More games", (-250, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
-                      (400, 100), color=DIM, font=40),
-        action_button("Exit", "Exit", (250, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
-                      (400, 100), color=DIM, font=40),
+        logo,
+        panel("MenuPlate", (330, -130), (540, 620), [], anchor=left),
+        action_button("Play", "Play", (330, 80), [call(menu, "PlayBtn")], (460, 120), color=GREEN, font=52,
+                      anchor=left),
+        action_button("Settings", "Settings", (330, -60), [call(menu, "DialogueOpen", "/Canvas/SettingDialogue")],
+                      (460, 110), anchor=left),
+        video_button("FreeCoins", "150 coins (video)", (330, -190), [call(menu, "RewardVide")], (460, 110),
+                     anchor=left),
+        action_button("MoreGames", "More games", (210, -330), [call(menu, "openLink", MORE_GAMES_ADDRESS)],
+                      (220, 100), color=QUIET, font=34, anchor=left),
+        action_button("Exit", "Exit", (450, -330), [call(menu, "DialogueOpen", "/Canvas/ExitDialogue")],
+                      (220, 100), color=QUIET, font=34, anchor=left),
         *counters("/Canvas"),
-        *online_scenes.main_menu_nodes(),
+        opener,
         coin_videos(),
         native_ad(),
+        promotions,
         settings_dialogue(),
         exit_dialogue(),
         plain_loading_screen(),
@@ -415,10 +514,11 @@ def main_menu():
          "ExitDialogue": "/Canvas/ExitDialogue", "LoadingScreen": "/Canvas/LoadingScreen",
          "soundOnBtn": "/Canvas/SettingDialogue/Box/Sound/SoundOn",
          "soundOffBtn": "/Canvas/SettingDialogue/Box/Sound/SoundOff"},
+        # A question opens on its safe answer: Enter on the exit dialogue stays in the game.
         navigation("/Canvas/Play", ["/Canvas/SettingDialogue/Box/Close", "/Canvas/ExitDialogue/Box/No",
-                                    "/Canvas/Exit"]),
+                                    "/Canvas/Exit"], dialogue_focus=["/Canvas/ExitDialogue/Box/No"]),
     ]
-    return {"nodes": [sound_manager(), ui]}
+    return {"nodes": [menu_sound_manager(), *backdrop(), ui]}
 
 
 def look_rotation(eye, target):
@@ -434,19 +534,23 @@ def pose(name, eye, target):
 
 
 def stat_row(name, caption, y):
-    return node(name, [rect((0, y), (520, 90))], [
-        label("Caption", caption, (0, 22), (520, 40), 34, WHITE),
-        node("Back", [rect((0, -20), (500, 26)), image(DIM)], [
+    return node(name, [rect((0, y), (440, 90))], [
+        label("Caption", caption, (0, 22), (440, 40), 34, WHITE),
+        node("Back", [rect((0, -20), (420, 26)), image(DIM)], [
             node("Fill", [stretch(), image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                                          fillAmount=0)])])])
 
 
 def option_button(name, caption, x, bindings, swatch=None):
     """An option of a customisation category: child 0 is its price label under the button."""
-    price = label("Price", "", (0, -85), (240, 50), 30, ACCENT)
-    comps_color = swatch or DIM
-    return node(name, [rect((x, 0), (220, 110)), image(comps_color), {"type": "Button", "onClick": bindings}],
-                [price, label("Label", caption, (0, 0), (220, 110), 36)])
+    # The price sits on the button's dark foot, readable whatever the swatch colour above it.
+    price = label("Price", "", (0, -48), (210, 36), 28, ACCENT)
+    kids = [price]
+    if swatch:
+        kids.append(node("Swatch", [rect((0, 20), (204, 88)), image(swatch, raycastTarget=False)]))
+    kids.append(label("Label", caption, (0, 20), (220, 90), 36))
+    return node(name, [rect((x, 0), (220, 140)), image(DARK if swatch else DIM),
+                       {"type": "Button", "onClick": bindings}], kids)
 
 
 def customization_panel():
@@ -463,27 +567,22 @@ def customization_panel():
     def row(name, children, active):
         return node(name, [rect((0, 150), (1600, 200), (0.5, 0))], children, active=active)
 
-    def tab(name, caption, x, op, row_name):
+    def tab(name, caption, y, op, row_name):
         rows = ["ColourBar", "FeetBar", "FinsBar", "DecalsBar"]
-        return action_button(name, caption, (x, 0), [call(cust, op)] +
+        return action_button(name, caption, (0, y), [call(cust, op)] +
                              [set_active(f"{base}/Bottom/{r}", r == row_name) for r in rows], (300, 90), font=40)
 
     def buy(name, op):
-        return action_button(name, "Buy 100", (0, 330), [call(cust, op)], (300, 100), color=GREEN,
+        return action_button(name, "Buy 100", (720, 330), [call(cust, op)], (300, 100), color=GREEN,
                              anchor=(0.5, 0), active=False)
-
-    def popup(name, text_value, color):
-        return node(name, [stretch(), image("#00000099")], [
-            panel("Box", (0, 0), (800, 360), [
-                label("Text", text_value, (0, 60), (760, 100), 52, color),
-                action_button("Ok", "OK", (0, -90), [set_active(f"{base}/{name}", False)], (260, 100))])],
-            active=False)
 
     bottom = node("Bottom", [rect((0, 0), (1800, 520), (0.5, 0), pivot=(0.5, 0))], [
         panel("Plate", (0, 140), (1760, 260), [], anchor=(0.5, 0)),
-        node("Tabs", [rect((0, 420), (1400, 90), (0.5, 0))], [
-            tab("Colour", "Colour", -480, "colors", "ColourBar"), tab("Feet", "Feet", -160, "tyres", "FeetBar"),
-            tab("Fins", "Back fins", 160, "Spoilers", "FinsBar"), tab("Decals", "Decals", 480, "Decals", "DecalsBar")]),
+        # The tabs stand in a column at the left, above the plate, and the buy button at the right:
+        # the robot above the plate keeps the middle of the screen.
+        node("Tabs", [rect((-750, 495), (300, 420), (0.5, 0))], [
+            tab("Colour", "Colour", 165, "colors", "ColourBar"), tab("Feet", "Feet", 55, "tyres", "FeetBar"),
+            tab("Fins", "Back fins", -55, "Spoilers", "FinsBar"), tab("Decals", "Decals", -165, "Decals", "DecalsBar")]),
         row("ColourBar", options("colour", "updateColor", colours, colours), True),
         row("FeetBar", options("tyres", "updateTyres", feet), False),
         row("FinsBar", options("fins", "updateSpoiler", fins), False),
@@ -492,7 +591,7 @@ def customization_panel():
         buy("BuyDecals", "buyDecals"),
     ])
     players = [{"playerPaint": paint_renderers(i)} for i in range(len(ROBOTS))]
-    comp = {"type": "ZN_Customization", "defaultColor": f"{base}/Bottom/ColourBar/0#Image", "allColors": colours,
+    comp = {"type": "ZN_Customization", "defaultColor": f"{base}/Bottom/ColourBar/0/Swatch#Image", "allColors": colours,
             "UI_ColorsObj": [f"{base}/Bottom/ColourBar/{i}" for i in range(len(colours))],
             "UI_TyresObj": [f"{base}/Bottom/FeetBar/{i}" for i in range(len(feet))],
             "UI_SpoilersObj": [f"{base}/Bottom/FinsBar/{i}" for i in range(len(fins))],
@@ -505,45 +604,52 @@ def customization_panel():
             "cameraColorPosition": "/Env/Poses/Colour", "cameraTyrePosition": "/Env/Poses/Feet",
             "cameraSpoilerPosition": "/Env/Poses/Fins"}
     return node("Customization", [stretch(), comp], [
-        label("Title", "CUSTOMISE", (0, -70), (900, 110), 76, ACCENT, anchor=(0.5, 1)),
+        # Beside Back, so that the robot can stand up to the top of the screen in every pose.
+        label("Title", "CUSTOMISE", (560, -70), (600, 110), 76, ACCENT, anchor=(0, 1)),
         action_button("Back", "Back", (150, -70), [call(cust, "backBtn")], (240, 100), anchor=(0, 1)),
         bottom,
-        popup("NotEnoughCoins", "Not enough coins", RED),
-        popup("Purchased", "Purchased!", GREEN),
+        message_popup("NotEnoughCoins", "Not enough coins", RED, [set_active(f"{base}/NotEnoughCoins", False)]),
+        message_popup("Purchased", "Purchased!", GREEN, [set_active(f"{base}/Purchased", False)]),
     ], active=False)
 
 
 def selection_panel():
     sel = "/Canvas#ZN_PlayerSelection"
     base = "/Canvas/Selection"
-    stats = panel("Stats", (330, 0), (600, 500), [
-        label("Name", "", (0, 190), (560, 90), 60, ACCENT),
-        stat_row("Speed", "Speed", 90), stat_row("Handling", "Armour", -20),
-        stat_row("Acceleration", "Acceleration", -130),
-    ], anchor=(0, 0.5))
-    price = panel("Price", (0, 200), (420, 90), [
+    # The left column holds what is said about the robot on show and what it costs: its name and
+    # stats, its price and the buy or select button under them. The arrows stand close beside the
+    # robot, customisation at the top right under the counters: the robot keeps the middle of the
+    # screen, and Right from the select button reaches the next robot.
+    left, corner = (0, 0.5), (0, 0)
+    stats = panel("Stats", (270, 60), (480, 420), [
+        label("Name", "", (0, 150), (440, 90), 60, ACCENT),
+        stat_row("Speed", "Speed", 60), stat_row("Handling", "Armour", -40),
+        stat_row("Acceleration", "Acceleration", -140),
+    ], anchor=left)
+    price = panel("Price", (270, 200), (420, 90), [
         node("CoinIcon", [rect((-150, 0), (50, 50)), image(ACCENT)]),
         node("GemIcon", [rect((-150, 0), (50, 50)), image(GEM)], active=False),
-        label("Amount", "0", (40, 0), (300, 80), 52, WHITE)], anchor=(0.5, 0))
+        label("Amount", "0", (40, 0), (300, 80), 52, WHITE)], anchor=corner)
     return node("Selection", [stretch()], [
         title("CHOOSE YOUR ROBOT"),
         stats,
-        action_button("Prev", "<", (-420, 0), [call(sel, "Previous")], (130, 150), font=72),
-        action_button("Next", ">", (420, 0), [call(sel, "Next")], (130, 150), font=72),
+        action_button("Prev", "<", (-330, 0), [call(sel, "Previous")], (120, 150), font=72),
+        action_button("Next", ">", (330, 0), [call(sel, "Next")], (120, 150), font=72),
         price,
-        action_button("Buy", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color=GREEN, anchor=(0.5, 0)),
-        action_button("BuyGems", "Buy", (0, 80), [call(sel, "buyPlayer")], (420, 110), color="#2E7FA8",
-                      anchor=(0.5, 0)),
-        video_button("BuyVideo", "Unlock (video)", (0, 80), [call(sel, "buyPlayer")], anchor=(0.5, 0)),
-        action_button("Play", "Select", (0, 80), [call(sel, "PlayLevel")], (420, 110), color=GREEN, anchor=(0.5, 0)),
-        action_button("Customize", "Customise", (-480, 80), [call(sel, "cutmizationActive")], (360, 110),
-                      anchor=(0.5, 0)),
+        action_button("Buy", "Buy", (270, 80), [call(sel, "buyPlayer")], (420, 110), color=GREEN, anchor=corner),
+        action_button("BuyGems", "Buy", (270, 80), [call(sel, "buyPlayer")], (420, 110), color="#2E7FA8",
+                      anchor=corner),
+        video_button("BuyVideo", "Unlock (video)", (270, 80), [call(sel, "buyPlayer")], anchor=corner),
+        action_button("Play", "Select", (270, 80), [call(sel, "PlayLevel")], (420, 110), color=GREEN, anchor=corner),
+        action_button("Customize", "Customise", (-220, -180), [call(sel, "cutmizationActive")], (360, 110),
+                      anchor=(1, 1)),
         action_button("Back", "Back", (150, -70), [call(sel, "BackBtn")], (240, 100), anchor=(0, 1)),
+        message_popup("NotEnough", "Not enough coins", RED, [call(sel, "closeNotEnough")]),
     ])
 
 
 def podium_env():
-    cam_default = ((0, 5.0, -16.5), (0, 3.9, 0))
+    cam_default = ((0, 5.2, -18.5), (0, 3.9, 0))
     return node("Env", children=[
         node("MainCamera", [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200, "backgroundColor": "#16202B"},
                             {"type": "AudioListener"}], tag="MainCamera", position=list(cam_default[0]),
@@ -556,9 +662,9 @@ def podium_env():
             pose("Default", *cam_default),
             # The customisation panel covers the lower half of the screen: its poses look below
             # the robot so that it stands in the upper half.
-            pose("Colour", (-6.8, 5.6, -17.5), (0, 2.3, 0)),
-            pose("Feet", (3.5, 2.6, -8.5), (0, -0.4, 0)),
-            pose("Fins", (0, 10.5, 16.0), (0, 2.6, 0))]),
+            pose("Colour", (-8.0, 5.8, -20.5), (0, 2.3, 0)),
+            pose("Feet", (6.2, 2.6, -15.5), (0, 1.7, 0)),
+            pose("Fins", (0, 10.5, 16.0), (0, 1.6, 0))]),
     ])
 
 
@@ -573,7 +679,8 @@ def player_selection():
                 "buywithWatchVideo": f"{sel_ui}/BuyVideo", "NextBtn": f"{sel_ui}/Next", "PrevBtn": f"{sel_ui}/Prev",
                 "playerPrice": f"{sel_ui}/Price/Amount#Text", "priceObject": f"{sel_ui}/Price",
                 "customizedButton": f"{sel_ui}/Customize", "playerName": f"{sel_ui}/Stats/Name#Text",
-                "coinIcon": f"{sel_ui}/Price/CoinIcon", "gemIcon": f"{sel_ui}/Price/GemIcon"}
+                "coinIcon": f"{sel_ui}/Price/CoinIcon", "gemIcon": f"{sel_ui}/Price/GemIcon",
+                "notEnough": f"{sel_ui}/NotEnough", "notEnoughText": f"{sel_ui}/NotEnough/Box/Text#Text"}
     controller = {"type": "ZN_PlayerSelection", "PreviousScene": "ZN_MainMenu", "NextScene": "ZN_LevelSelection",
                   "Selection_UI": elements, "Players": players, "current": 0, "mainCamera": "/Env/MainCamera",
                   "cameraDefaultPosition": "/Env/Poses/Default", "ifCustomization": True,
@@ -582,7 +689,7 @@ def player_selection():
     ui = canvas([selection_panel(), customization_panel(), *counters("/Canvas"), plain_loading_screen(),
                  focus_frame()])
     ui["components"] += [controller, navigation(f"{sel_ui}/Play", [
-        "/Canvas/Customization/NotEnoughCoins/Box/Ok", "/Canvas/Customization/Purchased/Box/Ok",
+        f"{sel_ui}/NotEnough/Box/Ok", "/Canvas/Customization/NotEnoughCoins/Box/Ok", "/Canvas/Customization/Purchased/Box/Ok",
         "/Canvas/Customization/Back", f"{sel_ui}/Back"])]
     return {"nodes": [podium_env(), node("Robots", children=[menu_robot(i) for i in range(len(ROBOTS))]), ui]}
 
