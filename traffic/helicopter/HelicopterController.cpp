@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/RaycastHit.h"
@@ -78,6 +79,7 @@ void HelicopterController::onEnable() {
     yaw_ = wrapDegrees(node()->eulerAngles().y);
     phase_ = Phase::Approaching;
     warnedNoTarget_ = false;
+    targetSearchWait_ = 0.0f;
 }
 
 void HelicopterController::onDisable() {
@@ -90,7 +92,7 @@ void HelicopterController::physicsStep() {
     const glm::vec3 position = node()->position();
 
     glm::vec3 desired(0.0f);
-    if (engine::Node* t = target.get()) {
+    if (engine::Node* t = currentTarget()) {
         const glm::vec3 targetPosition = t->position();
         targetVelocity_ = haveTargetPosition_
                               ? clampLength((targetPosition - lastTargetPosition_) / dt, kMaxTargetSpeed)
@@ -99,7 +101,9 @@ void HelicopterController::physicsStep() {
         haveTargetPosition_ = true;
         desired = avoidObstacles(position, guidanceVelocity(position, targetPosition));
     } else if (!warnedNoTarget_) {
-        engine::log::warn("{}: HelicopterController has no target: it hovers", node()->path());
+        engine::log::warn(
+            "{}: HelicopterController has no target and no active node is tagged \"{}\": it hovers",
+            node()->path(), targetTag);
         warnedNoTarget_ = true;
     }
 
@@ -267,6 +271,16 @@ void HelicopterController::updatePhase(const glm::vec3& position, const glm::vec
     phase_ = onOrbit ? Phase::Circling : Phase::Approaching;
 }
 
+engine::Node* HelicopterController::currentTarget() {
+    if (engine::Node* t = target.get()) return t;
+    targetSearchWait_ -= engine::Time::fixedDeltaTime();
+    if (targetTag.empty() || targetSearchWait_ > 0.0f) return nullptr;
+    targetSearchWait_ = 1.0f;
+    target = runtime() ? runtime()->findWithTag(targetTag) : nullptr;
+    if (target) warnedNoTarget_ = false;
+    return target.get();
+}
+
 void HelicopterController::afterPhysicsStep() {
     aimSearchlight();
 }
@@ -304,6 +318,7 @@ void HelicopterController::aimSearchlight() {
 
 void HelicopterController::describe(engine::Schema<HelicopterController>& s) {
     s.field("target", &HelicopterController::target)
+        .field("targetTag", &HelicopterController::targetTag)
         .field("orbitHeight", &HelicopterController::orbitHeight)
         .field("orbitRadius", &HelicopterController::orbitRadius)
         .field("orbitSpeed", &HelicopterController::orbitSpeed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,6 +27,9 @@ public:
     enum class Phase { Idle, Approaching, Circling };
 
     engine::Ref<engine::Node> target;
+    /// Without a `target` it takes the first active node with this tag (the player's robot), each
+    /// time it is shown and, while it finds none, once a second.
+    std::string targetTag = "Player";
     float orbitHeight = 30.0f;    ///< above the target, metres
     float orbitRadius = 25.0f;    ///< metres
     float orbitSpeed = 12.0f;     ///< along the circle, m/s
@@ -80,6 +85,8 @@ private:
     void moveTo(const glm::vec3& position, const glm::quat& rotation);
     void updatePhase(const glm::vec3& position, const glm::vec3& targetPosition);
     void aimSearchlight();
+    /// The target, looked up by tag when none is set.
+    engine::Node* currentTarget();
 
     engine::Ref<engine::Rigidbody> body_;
     Phase phase_ = Phase::Idle;
@@ -91,4 +98,5 @@ private:
     float mainRotorAngle_ = 0.0f;
     float tailRotorAngle_ = 0.0f;
     bool warnedNoTarget_ = false;
+    float targetSearchWait_ = 0.0f;  ///< seconds until the next look for a tagged target
 };
