@@ -20,6 +20,7 @@
 #include "services/online/OnlineTypes.h"
 #include "shell/ShellTypes.h"
 #include "traffic/TrafficTypes.h"
+#include "traffic/helicopter/HelicopterTypes.h"
 #include "traffic/police/PoliceCar.h"
 #include "weapons/AgentTypes.h"
 #include "weapons/TargetingTypes.h"
@@ -52,6 +53,7 @@ void registerAllTypes() {
     traffic::registerTrafficTypes();
     traffic::police::registerPoliceTypes();
     registerMissionWorldTypes();
+    registerHelicopterTypes();
 }
 
 }  // namespace app

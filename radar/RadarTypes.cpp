@@ -32,7 +32,8 @@ void registerRadarTypes() {
                                                            {"DynamicOrb", TrackableType::DynamicOrb},
                                                            {"Turret", TrackableType::Turret},
                                                            {"Subsystem", TrackableType::Subsystem},
-                                                           {"Police", TrackableType::Police}});
+                                                           {"Police", TrackableType::Police},
+                                                           {"Helicopter", TrackableType::Helicopter}});
     registry.registerEnum<LinkableVariableType>("LinkableVariableType",
                                                 {{"Object", LinkableVariableType::Object},
                                                  {"Bool", LinkableVariableType::Bool},

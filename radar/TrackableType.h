@@ -11,7 +11,8 @@ enum class TrackableType : int {
     DynamicOrb = 4,
     Turret = 5,
     Subsystem = 6,
-    Police = 7,  ///< a police car or helicopter of the wanted level
+    Police = 7,      ///< a police car of the wanted level
+    Helicopter = 8,  ///< the wanted level's helicopter
 };
 
 }  // namespace Halden::Skirmish::Radar

@@ -34,6 +34,7 @@ GENERATORS = [
     ("tools/content/make_house_ads.py", "assets/house_ads/*.png"),
     ("tools/content/weapons.py", "templates/weapons, projectiles and effects (muzzle and cannon flash, blasts)"),
     ("tools/content/gameplay_city.py", "templates/city/** (the pieces the levels place)"),
+    ("tools/content/helicopter.py", "models/helicopter.glb, templates/vehicles/helicopter.json"),
     ("tools/content/weapons_range.py", "scenes/WeaponsRange.json"),
     ("tools/content/mech_yard.py", "scenes/MechYard.json"),
     ("tools/content/shell_scenes.py", "scenes/ZN_*.json"),

@@ -174,16 +174,19 @@ def wanted_player():
 
 def wanted_level():
     """What the wanted level brings in: the police car (shown by mode 2, copied by Police), the
-    robot spawner and the helicopter of the fourth star. The cars and the helicopter are
-    placeholders until the traffic work places the real ones."""
+    robot spawner and the helicopter of the fourth star."""
     return node("Wanted", [{"type": "LEVEL_MISSION"}], [
-        node("PoliceCar", active=False),
-        node("PoliceSpawn", position=[40, 0, 60]),
+        # On the eastbound inner lane of the street at z = 48, facing along it.
+        {"template": "vehicles/police_car", "name": "PoliceCar", "position": [20, 0.8, 49.4], "rotation": [0, 90, 0],
+         "active": False},
+        node("PoliceSpawn", position=[20, 0.8, 49.4], rotation=[0, 90, 0]),
         node("PoliceSpawner", [{"type": "police_Ai_instance", "police_car": WANTED + "/PoliceCar",
                                 "police_spawn": WANTED + "/PoliceSpawn"}]),
         node("RobotSpawn", position=[-40, 0, 80]),
         node("RobotSpawner", [{"type": "robo_spawn", "_robo_ai_spawn": WANTED + "/RobotSpawn"}]),
-        node("Helicopter", position=[0, 40, 0], active=False),
+        # It comes in from the map's corner and finds the player's robot by its tag when shown.
+        {"template": "vehicles/helicopter", "name": "Helicopter", "position": [84, 45, -84], "rotation": [0, -45, 0],
+         "active": False},
     ])
 
 

@@ -19,6 +19,7 @@ const std::vector<GeneratedSound>& catalogue() {
         {"sfx/beam_loop.wav", true, beamLoop},
         {"sfx/siren_loop.wav", true, sirenLoop},
         {"sfx/car_horn.wav", false, carHorn},
+        {"sfx/rotor_loop.wav", true, rotorLoop},
         {"sfx/missile_launch.wav", false, missileLaunch},
         {"sfx/footstep.wav", false, footstep},
         {"sfx/jetpack_loop.wav", true, jetpackLoop},

@@ -239,6 +239,26 @@ Signal lockBeep() {
     return s;
 }
 
+Signal rotorLoop() {
+    // 18 blade slaps a second and a 620 Hz whine both fit the one-second loop exactly.
+    const std::size_t loop = samplesFor(1.0);
+    Signal s(loop + samplesFor(0.25));
+    Rng rng(83);
+    Biquad thump = Biquad::lowpass(240.0, 1.1);
+    Biquad wash = Biquad::lowpass(1800.0, 0.7);
+    Oscillator blade, whine;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double noise = rng.bipolar();
+        const double slap = std::pow(std::max(0.0, blade.next(Wave::Sine, 18.0)), 6.0);
+        s[i] = thump.process(noise) * (0.3 + 2.2 * slap) + wash.process(noise) * 0.25 +
+               whine.next(Wave::Sine, 620.0) * 0.04;
+    }
+    Signal out = crossfadeLoop(s, loop);
+    removeMean(out);
+    normalizePeak(out, 0.7);
+    return out;
+}
+
 Signal carHorn() {
     // Two slightly detuned square tones a major third apart, as a car horn sounds.
     Signal s(samplesFor(0.55));

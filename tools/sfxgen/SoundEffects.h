@@ -10,6 +10,7 @@ Signal gunShot();         ///< Cannon crack with a low thump.
 Signal explosion();       ///< Boom with rumble tail and crackle.
 Signal beamLoop();        ///< 1 s seamless energy-beam hum.
 Signal sirenLoop();       ///< 1 s seamless two-tone siren.
+Signal rotorLoop();       ///< 1 s seamless helicopter rotor: blade slap and turbine whine.
 Signal carHorn();         ///< A car's horn, half a second.
 Signal missileLaunch();   ///< Ignition pop and rising rocket roar.
 Signal footstep();        ///< Heavy mech foot: thud plus metal clank.

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the helicopter's component types with the content system (idempotent).
+void registerHelicopterTypes();
