@@ -19,6 +19,8 @@
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/testing/Harness.h"
+#include "radar/RadarTypes.h"
+#include "radar/TrackableSceneManager.h"
 #include "traffic/helicopter/HelicopterController.h"
 #include "traffic/helicopter/HelicopterTypes.h"
 
@@ -26,6 +28,7 @@ namespace {
 
 TEST(HelicopterTemplate, ACopyShownAtTheEdgeCirclesThePlayerWithItsLightOnThem) {
     registerHelicopterTypes();
+    Halden::Skirmish::Radar::registerRadarTypes();  // its radar trackable
     engine::registerPhysicsTypes();
     engine::render::registerRenderTypes();
     engine::audio::registerAudioTypes();
@@ -33,6 +36,7 @@ TEST(HelicopterTemplate, ACopyShownAtTheEdgeCirclesThePlayerWithItsLightOnThem) 
     options.registerScenes = false;
     engine::testing::Harness h(options);
     engine::Scene& scene = h.runtime().activate(std::make_unique<engine::Scene>("City"));
+    scene.createRoot("Radar")->addComponent<Halden::Skirmish::Radar::TrackableSceneManager>();
     engine::Node* unchosen = scene.createRoot("Robot0");  // placed first, and hidden
     unchosen->setTag("Player");
     unchosen->setActive(false);
