@@ -48,7 +48,8 @@ void Crowd::useMesh(NavMesh* mesh) {
     crowd_ = nullptr;
     mesh_ = mesh;
     meshSerial_ = mesh ? mesh->serial() : 0;
-    for (Slot& s : slots_) s.agent = -1;
+    for (Slot& s : slots_)
+        s.agent = -1;
     if (!mesh || capacity() == 0) return;
     crowd_ = dtAllocCrowd();
     if (!crowd_->init(capacity(), kMaxWalkerRadius, mesh->detourMesh())) {

@@ -22,8 +22,8 @@ class NavMesh;
 struct CrowdWalker {
     float radius = 0.35f;
     float height = 1.8f;
-    float maxSpeed = 1.4f;          ///< m/s
-    float maxAcceleration = 8.0f;   ///< m/s²
+    float maxSpeed = 1.4f;         ///< m/s
+    float maxAcceleration = 8.0f;  ///< m/s²
 };
 
 class Crowd {

@@ -138,7 +138,8 @@ void PedestrianManager::setCrossings(std::vector<CrossingStrip> strips, const Wa
     crossings_ = std::move(strips);
     crossingUsed_.assign(crossings_.size(), 0);
     signals_ = signals;
-    for (Person& p : persons_) p.waitingAt = -1;
+    for (Person& p : persons_)
+        p.waitingAt = -1;
 }
 
 bool PedestrianManager::crossingInUse(int crossing) const {
@@ -161,9 +162,14 @@ void PedestrianManager::buildPool() {
     poolBuilt_ = true;
     ensureCrowd();
     pool = std::clamp(pool, 0, crowd_->capacity() - crowd_->count());
-    density = std::clamp(density, 0, pool);
+    density = std::min(density, pool);
     persons_.resize(static_cast<std::size_t>(pool));
     bumps_.reserve(32);
+    // The physics queries keep scratch buffers that grow to the largest answer asked for. One wide
+    // query now grows them past anything a person's small bump check will meet later in the level.
+    engine::Physics::OverlapSphere(node()->position(), keepDistance, bumps_, engine::Physics::kAllLayers,
+                                   engine::QueryTriggerInteraction::Collide);
+    bumps_.clear();
     for (int i = 0; i < pool; ++i) {
         Person& p = persons_[i];
         p.node = makePerson(i);
@@ -320,28 +326,28 @@ void PedestrianManager::think(int slot, float dt, double time) {
     if (calm && p.mood == Mood::Panicking) calmDown(p, slot);
     if (frame_ % kBumpCheckEvery == static_cast<std::uint32_t>(slot) % kBumpCheckEvery) checkBumps(p, slot);
     switch (p.mood) {
-    case Mood::Panicking:
-        p.timer -= dt;
-        if (p.timer <= 0.0f || flatDistance(crowd_->position(p.agent), crowd_->target(p.agent)) < 1.5f)
-            flee(p, slot);
-        break;
-    case Mood::Idling:
-        p.timer -= dt;
-        if (p.timer <= 0.0f) arrive(p, slot);
-        break;
-    case Mood::Waiting:
-        if (!signals_ || signals_->walkSignalFor(p.waitingAt, time) == WalkSignal::Walk) {
-            p.mood = Mood::Walking;
-            p.waitingAt = -1;
-            crowd_->moveTo(p.agent, p.destination);
-        }
-        break;
-    case Mood::Walking:
-        p.stuck = glm::length(flat(crowd_->velocity(p.agent))) < 0.1f ? p.stuck + dt : 0.0f;
-        walk(p, slot, time);
-        break;
-    case Mood::Down:
-        break;
+        case Mood::Panicking:
+            p.timer -= dt;
+            if (p.timer <= 0.0f || flatDistance(crowd_->position(p.agent), crowd_->target(p.agent)) < 1.5f)
+                flee(p, slot);
+            break;
+        case Mood::Idling:
+            p.timer -= dt;
+            if (p.timer <= 0.0f) arrive(p, slot);
+            break;
+        case Mood::Waiting:
+            if (!signals_ || signals_->walkSignalFor(p.waitingAt, time) == WalkSignal::Walk) {
+                p.mood = Mood::Walking;
+                p.waitingAt = -1;
+                crowd_->moveTo(p.agent, p.destination);
+            }
+            break;
+        case Mood::Walking:
+            p.stuck = glm::length(flat(crowd_->velocity(p.agent))) < 0.1f ? p.stuck + dt : 0.0f;
+            walk(p, slot, time);
+            break;
+        case Mood::Down:
+            break;
     }
 }
 
@@ -458,8 +464,10 @@ void PedestrianManager::checkBumps(Person& p, int slot) {
         side = glm::normalize(side);
         glm::vec3 aside = at + side * 1.2f;
         glm::vec3 onMesh;
-        if (walkable(aside, onMesh)) aside = onMesh;
-        else aside = at;
+        if (walkable(aside, onMesh))
+            aside = onMesh;
+        else
+            aside = at;
         crowd_->place(p.agent, aside);
         if (speed >= kKnockDownSpeed) {
             p.mood = Mood::Down;
@@ -480,15 +488,18 @@ void PedestrianManager::pose(Person& p, int slot, float dt) {
     if (p.mood != Mood::Down && p.mood != Mood::Idling && speed > 0.2f) {
         const float target = std::atan2(v.x, v.z);
         float delta = target - p.yaw;
-        while (delta > glm::pi<float>()) delta -= glm::two_pi<float>();
-        while (delta < -glm::pi<float>()) delta += glm::two_pi<float>();
+        while (delta > glm::pi<float>())
+            delta -= glm::two_pi<float>();
+        while (delta < -glm::pi<float>())
+            delta += glm::two_pi<float>();
         p.yaw += delta * std::min(1.0f, dt * 8.0f);
     }
     glm::quat rotation = glm::angleAxis(p.yaw, glm::vec3(0.0f, 1.0f, 0.0f));
     if (p.mood == Mood::Down) rotation = rotation * glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
     p.node->setPositionAndRotation(at, rotation);
     if (!p.animator) return;
-    const float animated = p.mood == Mood::Panicking ? kRunAnimatorSpeed : (p.mood == Mood::Down ? 0.0f : speed);
+    const float animated =
+        p.mood == Mood::Panicking ? kRunAnimatorSpeed : (p.mood == Mood::Down ? 0.0f : speed);
     if (std::abs(animated - p.lastSpeed) > 0.02f) {
         p.animator->setFloat("Speed", animated);
         p.lastSpeed = animated;
@@ -508,6 +519,7 @@ void PedestrianManager::markCrossings() {
 // ---- Density --------------------------------------------------------------------------------------
 
 void PedestrianManager::keepDensity() {
+    if (density < 0) return;
     const glm::vec3 centre = hasPlayer_ ? playerPosition_ : node()->position();
     for (int i = 0; i < static_cast<int>(persons_.size()); ++i) {
         if (persons_[i].agent < 0) continue;

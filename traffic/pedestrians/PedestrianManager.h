@@ -56,15 +56,16 @@ public:
     /// The person templates, taken in turn as the pool is built. Without any, plain people are made (a
     /// trigger capsule and a controller, nothing drawn).
     std::vector<engine::TemplateRef> people;
-    /// People kept in the level (at most `pool`).
+    /// People kept in the level (at most `pool`). Below 0 the manager adds and takes away nobody: people
+    /// come only from spawnAt (a scripted scene, tests).
     int density = 40;
     /// Person nodes built when the level starts.
     int pool = 60;
-    float walkSpeed = 1.3f;      ///< m/s, varied by up to 15 % per person
-    float runSpeed = 4.5f;       ///< m/s while panicking
-    float sightDistance = 60.0f; ///< m; people appear and vanish only farther than this from the player
-    float keepDistance = 110.0f; ///< m; people farther than this from the player are taken away
-    float idleChance = 0.35f;    ///< of stopping at a shop front when a destination beside one is reached
+    float walkSpeed = 1.3f;       ///< m/s, varied by up to 15 % per person
+    float runSpeed = 4.5f;        ///< m/s while panicking
+    float sightDistance = 60.0f;  ///< m; people appear and vanish only farther than this from the player
+    float keepDistance = 110.0f;  ///< m; people farther than this from the player are taken away
+    float idleChance = 0.35f;     ///< of stopping at a shop front when a destination beside one is reached
     /// The level's road file (under the content root), for its crossings and their lights when no
     /// traffic hands them over with setCrossings.
     std::string roads;
