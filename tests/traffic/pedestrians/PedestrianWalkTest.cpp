@@ -7,6 +7,7 @@
 #include "combat/projectiles/CollisionScanner.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/physics/scene/PhysicsTypes.h"
+#include "engine/physics/scene/Rigidbody.h"
 #include "traffic/pedestrians/PedestrianController.h"
 
 namespace traffic::pedestrians {
@@ -139,6 +140,44 @@ TEST(PedestrianShots, TheShotsMaskPassesPeopleThatARayOfAllLayersFinds) {
             engine::Physics::RaycastAll(from, along, 10.0f, hits, shotMask, triggers);
             EXPECT_FALSE(hitsPerson());
         }
+    }
+}
+
+TEST(PedestrianBumps, AMechWalkingIntoAPersonPushesItAsideOrKnocksItDownAndItGetsUp) {
+    struct Case {
+        float mechSpeed;
+        bool knockedDown;
+    };
+    for (const Case c : {Case{1.5f, false}, Case{7.0f, true}}) {
+        SCOPED_TRACE(c.mechSpeed);
+        Street street;
+        street.manager().density = -1;
+        const glm::vec3 at(0.0f, 0.0f, -12.0f);
+        const int slot = street.manager().spawnAt(at, at);
+        ASSERT_GE(slot, 0);
+        engine::Node* mech = street.scene().createRoot("Mech");
+        mech->setLocalPosition({-6.0f, 3.2f, -12.0f});
+        auto* body = mech->addComponent<engine::Rigidbody>();
+        body->setUseGravity(false);
+        body->setDrag(0.0f);
+        auto* capsule = mech->addComponent<engine::CapsuleCollider>();
+        capsule->setRadius(1.0f);
+        capsule->setHeight(6.0f);
+        street.harness().step();
+        body->setVelocity({c.mechSpeed, 0.0f, 0.0f});
+        bool wentDown = false;
+        float aside = 0.0f;
+        for (int frame = 0; frame < 60 * 8 / c.mechSpeed + 60; ++frame) {
+            body->setVelocity({c.mechSpeed, 0.0f, 0.0f});
+            street.harness().step();
+            wentDown = wentDown || street.manager().moodOf(slot) == Mood::Down;
+            aside = std::max(aside, std::abs(street.positionOf(slot).z - at.z));
+        }
+        EXPECT_GT(mech->position().x, 1.5f) << "the mech went past";
+        EXPECT_GT(aside, 1.0f) << "out of the mech's way";
+        EXPECT_EQ(wentDown, c.knockedDown);
+        street.harness().advance(4.0f);
+        EXPECT_EQ(street.manager().moodOf(slot), Mood::Walking) << "up again";
     }
 }
 
