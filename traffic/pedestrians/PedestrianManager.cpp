@@ -110,6 +110,14 @@ void PedestrianManager::onStart() {
     buildPool();
 }
 
+void PedestrianManager::onDisable() {
+    // A level switched off takes its people with it: the crowd is shared with the next level.
+    if (!crowd_ || (crowd_ != ownCrowd_.get() && engine::NavigationService::current() != nav_)) return;
+    for (int i = 0; i < static_cast<int>(persons_.size()); ++i)
+        despawn(i);
+    filled_ = false;
+}
+
 void PedestrianManager::onDestroy() {
     // The service's crowd outlives the scene in play; when the service itself is gone, so is its crowd.
     if (!crowd_ || (crowd_ != ownCrowd_.get() && engine::NavigationService::current() != nav_)) return;
@@ -531,10 +539,15 @@ void PedestrianManager::keepDensity() {
         }
     }
     // The level opens full; later people come in one at a time.
+    // Opening, a miss (a point off the mesh) tries again a few times per person still missing.
+    int missesLeft = filled_ ? 0 : 4 * std::max(density - active_, 0);
     while (active_ < density && (!filled_ || spawnWait_ <= 0.0f)) {
         glm::vec3 at;
         glm::vec3 to;
-        if (!pickSpawnPoint(at) || !pickDestination(at, 10.0f, 45.0f, to)) break;
+        if (!pickSpawnPoint(at) || !pickDestination(at, 10.0f, 45.0f, to)) {
+            if (missesLeft-- > 0) continue;
+            break;
+        }
         if (spawnAt(at, to) < 0) break;
         if (filled_) spawnWait_ = kSpawnEvery;
     }

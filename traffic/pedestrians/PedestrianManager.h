@@ -81,6 +81,7 @@ public:
 
     void onStart() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
 
     /// Where people may cross and their signals (the traffic of the level); null signals: always walk.

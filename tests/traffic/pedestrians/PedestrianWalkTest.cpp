@@ -5,6 +5,7 @@
 #include "StreetFixture.h"
 #include "combat/beams/BeamController.h"
 #include "combat/projectiles/CollisionScanner.h"
+#include "engine/nav/Crowd.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/physics/scene/PhysicsTypes.h"
 #include "engine/physics/scene/Rigidbody.h"
@@ -191,6 +192,27 @@ TEST(PedestrianDensity, SameSeedSamePeopleAndTheLevelStaysAtItsDensity) {
     const std::uint64_t first = run(7);
     EXPECT_EQ(run(7), first);
     EXPECT_NE(run(8), first);
+}
+
+}  // namespace
+}  // namespace traffic::pedestrians
+
+namespace traffic::pedestrians {
+namespace {
+
+TEST(PedestrianDensity, ALevelSwitchedOffTakesItsPeopleOutOfTheSharedCrowdAndBringsThemBack) {
+    testing::Street street(engine::Random::kDefaultSeed, 12);
+    street.harness().step(2);
+    ASSERT_EQ(street.manager().activeCount(), 12);
+    EXPECT_EQ(street.nav().pedestrianCrowd().count(), 12);
+    engine::Node* level = street.manager().node();
+    level->setActive(false);
+    street.harness().step();
+    EXPECT_EQ(street.nav().pedestrianCrowd().count(), 0);
+    level->setActive(true);
+    street.harness().step(2);
+    EXPECT_EQ(street.manager().activeCount(), 12);
+    EXPECT_EQ(street.nav().pedestrianCrowd().count(), 12);
 }
 
 }  // namespace
