@@ -21,6 +21,7 @@
 #include "shell/ShellTypes.h"
 #include "traffic/TrafficTypes.h"
 #include "traffic/helicopter/HelicopterTypes.h"
+#include "traffic/pedestrians/PedestrianTypes.h"
 #include "traffic/police/PoliceCar.h"
 #include "weapons/AgentTypes.h"
 #include "weapons/TargetingTypes.h"
@@ -52,6 +53,7 @@ void registerAllTypes() {
     registerDestructionTypes();
     traffic::registerTrafficTypes();
     traffic::police::registerPoliceTypes();
+    traffic::pedestrians::registerPedestrianTypes();
     registerMissionWorldTypes();
     registerHelicopterTypes();
 }

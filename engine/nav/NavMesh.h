@@ -73,6 +73,10 @@ public:
     /// The area type of the polygon under `point` (its nearest walkable point); false off the mesh.
     bool areaAt(const glm::vec3& point, AreaType& out);
 
+    /// The Detour mesh and the filter of this kind's walkable areas and costs, for a crowd walking it.
+    dtNavMesh* detourMesh() const { return mesh_; }
+    const dtQueryFilter& filter() const { return *filter_; }
+
 private:
     NavMesh(AgentKind kind, dtNavMesh* mesh);
     bool nearestPoly(const glm::vec3& point, const glm::vec3& extents, unsigned int& ref, glm::vec3& out);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/Crowd.h"
 #include "engine/nav/SceneGeometry.h"
 #include "engine/physics/scene/Collider.h"
 
@@ -41,7 +42,8 @@ constexpr nav::AgentKind kKinds[] = {nav::AgentKind::Pedestrian, nav::AgentKind:
 
 }  // namespace
 
-NavigationService::NavigationService() {
+NavigationService::NavigationService()
+    : pedestrianCrowd_(std::make_unique<nav::Crowd>(kPedestrianCrowdCapacity)) {
     liveServices().push_back(this);
 }
 
@@ -77,6 +79,14 @@ bool NavigationService::buildNow(Runtime& runtime) {
 
 void NavigationService::rebuild(Runtime& runtime, std::span<Collider* const> colliders,
                                 std::uint64_t signature) {
+    // The crowd lets go of the old mesh before it goes, and takes up the new one at the end.
+    pedestrianCrowd_->useMesh(nullptr);
+    rebuildMeshes(runtime, colliders, signature);
+    pedestrianCrowd_->useMesh(mesh(nav::AgentKind::Pedestrian));
+}
+
+void NavigationService::rebuildMeshes(Runtime& runtime, std::span<Collider* const> colliders,
+                                      std::uint64_t signature) {
     nav::NavGeometry geometry;
     nav::addColliders(colliders, geometry);
     for (const nav::NavArea& a : areas_)
@@ -111,12 +121,22 @@ void NavigationService::sceneActivated(Runtime&) {
     built_ = false;
 }
 
+namespace {
+
+/// Triggers are never walls: people and pickups switching theirs on and off leave the meshes alone.
+bool mayShapeTheMeshes(Component& component) {
+    const auto* collider = dynamic_cast<Collider*>(&component);
+    return collider && !collider->isTrigger();
+}
+
+}  // namespace
+
 void NavigationService::componentEnabled(Runtime&, Component& component) {
-    if (dynamic_cast<Collider*>(&component)) stale_ = true;
+    if (mayShapeTheMeshes(component)) stale_ = true;
 }
 
 void NavigationService::componentDisabled(Runtime&, Component& component) {
-    if (dynamic_cast<Collider*>(&component)) stale_ = true;
+    if (mayShapeTheMeshes(component)) stale_ = true;
 }
 
 nav::PathResult NavigationService::findPath(nav::AgentKind kind, const glm::vec3& from, const glm::vec3& to,

@@ -28,6 +28,9 @@
 namespace engine {
 
 class Collider;
+namespace nav {
+class Crowd;
+}
 
 class NavigationService final : public Service {
 public:
@@ -60,6 +63,11 @@ public:
     /// What the meshes were last built from ("ZN_Gameplay/Levels/Level3"): the deepest node above all
     /// static colliders, prefixed with the scene's name.
     const std::string& levelName() const { return levelName_; }
+    /// The people walking the pedestrian mesh, at most kPedestrianCrowdCapacity. The crowd moves to
+    /// each rebuilt mesh with its walkers; without a mesh they walk in straight lines.
+    static constexpr int kPedestrianCrowdCapacity = 256;
+    nav::Crowd& pedestrianCrowd() { return *pedestrianCrowd_; }
+
     /// Builds done so far (one per change of geometry or areas).
     int buildCount() const { return buildCount_; }
 
@@ -81,8 +89,11 @@ public:
 private:
     static std::size_t index(nav::AgentKind kind) { return static_cast<std::size_t>(kind); }
     void rebuild(Runtime& runtime, std::span<Collider* const> colliders, std::uint64_t signature);
+    void rebuildMeshes(Runtime& runtime, std::span<Collider* const> colliders, std::uint64_t signature);
 
     std::array<std::unique_ptr<nav::NavMesh>, nav::kAgentKindCount> meshes_;
+    // Declared after the meshes, so it goes before them.
+    std::unique_ptr<nav::Crowd> pedestrianCrowd_;
     std::array<std::string, nav::kAgentKindCount> errors_;
     std::vector<nav::NavArea> areas_;
     std::string levelName_;

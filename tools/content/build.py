@@ -30,6 +30,7 @@ SFXGEN = "tools/sfxgen"
 GENERATORS = [
     ("tools/models/make_city.py", "models/city.glb, models/vehicles.glb, templates/vehicles/ambient_*, templates/city/traffic_light.json (through make_vehicles.py)"),
     ("tools/models/make_robots.py", "models/<robot>.glb, anim/mech_<robot>.json, templates/robots/<robot>.json"),
+    ("tools/models/make_people.py", "models/people.glb, anim/person.json, templates/people/person_<n>.json"),
     ("tools/content/make_hud_icons.py", "ui/coin.png, ui/gem.png"),
     ("tools/content/make_house_ads.py", "assets/house_ads/*.png"),
     ("tools/content/weapons.py", "templates/weapons, projectiles and effects (muzzle and cannon flash, blasts)"),

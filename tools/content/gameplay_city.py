@@ -333,12 +333,17 @@ LIGHT_POLE_BACK = ROAD_HALF + 1.6  # from a junction's centre back along the app
 LIGHT_POLE_SIDE = ROAD_HALF + 0.7  # from the road's centre line, on the approach's right
 
 
+def road_file(index):
+    """The road file of a level's street layout (the docks and the plaza close some streets)."""
+    return {"docks": "roads/docks.json", "plaza": "roads/plaza.json"}.get(street_layout(index), "roads/city.json")
+
+
 def traffic(index):
     """The level's ambient traffic and the junctions' light poles (one per approach, at the
     kerb on the driver's right, lamps facing the oncoming cars)."""
     import city_roads  # it reads this file's street layout
 
-    roads = {"docks": "roads/docks.json", "plaza": "roads/plaza.json"}.get(street_layout(index), "roads/city.json")
+    roads = road_file(index)
     manager = node("Traffic", [{
         "type": "TrafficManager", "roads": roads, "density": TRAFFIC_DENSITY.get(index, 24),
         "capacity": TRAFFIC_DENSITY.get(index, 24) + 8,
@@ -394,6 +399,16 @@ def templates():
     return {**{template_name(m): piece_template(m) for m in PIECES}, **layout_templates()}
 
 
+PEOPLE_TEMPLATES = [f"template:people/person_{i}" for i in range(8)]
+
+
+def people(density=40, roads="roads/city.json"):
+    """The level's pedestrians: a pool of people walking its pavements, crossing on the road file's
+    lights, kept at `density` out of the player's sight."""
+    return node("People", [{"type": "PedestrianManager", "people": PEOPLE_TEMPLATES, "density": density,
+                            "pool": density + 20, "roads": roads}])
+
+
 def city_block(index, spawn):
     """Everything of level `index`'s city, its street layout placed from templates; `spawn` (x, z)
     is kept clear."""
@@ -418,7 +433,8 @@ def full_city_block(index, spawn):
     blocks(layout, index)
     roads = streets(layout, index)
     walls = edge(layout, index)
-    return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls, *traffic(index)]
+    return [sun(index), ground, ground_edge, roads, *extra, *layout.nodes(), walls, *traffic(index),
+            people(roads=road_file(index))]
 
 
 GENERATOR = "tools/content/gameplay_city.py"

@@ -9,7 +9,7 @@ import sys
 import generated
 from scene_kit import *  # noqa: F401,F403
 import online_scenes
-from gameplay_city import GLAZING, MODEL as CITY_MODEL, WALLS, city_block, sun as city_sun
+from gameplay_city import GLAZING, MODEL as CITY_MODEL, WALLS, city_block, people, sun as city_sun
 from gameplay_enemies import enemies
 from gameplay_player import ROBOTS, camera_rig, robot, touch_controls
 from podium_robots import BODY_COLOURS, DECALS, FEET, FINS, hero_robot, menu_robot, paint_renderers, selection_record
@@ -281,7 +281,7 @@ def gameplay():
         *camera_rig(),
         # This sun lights the free modes, which play no level.
         node("FreeMode", children=[node("Spawn", position=[0, 0, 30]), wanted_player(), wanted_level(),
-                                   city_sun(0)]),
+                                   city_sun(0), people()]),
         controller,
         ui,
     ]}
