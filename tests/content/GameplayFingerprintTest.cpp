@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,17 +63,17 @@ void describe(const Node& n, const Node& root, std::vector<std::string>& lines) 
         describe(*n.child(i), root, lines);
 }
 
-/// The city of every level: each level's pieces, without the robots that fight in it and the
-/// traffic that drives in it (they change with the fight and the traffic, not with how the city
-/// is written).
+/// The city of every level: each level's pieces, without the robots that fight in it, the
+/// traffic that drives in it and the people who walk it (they change with the fight, the traffic
+/// and the crowd, not with how the city is written).
 void describeCity(const Node& levels, std::vector<std::string>& lines) {
     for (std::size_t l = 0; l < levels.childCount(); ++l) {
         const Node& level = *levels.child(l);
         for (std::size_t i = 0; i < level.childCount(); ++i) {
             const Node& group = *level.child(i);
-            if (group.name() != "Enemies" && group.name() != "Autopilot" && group.name() != "Traffic" &&
-                group.name() != "TrafficLights")
-                describe(group, group, lines);
+            static const std::set<std::string> kNotTheCity{"Enemies", "Autopilot", "Traffic", "TrafficLights",
+                                                           "People"};
+            if (!kNotTheCity.count(group.name())) describe(group, group, lines);
         }
     }
 }
