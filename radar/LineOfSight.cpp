@@ -61,6 +61,7 @@ std::size_t LineOfSightBatch::add(const SightQuery& query) {
 }
 
 void LineOfSightBatch::resolve(engine::PhysicsService* physics) {
+    raysCast_ = 0;
     pending_.clear();
     masks_.clear();
     for (std::size_t i = 0; i < queries_.size(); ++i) {
@@ -79,6 +80,7 @@ void LineOfSightBatch::resolve(engine::PhysicsService* physics) {
     }
     for (const Pending& p : pending_)
         visible_[p.query] = lineOfSightClear(queries_[p.query], allHits_) ? 1 : 0;
+    raysCast_ += pending_.size();
 }
 
 void LineOfSightBatch::castRound(engine::PhysicsService& physics, engine::physics::LayerMask mask) {
@@ -92,6 +94,7 @@ void LineOfSightBatch::castRound(engine::PhysicsService& physics, engine::physic
         rayOwner_.push_back(static_cast<std::uint32_t>(k));
     }
     if (rays_.empty()) return;
+    raysCast_ += rays_.size();
     hits_.resize(rays_.size());
     engine::QueryOptions options;
     options.mask = mask;

@@ -51,6 +51,8 @@ public:
     /// Answers every queued query. Without a physics service everything is visible.
     void resolve(engine::PhysicsService* physics);
     bool visible(std::size_t index) const { return visible_[index] != 0; }
+    /// Rays the last resolve() cast, every round and every one-by-one answer counted.
+    std::size_t raysCast() const { return raysCast_; }
 
 private:
     /// Casts the rays of `pending_` that use `mask`; settles them or queues them for the next round.
@@ -70,6 +72,7 @@ private:
     std::vector<std::uint32_t> rayOwner_;  ///< index into pending_ of each ray
     std::vector<engine::RaycastHit> hits_;
     std::vector<engine::RaycastHit> allHits_;
+    std::size_t raysCast_ = 0;
 };
 
 }  // namespace Halden::Skirmish::Radar

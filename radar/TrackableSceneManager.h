@@ -75,6 +75,10 @@ public:
     void GetTrackables(Tracker& tracker);
     /// A tracker whose line-of-sight checks join the frame's batch.
     void AddTracker(Tracker* tracker);
+    /// Line-of-sight rays cast for this register's trackers since it was created (batched and on
+    /// the spot; a ray that looks through its own body and goes on counts again).
+    std::uint64_t SightRaysCast() const { return sightRaysCast_; }
+    void CountSightRays(std::uint64_t rays) { sightRaysCast_ += rays; }
 
     /// Destroys its own object when its runtime has a live register already.
     void onCreate() override;
@@ -100,6 +104,7 @@ private:
         Tracker* tracker;
         int id;
         bool newly;
+        double lifetime;  ///< of the tracker's answers this frame
     };
 
     void refreshSnapshot();
@@ -130,6 +135,7 @@ private:
     bool snapshotDirty_ = true;
 
     LineOfSightBatch sightBatch_;
+    std::uint64_t sightRaysCast_ = 0;
     std::vector<SightRequest> sightRequests_;
 };
 

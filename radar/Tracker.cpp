@@ -105,7 +105,8 @@ bool Tracker::inLineOfSight(const Trackable& t) {
     e.seenFrame = frame;
     if (check) {
         const bool visible = lineOfSightClear(sightQueryTo(t.aimPoint(), t.rootTransform.get()), hits_);
-        sight_.record(static_cast<std::size_t>(id), visible, frame, now, newly);
+        sight_.record(static_cast<std::size_t>(id), visible, frame, now, newly, sightLifetime());
+        if (TrackableSceneManager* manager = TrackableSceneManager::Find(*node())) manager->CountSightRays(1);
     }
     return e.visible;
 }
