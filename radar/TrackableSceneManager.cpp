@@ -221,13 +221,20 @@ void TrackableSceneManager::castDueSightChecks() {
     }
     trackers_.resize(alive);
     if (sightRequests_.empty()) return;
-    sightBatch_.resolve(runtime()->service<engine::PhysicsService>());
+    sightBatch_.resolve(runtime()->service<engine::PhysicsService>(), Buildings());
     sightRaysCast_ += sightBatch_.raysCast();
     for (std::size_t r = 0; r < sightRequests_.size(); ++r) {
         const SightRequest& q = sightRequests_[r];
         q.tracker->sightCache().record(static_cast<std::size_t>(q.id), sightBatch_.visible(r), frame, now,
                                        q.newly, q.lifetime);
     }
+}
+
+const BuildingOccupancy* TrackableSceneManager::Buildings() {
+    const engine::PhysicsService* physics = runtime()->service<engine::PhysicsService>();
+    if (!physics) return nullptr;
+    buildings_.refresh(*runtime(), *physics);
+    return &buildings_;
 }
 
 void TrackableSceneManager::GetTrackables(Tracker& tracker) {

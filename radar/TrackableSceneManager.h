@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+#include "radar/BuildingOccupancy.h"
 #include "radar/CandidateFilter.h"
 #include "radar/LineOfSight.h"
 #include "radar/TrackableGrid.h"
@@ -79,6 +80,9 @@ public:
     /// the spot; a ray that looks through its own body and goes on counts again).
     std::uint64_t SightRaysCast() const { return sightRaysCast_; }
     void CountSightRays(std::uint64_t rays) { sightRaysCast_ += rays; }
+    /// The map of the scene's buildings that settles plainly blocked sight lines without a ray,
+    /// brought up to date with the static geometry first; null without a physics service.
+    const BuildingOccupancy* Buildings();
 
     /// Destroys its own object when its runtime has a live register already.
     void onCreate() override;
@@ -135,6 +139,7 @@ private:
     bool snapshotDirty_ = true;
 
     LineOfSightBatch sightBatch_;
+    BuildingOccupancy buildings_;
     std::uint64_t sightRaysCast_ = 0;
     std::vector<SightRequest> sightRequests_;
 };
