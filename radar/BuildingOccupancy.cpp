@@ -84,13 +84,12 @@ void BuildingOccupancy::refresh(engine::Runtime& runtime, const engine::PhysicsS
     builtVersion_ = world.staticGeometryVersion();
     found_.clear();
     runtime.findAll(found_);
-    std::vector<Box> boxes;
-    boxes.reserve(found_.size());
+    scratch_.clear();
     for (const engine::BoxCollider* c : found_) {
         Box b;
-        if (worldBox(world, c->colliderId(), b)) boxes.push_back(b);
+        if (worldBox(world, c->colliderId(), b)) scratch_.push_back(b);
     }
-    build(boxes);
+    build(scratch_);
 }
 
 bool BuildingOccupancy::throughBox(const Cell& cell, const glm::vec3& from, const glm::vec3& to, float tEnter,

@@ -43,7 +43,8 @@ public:
     /// Rebuilds the map from `boxes`; buffers are reused.
     void build(std::span<const Box> boxes);
     /// Rebuilds the map from the free solid box colliders of `runtime`'s scenes when the physics
-    /// world's static geometry changed since the last call (or the map was never built).
+    /// world's static geometry changed since the last call (or the map was never built). Static
+    /// geometry is expected to stay put: each change costs a walk over the scenes' nodes.
     void refresh(engine::Runtime& runtime, const engine::PhysicsService& physics);
 
     /// Whether the segment `from`-`to` certainly passes through a solid box on a layer of `mask`.
@@ -72,6 +73,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<Box> boxes_;
     std::vector<engine::BoxCollider*> found_;
+    std::vector<Box> scratch_;
     std::uint64_t builtVersion_ = 0;
     bool built_ = false;
 };
