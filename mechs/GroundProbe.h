@@ -1,7 +1,6 @@
 #pragma once
 // The motor's ground queries: a sphere sweep and a ray cast straight down that skip the mech's own
-// body. Today's queries report every collider, so the own body's hits are filtered here; this is the
-// one place to switch to queries that exclude a body.
+// body (the physics queries pass over it, so its colliders are never even tested).
 
 #include <vector>
 
@@ -23,16 +22,12 @@ public:
     /// its start are not ground: a wall beside the mech must not lift it up.
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float distance,
                     engine::physics::LayerMask mask, const engine::Rigidbody* self, engine::RaycastHit& hit);
-    /// The same for a ray.
+    /// The nearest hit of a ray, ignoring triggers and the colliders of `self`.
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float distance,
                  engine::physics::LayerMask mask, const engine::Rigidbody* self, engine::RaycastHit& hit);
 
 private:
-    /// The nearest entry of hits_ not belonging to `self` (and, with `skipStartOverlaps`, not at
-    /// distance 0).
-    bool nearestOther(const engine::Rigidbody* self, bool skipStartOverlaps, engine::RaycastHit& hit) const;
-
-    std::vector<engine::RaycastHit> hits_;  ///< reused by every query: no allocation once grown
+    std::vector<engine::RaycastHit> hits_;  ///< the sweep's hits, reused: no allocation once grown
 };
 
 }  // namespace Halden::Skirmish

@@ -6,6 +6,7 @@
 #include "engine/physics/scene/Physics.h"
 #include "engine/physics/scene/PhysicsService.h"
 #include "engine/physics/scene/Rigidbody.h"
+#include "radar/BuildingOccupancy.h"
 
 namespace Halden::Skirmish::Radar {
 namespace {
@@ -28,10 +29,21 @@ float rayLength(const SightQuery& q, glm::vec3& direction) {
     return std::min(q.range, distance);
 }
 
+bool throughBuilding(const SightQuery& q, const glm::vec3& direction, float length,
+                     const BuildingOccupancy* buildings) {
+    return buildings && buildings->blocks(q.origin, q.origin + direction * length, q.mask);
+}
+
 // How far past a looked-through hit the next round starts.
 constexpr float kStepPast = 1e-3f;
 
 }  // namespace
+
+bool sightThroughBuilding(const SightQuery& q, const BuildingOccupancy& buildings) {
+    glm::vec3 direction{0.0f};
+    const float length = rayLength(q, direction);
+    return length > 0.0f && throughBuilding(q, direction, length, &buildings);
+}
 
 bool lineOfSightClear(const SightQuery& q, std::vector<engine::RaycastHit>& hits) {
     glm::vec3 direction{0.0f};
@@ -60,13 +72,18 @@ std::size_t LineOfSightBatch::add(const SightQuery& query) {
     return queries_.size() - 1;
 }
 
-void LineOfSightBatch::resolve(engine::PhysicsService* physics) {
+void LineOfSightBatch::resolve(engine::PhysicsService* physics, const BuildingOccupancy* buildings) {
+    raysCast_ = 0;
     pending_.clear();
     masks_.clear();
     for (std::size_t i = 0; i < queries_.size(); ++i) {
         glm::vec3 direction{0.0f};
         const float length = rayLength(queries_[i], direction);
         if (length <= 0.0f || !physics) continue;  // visible
+        if (throughBuilding(queries_[i], direction, length, buildings)) {
+            visible_[i] = 0;
+            continue;
+        }
         pending_.push_back({static_cast<std::uint32_t>(i), queries_[i].origin, length});
         if (std::find(masks_.begin(), masks_.end(), queries_[i].mask) == masks_.end())
             masks_.push_back(queries_[i].mask);
@@ -79,6 +96,7 @@ void LineOfSightBatch::resolve(engine::PhysicsService* physics) {
     }
     for (const Pending& p : pending_)
         visible_[p.query] = lineOfSightClear(queries_[p.query], allHits_) ? 1 : 0;
+    raysCast_ += pending_.size();
 }
 
 void LineOfSightBatch::castRound(engine::PhysicsService& physics, engine::physics::LayerMask mask) {
@@ -92,6 +110,7 @@ void LineOfSightBatch::castRound(engine::PhysicsService& physics, engine::physic
         rayOwner_.push_back(static_cast<std::uint32_t>(k));
     }
     if (rays_.empty()) return;
+    raysCast_ += rays_.size();
     hits_.resize(rays_.size());
     engine::QueryOptions options;
     options.mask = mask;

@@ -17,6 +17,8 @@ class Rigidbody;
 
 namespace Halden::Skirmish::Radar {
 
+class BuildingOccupancy;
+
 /// One line-of-sight question: can `origin` see `targetRoot` at `aimPoint`?
 ///
 /// The ray runs from `origin` towards `aimPoint`, against `mask` (trigger volumes are not
@@ -34,6 +36,8 @@ struct SightQuery {
 
 /// Answers one query at once with an all-hits ray; `hits` is the caller's reusable buffer.
 bool lineOfSightClear(const SightQuery& query, std::vector<engine::RaycastHit>& hits);
+/// Whether the query's ray would plainly run into a building of `buildings` (then it is hidden).
+bool sightThroughBuilding(const SightQuery& query, const BuildingOccupancy& buildings);
 
 /// Many queries answered together: every ray goes into the physics service's batched nearest-hit
 /// cast (spread over its worker threads), one cast per distinct mask. A ray whose nearest hit is
@@ -48,9 +52,12 @@ public:
     /// Queues `query`; its answer is visible(index) after resolve().
     std::size_t add(const SightQuery& query);
     std::size_t size() const { return queries_.size(); }
-    /// Answers every queued query. Without a physics service everything is visible.
-    void resolve(engine::PhysicsService* physics);
+    /// Answers every queued query. Without a physics service everything is visible. With
+    /// `buildings`, lines that plainly run through a building are answered hidden without a ray.
+    void resolve(engine::PhysicsService* physics, const BuildingOccupancy* buildings = nullptr);
     bool visible(std::size_t index) const { return visible_[index] != 0; }
+    /// Rays the last resolve() cast, every round and every one-by-one answer counted.
+    std::size_t raysCast() const { return raysCast_; }
 
 private:
     /// Casts the rays of `pending_` that use `mask`; settles them or queues them for the next round.
@@ -70,6 +77,7 @@ private:
     std::vector<std::uint32_t> rayOwner_;  ///< index into pending_ of each ray
     std::vector<engine::RaycastHit> hits_;
     std::vector<engine::RaycastHit> allHits_;
+    std::size_t raysCast_ = 0;
 };
 
 }  // namespace Halden::Skirmish::Radar

@@ -2,12 +2,13 @@
 
 namespace Halden::Skirmish::Radar {
 
-void SightCache::record(std::size_t id, bool visible, std::uint64_t frame, double now, bool newly) {
+void SightCache::record(std::size_t id, bool visible, std::uint64_t frame, double now, bool newly,
+                        double lifetime) {
     Entry& e = entries_[id];
     e.visible = visible;
     e.checkedFrame = frame;
-    const double next = e.due + kRefreshInterval;
-    e.due = (newly || next <= now) ? now + kRefreshInterval * phase(id) : next;
+    const double next = e.due + lifetime;
+    e.due = (newly || next <= now) ? now + lifetime * phase(id) : next;
 }
 
 double SightCache::phase(std::size_t id) const {

@@ -9,8 +9,20 @@ namespace Halden::Skirmish::Radar {
 /// says when an answer must be checked again (see Tracker for the rule in words).
 class SightCache {
 public:
-    /// Seconds between two checks of the same pair.
+    /// Seconds between two checks of the same pair, at least.
     static constexpr double kRefreshInterval = 0.25;
+    /// Line-of-sight checks one tracker may spend per second of game time in steady state (one
+    /// per frame at 60 Hz). A tracker with more candidates than fit in one kRefreshInterval at
+    /// this rate checks each of them less often, so the rays of a fight grow linearly with its
+    /// trackers, not with the square.
+    static constexpr double kChecksPerSecond = 60.0;
+
+    /// How long an answer of a tracker with `candidates` candidates stands: kRefreshInterval, or
+    /// the time the tracker needs to check every candidate once at kChecksPerSecond.
+    static double lifetime(std::size_t candidates) {
+        const double spread = static_cast<double>(candidates) / kChecksPerSecond;
+        return spread > kRefreshInterval ? spread : kRefreshInterval;
+    }
 
     static constexpr std::uint64_t kNever = ~0ull;
 
@@ -38,10 +50,11 @@ public:
         if (e.checkedFrame == frame) return false;
         return newlySeen(e, frame, previousRefresh) || now >= e.due;
     }
-    /// Stores a check's answer and schedules the next one: one interval after the previous due
-    /// time; for a newly seen pair (or one whose schedule fell behind) a fraction of an interval
+    /// Stores a check's answer and schedules the next one `lifetime` seconds after the previous due
+    /// time; for a newly seen pair (or one whose schedule fell behind) a fraction of `lifetime`
     /// from now, fixed per pair, so that the pairs' checks spread evenly over the frames.
-    void record(std::size_t id, bool visible, std::uint64_t frame, double now, bool newly);
+    void record(std::size_t id, bool visible, std::uint64_t frame, double now, bool newly,
+                double lifetime = kRefreshInterval);
 
     /// The fraction (0, 1] of an interval before the first re-check of pair `id`.
     double phase(std::size_t id) const;

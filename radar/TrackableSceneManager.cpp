@@ -174,7 +174,12 @@ const std::vector<std::uint64_t>& TrackableSceneManager::candidatesOf(Tracker& t
     tracker.candidatesVersion_ = snapshotVersion_;
     tracker.candidatesFilter_ = f;
     bits.assign((snapshot_.size() + 63) / 64, 0ull);
-    const auto mark = [&bits](std::uint32_t i) { bits[i / 64] |= 1ull << (i % 64); };
+    std::size_t& count = tracker.candidateCount_;
+    count = 0;
+    const auto mark = [&bits, &count](std::uint32_t i) {
+        bits[i / 64] |= 1ull << (i % 64);
+        ++count;
+    };
     for (std::uint32_t i : alwaysChecked_) {
         if (passesBesidesRange(f, i)) mark(i);
     }
@@ -201,7 +206,9 @@ void TrackableSceneManager::castDueSightChecks() {
         const SightCache& cache = tracker->sightCache();
         const glm::vec3 position = tracker->node()->position();
         const float rangeSquared = tracker->range * tracker->range;
-        forEachBit(candidatesOf(*tracker), [&](std::uint32_t i) {
+        const std::vector<std::uint64_t>& candidates = candidatesOf(*tracker);
+        const double lifetime = tracker->sightLifetime();
+        forEachBit(candidates, [&](std::uint32_t i) {
             const Snapshot& s = snapshot_[i];
             const glm::vec3 d = s.position - position;
             if (!s.ignoresRange && glm::dot(d, d) > rangeSquared) return;  // only within the slack
@@ -209,17 +216,25 @@ void TrackableSceneManager::castDueSightChecks() {
             const SightCache::Entry& e = cache[static_cast<std::size_t>(s.id)];
             if (!SightCache::needsCheck(e, frame, previous, now)) return;
             sightBatch_.add(tracker->sightQueryTo(s.aimPoint, s.root));
-            sightRequests_.push_back({tracker, s.id, SightCache::newlySeen(e, frame, previous)});
+            sightRequests_.push_back({tracker, s.id, SightCache::newlySeen(e, frame, previous), lifetime});
         });
     }
     trackers_.resize(alive);
     if (sightRequests_.empty()) return;
-    sightBatch_.resolve(runtime()->service<engine::PhysicsService>());
+    sightBatch_.resolve(runtime()->service<engine::PhysicsService>(), Buildings());
+    sightRaysCast_ += sightBatch_.raysCast();
     for (std::size_t r = 0; r < sightRequests_.size(); ++r) {
         const SightRequest& q = sightRequests_[r];
         q.tracker->sightCache().record(static_cast<std::size_t>(q.id), sightBatch_.visible(r), frame, now,
-                                       q.newly);
+                                       q.newly, q.lifetime);
     }
+}
+
+const BuildingOccupancy* TrackableSceneManager::Buildings() {
+    const engine::PhysicsService* physics = runtime()->service<engine::PhysicsService>();
+    if (!physics) return nullptr;
+    buildings_.refresh(*runtime(), *physics);
+    return &buildings_;
 }
 
 void TrackableSceneManager::GetTrackables(Tracker& tracker) {

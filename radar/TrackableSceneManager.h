@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+#include "radar/BuildingOccupancy.h"
 #include "radar/CandidateFilter.h"
 #include "radar/LineOfSight.h"
 #include "radar/TrackableGrid.h"
@@ -75,6 +76,13 @@ public:
     void GetTrackables(Tracker& tracker);
     /// A tracker whose line-of-sight checks join the frame's batch.
     void AddTracker(Tracker* tracker);
+    /// Line-of-sight rays cast for this register's trackers since it was created (batched and on
+    /// the spot; a ray that looks through its own body and goes on counts again).
+    std::uint64_t SightRaysCast() const { return sightRaysCast_; }
+    void CountSightRays(std::uint64_t rays) { sightRaysCast_ += rays; }
+    /// The map of the scene's buildings that settles plainly blocked sight lines without a ray,
+    /// brought up to date with the static geometry first; null without a physics service.
+    const BuildingOccupancy* Buildings();
 
     /// Destroys its own object when its runtime has a live register already.
     void onCreate() override;
@@ -100,6 +108,7 @@ private:
         Tracker* tracker;
         int id;
         bool newly;
+        double lifetime;  ///< of the tracker's answers this frame
     };
 
     void refreshSnapshot();
@@ -130,6 +139,8 @@ private:
     bool snapshotDirty_ = true;
 
     LineOfSightBatch sightBatch_;
+    BuildingOccupancy buildings_;
+    std::uint64_t sightRaysCast_ = 0;
     std::vector<SightRequest> sightRequests_;
 };
 

@@ -104,8 +104,13 @@ bool Tracker::inLineOfSight(const Trackable& t) {
     const bool check = SightCache::needsCheck(e, frame, previous, now);
     e.seenFrame = frame;
     if (check) {
-        const bool visible = lineOfSightClear(sightQueryTo(t.aimPoint(), t.rootTransform.get()), hits_);
-        sight_.record(static_cast<std::size_t>(id), visible, frame, now, newly);
+        TrackableSceneManager* manager = TrackableSceneManager::Find(*node());
+        const BuildingOccupancy* buildings = manager ? manager->Buildings() : nullptr;
+        const SightQuery query = sightQueryTo(t.aimPoint(), t.rootTransform.get());
+        const bool blocked = buildings && sightThroughBuilding(query, *buildings);
+        const bool visible = !blocked && lineOfSightClear(query, hits_);
+        sight_.record(static_cast<std::size_t>(id), visible, frame, now, newly, sightLifetime());
+        if (manager && !blocked) manager->CountSightRays(1);
     }
     return e.visible;
 }

@@ -42,11 +42,14 @@ using OnTrackerTrackablesUpdatedEventHandler = engine::Event<>;
 /// that passes the range, team, type and own-vehicle tests (a candidate) and was not a candidate
 /// at the previous refresh is checked at once. After that its answer is kept, and the pair is
 /// checked again at the first refresh at or after its due time: for the first re-check a fraction
-/// of SightCache::kRefreshInterval (0.25 s of game time) fixed per pair, then one interval after
-/// the previous due time. So a target that goes behind a building is lost, and one that comes out
-/// is found again, within one interval (at the first refresh after it), and the pairs' checks
-/// spread evenly over the frames. The checks due in a frame for trackers that refresh every
-/// frame are cast together by the scene manager; any other check is cast on the spot.
+/// of the answers' lifetime fixed per pair, then one lifetime after the previous due time. The
+/// lifetime is SightCache::kRefreshInterval (0.25 s of game time), or, for a tracker with more
+/// candidates than it can check in that time at SightCache::kChecksPerSecond, the time it takes
+/// to check each once (a crowd of 100 robots on two teams: 50 candidates, 0.83 s). So a target that goes
+/// behind a building is lost, and one that comes out is found again, within one lifetime (at the first
+/// refresh after it), and the pairs' checks spread evenly over the frames. The checks due in a frame for
+/// trackers that refresh every frame are cast together by the scene manager; any other check is cast on the
+/// spot.
 class Tracker : public ModuleManager {
 public:
     enum class TrackingState : int { Tracked = 0, WasTracked = 1, NotTracked = 2 };
@@ -102,6 +105,8 @@ public:
     }
     SightCache& sightCache() { return sight_; }
     const SightCache& sightCache() const { return sight_; }
+    /// How long this tracker's line-of-sight answers stand, from its candidates at the last search.
+    double sightLifetime() const { return SightCache::lifetime(candidateCount_); }
     /// The line-of-sight question from this tracker to a target aimed at `aimPoint`.
     SightQuery sightQueryTo(const glm::vec3& aimPoint, const engine::Node* targetRoot) const;
 
@@ -115,6 +120,7 @@ private:
     // The candidates the scene manager found for this tracker, with the snapshot and filter used.
     std::vector<std::uint64_t> candidates_;
     std::uint64_t candidatesVersion_ = 0;
+    std::size_t candidateCount_ = 0;
     CandidateFilter candidatesFilter_;
 
     SightCache sight_;

@@ -2,19 +2,21 @@
 // teams in the gameplay city, every one driven by its AI, with the physics world's batched queries
 // on 1 or 2 threads; 3000 frames of 1/60 s after a warm-up (fewer for 1000 robots, whose frames
 // are long). Reports milliseconds per frame, frames per second and heap allocations per steady
-// frame; then a further profiled stretch splits the frame into physics, AI, weapons, radar,
-// animation, the mechs' motors and the rest of the engine (ms per frame, with the profiler's own
-// cost of one clock read per hook call spread over the parts).
-// Arguments: robots, physics threads.
+// frame, line-of-sight rays per frame and the cost per robot; then a further profiled stretch splits the
+// frame into physics, AI, weapons, radar, animation, the mechs' motors and the rest of the engine (ms per
+// frame, with the profiler's own cost of one clock read per hook call spread over the parts). Arguments:
+// robots, physics threads.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/battle/FrameBreakdown.h"
-#include "engine/testing/AllocationCounter.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/testing/AllocationCounter.h"
+#include "radar/TrackableSceneManager.h"
 #include "tests/battle/support/BattleArena.h"
 
 namespace {
@@ -31,6 +33,11 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+std::uint64_t sightRays(engine::Runtime& runtime) {
+    const auto* radar = runtime.singleIfAny<Halden::Skirmish::Radar::TrackableSceneManager>();
+    return radar ? radar->SightRaysCast() : 0;
+}
+
 void BM_Battle(benchmark::State& state) {
     engine::log::setLevel(engine::log::Level::Error);
     const int mechs = static_cast<int>(state.range(0));
@@ -45,6 +52,7 @@ void BM_Battle(benchmark::State& state) {
         state.ResumeTiming();
 
         std::uint64_t allocations = 0;
+        const std::uint64_t raysBefore = sightRays(arena.runtime());
         const Clock::time_point start = Clock::now();
         for (int f = 0; f < measuredFrames; ++f) {
             arena.harness().audio().clearRecords();  // the null device's journal of plays, a test aid
@@ -53,6 +61,7 @@ void BM_Battle(benchmark::State& state) {
             allocations += engine::testing::allocationCount() - before;
         }
         const double seconds = secondsSince(start);
+        const std::uint64_t rays = sightRays(arena.runtime()) - raysBefore;
 
         state.PauseTiming();
         battle::FrameBreakdown breakdown(arena.runtime());
@@ -68,6 +77,8 @@ void BM_Battle(benchmark::State& state) {
                 parts[p] * 1e3 / profiledFrames;
         }
         state.counters["ms_per_frame"] = seconds * 1e3 / measuredFrames;
+        state.counters["us_per_robot"] = seconds * 1e6 / measuredFrames / mechs;
+        state.counters["sight_rays_per_frame"] = static_cast<double>(rays) / measuredFrames;
         state.counters["fps"] = measuredFrames / seconds;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / measuredFrames;
         state.counters["shots"] = static_cast<double>(arena.shotsFired());

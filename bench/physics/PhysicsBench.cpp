@@ -4,7 +4,9 @@
 //  - Rays:    10,000 all-hit rays of 100 m into that scene (time per ray, hits sorted by distance);
 //  - Overlap: 50 m and 3 m sphere overlaps among those 1000 bodies (time per query);
 //  - Batch:   1000 nearest-hit rays of 100 m in one batched call (2 threads) against the same rays one
-//             by one.
+//             by one;
+//  - Ratios:  ours / raw Bullet for every query kind (nearest ray, all-hit ray, sphere cast, 3 m
+//             overlap, a batch of nearest rays), both sides timed alternately in one benchmark.
 // Both sides use the same scene: the raw world is a snapshot of ours after the capsules have landed.
 // The "allocs" counter is heap allocations per iteration: global operator new plus every allocation
 // Bullet makes through its aligned allocator (its pools, arrays and objects).
@@ -16,7 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -616,6 +620,142 @@ void BM_RayBatch(benchmark::State& state) {
                                (static_cast<double>(state.iterations()) * rayCount);
 }
 
+// ---- Ours / raw Bullet, per query kind ----------------------------------------------------------------
+
+// Seconds for the fastest of kRatioRounds runs of `work`, the two sides alternating round by round so
+// that a busy machine slows both alike.
+constexpr int kRatioRounds = 7;
+constexpr int kRatioQueries = 2000;
+
+using Clock = std::chrono::steady_clock;
+
+double fastest(const std::function<void()>& ours, const std::function<void()>& raw, double& rawSeconds) {
+    double best = 1e30, bestRaw = 1e30;
+    for (int round = 0; round < kRatioRounds; ++round) {
+        Clock::time_point start = Clock::now();
+        ours();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        raw();
+        bestRaw = std::min(bestRaw, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    rawSeconds = bestRaw;
+    return best;
+}
+
+void BM_QueryRatios(benchmark::State& state) {
+    PhysicsWorld& world = *queryScenes().ours.world;
+    RawScene& raw = *queryScenes().raw;
+    const RaySet& set = rays();
+    const auto rawEnds = [&](int i, btVector3& from, btVector3& to) {
+        from = btVector3(set.from[i].x, set.from[i].y, set.from[i].z);
+        const glm::vec3 end = set.from[i] + set.dir[i] * 100.0f;
+        to = btVector3(end.x, end.y, end.z);
+    };
+    RaycastHit hit;
+    std::vector<RaycastHit> hits;
+    hits.reserve(64);
+    std::size_t sink = 0;
+
+    const auto oursRay = [&] {
+        for (int i = 0; i < kRatioQueries; ++i)
+            sink += world.raycast({set.from[i], set.dir[i], 100.0f}, hit, {kAllLayers}) ? 1 : 0;
+    };
+    const auto rawRay = [&] {
+        for (int i = 0; i < kRatioQueries; ++i) {
+            btVector3 from, to;
+            rawEnds(i, from, to);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            raw.world.rayTest(from, to, callback);
+            sink += callback.hasHit() ? 1 : 0;
+        }
+    };
+    const auto oursAllHits = [&] {
+        for (int i = 0; i < kRatioQueries; ++i)
+            sink += world.raycastAll({set.from[i], set.dir[i], 100.0f}, hits, {kAllLayers});
+    };
+    ReusableAllHits all;
+    std::vector<int> order;
+    order.reserve(64);
+    const auto rawAllHits = [&] {
+        for (int i = 0; i < kRatioQueries; ++i) {
+            btVector3 from, to;
+            rawEnds(i, from, to);
+            all.reset(from, to);
+            raw.world.rayTest(from, to, all);
+            order.clear();
+            for (int k = 0; k < all.m_hitFractions.size(); ++k)
+                order.push_back(k);
+            std::sort(order.begin(), order.end(),
+                      [&](int a, int b) { return all.m_hitFractions[a] < all.m_hitFractions[b]; });
+            sink += order.size();
+        }
+    };
+    constexpr float kCastRadius = 0.5f;
+    const auto oursSphereCast = [&] {
+        for (int i = 0; i < kRatioQueries; ++i)
+            sink += world.sphereCast(set.from[i], kCastRadius, set.dir[i], 100.0f, hit, {kAllLayers}) ? 1 : 0;
+    };
+    btSphereShape castShape(kCastRadius);
+    const auto rawSphereCast = [&] {
+        for (int i = 0; i < kRatioQueries; ++i) {
+            btVector3 from, to;
+            rawEnds(i, from, to);
+            btCollisionWorld::ClosestConvexResultCallback callback(from, to);
+            raw.world.convexSweepTest(&castShape, btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), callback);
+            sink += callback.hasHit() ? 1 : 0;
+        }
+    };
+    const std::vector<glm::vec3> centres = smallCentres();
+    std::vector<OverlapHit> overlaps;
+    overlaps.reserve(256);
+    const auto oursOverlap = [&] {
+        for (const glm::vec3& c : centres)
+            sink += world.overlapSphere(c, 3.0f, overlaps, {kAllLayers});
+    };
+    btSphereShape overlapShape(3.0f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&overlapShape);
+    std::vector<const btCollisionObject*> found;
+    found.reserve(256);
+    CollectObjects collect;
+    collect.out = &found;
+    collect.probe = &probe;
+    const auto rawOverlap = [&] {
+        for (const glm::vec3& c : centres) {
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+            found.clear();
+            raw.world.contactTest(&probe, collect);
+            std::sort(found.begin(), found.end());
+            sink += static_cast<std::size_t>(std::unique(found.begin(), found.end()) - found.begin());
+        }
+    };
+    std::vector<Ray> batch;
+    for (int i = 0; i < kRatioQueries; ++i)
+        batch.push_back({set.from[i], set.dir[i], 100.0f});
+    std::vector<RaycastHit> batchHits(batch.size());
+    const auto oursBatch = [&] { sink += world.raycastBatch(batch, batchHits, {kAllLayers}); };
+
+    struct Kind {
+        const char* name;
+        std::function<void()> ours, raw;
+    };
+    const Kind kinds[] = {{"ray", oursRay, rawRay},
+                          {"all_hit_ray", oursAllHits, rawAllHits},
+                          {"sphere_cast", oursSphereCast, rawSphereCast},
+                          {"overlap_3m", oursOverlap, rawOverlap},
+                          {"batched_ray", oursBatch, rawRay}};
+    for (auto _ : state) {
+        for (const Kind& k : kinds) {
+            double rawSeconds = 0.0;
+            const double ours = fastest(k.ours, k.raw, rawSeconds);
+            state.counters[std::string(k.name) + "_ours_over_raw"] = ours / rawSeconds;
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+}
+
 BENCHMARK(BM_Step_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Step_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_StepThenRay_Ours)->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -636,5 +776,7 @@ BENCHMARK(BM_RayBatch)
     ->UseRealTime();
 
 }  // namespace
+
+BENCHMARK(BM_QueryRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

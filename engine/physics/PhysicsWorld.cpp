@@ -164,6 +164,10 @@ std::size_t PhysicsWorld::bodyCount() const {
     return impl_->liveBodies;
 }
 
+std::uint64_t PhysicsWorld::staticGeometryVersion() const {
+    return impl_->staticGeometryVersion;
+}
+
 std::size_t PhysicsWorld::colliderCount() const {
     return impl_->liveColliders;
 }

@@ -78,6 +78,9 @@ public:
 
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
+    /// Changes whenever a free solid collider (static geometry) enters the world, moves, changes shape,
+    /// layer or state, or leaves it; callers that cache facts about static geometry compare it.
+    std::uint64_t staticGeometryVersion() const;
 
     // ---- Bodies --------------------------------------------------------------------------------------
 

@@ -69,6 +69,7 @@ void PhysicsWorld::Impl::updateColliderObject(std::uint32_t slot) {
 void PhysicsWorld::Impl::removeColliderObject(std::uint32_t slot) {
     ColliderRecord& c = colliders[slot];
     if (!c.objectInWorld) return;
+    if (c.body == kNoSlot && !c.trigger) ++staticGeometryVersion;
     world->removeCollisionObject(c.object.get());
     c.objectInWorld = false;
 }
@@ -76,6 +77,7 @@ void PhysicsWorld::Impl::removeColliderObject(std::uint32_t slot) {
 void PhysicsWorld::Impl::placeColliderObject(std::uint32_t slot) {
     ColliderRecord& c = colliders[slot];
     if (!c.objectInWorld) return;
+    if (c.body == kNoSlot && !c.trigger) ++staticGeometryVersion;
     c.object->setWorldTransform(shapeTransform(c));
     world->updateSingleAabb(c.object.get());
 }
@@ -103,6 +105,7 @@ void PhysicsWorld::Impl::detachCollider(std::uint32_t slot) {
 
 void PhysicsWorld::Impl::colliderChanged(std::uint32_t slot, bool shapeChanged) {
     ColliderRecord& c = colliders[slot];
+    if (c.body == kNoSlot) ++staticGeometryVersion;  // also when it turns into a trigger or back
     wakeTouching(kNoSlot, slot);
     removeColliderObject(slot);
     // The old shape may still be a compound child: keep it alive until the body is rebuilt.

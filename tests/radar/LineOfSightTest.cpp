@@ -167,6 +167,65 @@ TEST_F(LineOfSightTest, TargetBehindABuildingIsLostAndFoundWithinTheInterval) {
     }
 }
 
+// A crowd of trackers that all see the same crowd of targets: the rays per frame stay within one
+// per tracker (the answers live longer instead), and the answers stay right: the target behind the
+// building is never tracked, the one in the open always is, and one that steps out of cover is
+// found within the stated lifetime.
+TEST_F(LineOfSightTest, RaysPerFrameGrowLinearlyWithTheTrackers) {
+    for (const int n : {8, 64}) {
+        SCOPED_TRACE(n);
+        engine::Node* wall = building({0, 0, 50}, {40, 20, 2});
+        std::vector<engine::Node*> made{wall};
+        Trackable* hidden = target("Hidden", {0, 0, 60}, &enemy_, true);
+        Trackable* open = target("Open", {60, 0, 60}, &enemy_, true);
+        made.push_back(hidden->node());
+        made.push_back(open->node());
+        for (int i = 2; i < n; ++i)
+            made.push_back(target("T", {80.0f + 3.0f * static_cast<float>(i), 0, 60}, &enemy_, true)->node());
+        std::vector<Tracker*> radars;
+        for (int i = 0; i < n; ++i) {
+            Tracker* r =
+                tracker({static_cast<float>(i % 16) - 8.0f, 0, -static_cast<float>(i / 16)}, {&enemy_});
+            r->lineOfSight = true;
+            radars.push_back(r);
+            made.push_back(r->node());
+        }
+        for (int f = 0; f < 120; ++f)
+            frame();
+        const std::uint64_t raysBefore = manager_->SightRaysCast();
+        constexpr int kFrames = 120;
+        for (int f = 0; f < kFrames; ++f) {
+            frame();
+            for (Tracker* r : radars) {
+                ASSERT_FALSE(tracks(*r, hidden));
+                ASSERT_TRUE(tracks(*r, open));
+            }
+        }
+        const double perFrame = static_cast<double>(manager_->SightRaysCast() - raysBefore) / kFrames;
+        EXPECT_GT(perFrame, 0.0);
+        // One ray per tracker and frame, whatever the crowd (every pair of 64 at 0.25 s is 273).
+        EXPECT_LE(perFrame, 1.1 * n) << "rays per frame";
+
+        hidden->node()->setPosition({40, 0, 60});
+        const double start = engine::Time::time();
+        std::vector<double> found(radars.size(), -1.0);
+        while (engine::Time::time() - start < 2.0 * SightCache::lifetime(static_cast<std::size_t>(n))) {
+            frame();
+            for (std::size_t k = 0; k < radars.size(); ++k) {
+                if (found[k] < 0.0 && tracks(*radars[k], hidden)) found[k] = engine::Time::time() - start;
+            }
+        }
+        const double limit = SightCache::lifetime(static_cast<std::size_t>(n)) + 1.0 / 60.0 + 1e-6;
+        for (std::size_t k = 0; k < radars.size(); ++k) {
+            EXPECT_GE(found[k], 0.0) << "tracker " << k << " never found it";
+            EXPECT_LE(found[k], limit) << "tracker " << k;
+        }
+        for (engine::Node* node : made)
+            node->destroy();
+        runtime_.flushDestroys();
+    }
+}
+
 TEST(SightCacheTest, ChecksOnceAnIntervalSpreadEvenlyOverIt) {
     SightCache cache(12345);
     constexpr int kPairs = 2000;

@@ -159,6 +159,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeColliders;
     std::size_t liveBodies = 0;
     std::size_t liveColliders = 0;
+    /// Counts every change to the free solid colliders in the world (added, moved, removed).
+    std::uint64_t staticGeometryVersion = 0;
     std::uint64_t steps = 0;
     std::size_t lastEventManifolds = 0;
     /// Bullet computes broadphase boxes before a step moves the bodies; queries refresh them first.

@@ -10,6 +10,7 @@
 #include "engine/core/SceneOrder.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/UiCover.h"
 #include "engine/render/Window.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/LineRenderer.h"
@@ -113,13 +114,18 @@ TextureHandle RenderService::textureFor(const std::string& path) {
 
 void RenderService::describe(Runtime& runtime, FrameDescription& frame) {
     frame.clear();
+    // The UI first: under a full-screen opaque panel the 3D scene is neither described nor drawn.
+    describeUi(runtime, frame);
+    if (uiHidesScene(frame.ui, device_->targetSize())) {
+        addBackground(frame);
+        return;
+    }
     describeCameras(runtime, frame);
     describeLight(runtime, frame);
     describeMeshes(runtime, frame);
     describeModels(runtime, models_, frame);
     describeLines(runtime, frame);
     describeParticles(runtime, frame);
-    describeUi(runtime, frame);
 }
 
 void RenderService::describeCameras(const Runtime& runtime, FrameDescription& frame) {
@@ -144,13 +150,15 @@ void RenderService::describeCameras(const Runtime& runtime, FrameDescription& fr
         v.sky = c->clearFlags == Camera::ClearFlags::Skybox;
         frame.cameras.push_back(v);
     }
-    if (frame.cameras.empty()) {
-        // Screens with only a canvas still get a cleared background.
-        CameraView v;
-        v.clearColour = {0.04f, 0.06f, 0.09f, 1.0f};
-        v.cullingMask = 0;
-        frame.cameras.push_back(v);
-    }
+    // Screens with only a canvas still get a cleared background.
+    if (frame.cameras.empty()) addBackground(frame);
+}
+
+void RenderService::addBackground(FrameDescription& frame) {
+    CameraView v;
+    v.clearColour = {0.04f, 0.06f, 0.09f, 1.0f};
+    v.cullingMask = 0;
+    frame.cameras.push_back(v);
 }
 
 void RenderService::describeLight(const Runtime& runtime, FrameDescription& frame) {

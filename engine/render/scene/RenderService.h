@@ -59,6 +59,8 @@ private:
     MeshHandle meshFor(MeshShape shape);
     TextureHandle textureFor(const std::string& path);
     void describeCameras(const Runtime& runtime, FrameDescription& frame);
+    /// A plain cleared background with nothing 3D in it.
+    static void addBackground(FrameDescription& frame);
     void describeLight(const Runtime& runtime, FrameDescription& frame);
     void describeMeshes(const Runtime& runtime, FrameDescription& frame);
     std::int32_t describeEffects(const MaterialSettings& m, const glm::mat4& toWorld,

@@ -167,6 +167,47 @@ TEST(RenderServiceHeadless, DescribesTheSceneWithTheNullDevice) {
     EXPECT_EQ(service->lastFrame().items.size(), 3u);
 }
 
+// A full-screen panel hides the 3D scene only when nothing of the scene can show through it:
+// then the frame holds no 3D work at all (the device's counters show none drawn).
+TEST(RenderServiceHeadless, NothingThreeDUnderAnOpaqueFullScreenPanel) {
+    struct Case {
+        const char* what;
+        float alpha;
+        glm::vec2 inset;  ///< reference pixels kept clear on each side
+        bool sceneDrawn;
+    };
+    const Case cases[] = {
+        {"opaque and full-screen", 1.0f, {0, 0}, false},
+        {"nine tenths opaque: the scene shows through", 0.9f, {0, 0}, true},
+        {"opaque with a margin", 1.0f, {0, 8}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt;
+        auto* service =
+            rt.addService(std::make_unique<RenderService>(std::make_unique<NullRenderDevice>(), nullptr));
+        Scene& s = rt.activate(std::make_unique<Scene>("Panel"));
+        s.createRoot("Camera")->addComponent<Camera>();
+        for (int i = 0; i < 3; ++i)
+            s.createRoot("Box")->addComponent<MeshRenderer>();
+        Node* canvas = s.createRoot("Canvas");
+        canvas->addComponent<ui::Canvas>()->referenceResolution = {320, 240};
+        Node* panel = canvas->createChild("Panel");
+        auto* r = panel->addComponent<ui::RectTransform>();
+        r->anchorMin = {0, 0};
+        r->anchorMax = {1, 1};
+        r->sizeDelta = -2.0f * c.inset;
+        panel->addComponent<ui::Image>()->color = {0.1f, 0.1f, 0.2f, c.alpha};
+        rt.frame(1.0f / 60.0f);
+        const RenderStats& stats = service->device().stats();
+        EXPECT_EQ(service->lastFrame().items.size(), c.sceneDrawn ? 3u : 0u);
+        EXPECT_EQ(stats.itemsDrawn, c.sceneDrawn ? 3 : 0);
+        EXPECT_EQ(stats.uiQuads, 1) << "the panel itself is drawn";
+        ASSERT_EQ(service->lastFrame().cameras.size(), 1u) << "a cleared background either way";
+        EXPECT_EQ(service->lastFrame().cameras[0].cullingMask == 0u, !c.sceneDrawn);
+    }
+}
+
 }  // namespace
 }  // namespace engine::render
 
