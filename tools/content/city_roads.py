@@ -1,16 +1,18 @@
-"""The road graph of the city's street grid (content/roads/city.json): the lanes the traffic
-drives, the turns at each junction, the light phases, and the pedestrian crossings.
+"""The road graphs of the city's street layouts (content/roads/city.json, docks.json, plaza.json):
+the lanes the traffic drives, the turns at each junction, the light phases, and the pedestrian
+crossings.
 
-The grid is the one tools/content/gameplay_city.py builds for every level: roads along x and z at
--48, 0 and 48, 14 m of roadway each, out to the map's edge. Every road has two lanes each way
-(traffic keeps right; a car may change between the two lanes of its direction), clear of the cars
-parked along the kerbs. At a junction a car goes straight from either lane, turns left from the
-inner lane and right from the outer one; the lights give the x-roads and the z-roads green in turn. Crossings lie across each junction's
-arms between the junction's box and the stop lines, and follow its lights.
+The grid is the one tools/content/street_grid.py describes and gameplay_city.py builds for every
+level: roads along x and z at -48, 0 and 48, 14 m of roadway each, out to the map's edge. Every road
+has two lanes each way (traffic keeps right; a car may change between the two lanes of its
+direction), clear of the cars parked along the kerbs. At a junction a car goes straight from
+either lane, turns left from the inner lane and right from the outer one; the lights give the
+x-roads and the z-roads green in turn. Crossings lie across each junction's arms between the
+junction's box and the stop lines, and follow its lights.
 """
 import sys
 
-from gameplay_city import DOCKS, EDGE, PLAZA, ROAD_HALF, ROADS, road_segments
+from street_grid import DOCKS, EDGE, PLAZA, ROAD_HALF, ROADS, road_segments
 from generated import json_bytes, main
 
 GENERATOR = "tools/content/city_roads.py"

@@ -16,17 +16,17 @@ import pathlib
 import random
 import sys
 
+import city_roads
 import generated
-
 from scene_kit import mesh, node
+# The grid's names are also read from here by the other generators.
+from street_grid import (ARENA, CONVOY, DOCKS, DUSK, EDGE, PLAZA, ROAD_HALF, ROADS,  # noqa: F401
+                         road_segments, street_layout)
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "models"))
 from make_city import BUILDINGS, GLAZING, building_height  # noqa: E402
 
 MODEL = "models/city.glb"
-ROADS = (-48.0, 0.0, 48.0)  # road centre lines, on both axes
-ROAD_HALF = 7.0
-EDGE = 84.0  # the outer edge of the outermost blocks
 # Block spans on either axis, between the roads and out to the edge.
 SPANS = ((-EDGE, -55.0), (-41.0, -7.0), (7.0, 41.0), (55.0, EDGE))
 INNER_BUILDINGS = ["Brick3", "Brick5", "Brick7", "Office4", "Office8", "Shop2"]
@@ -35,7 +35,6 @@ WALLS = ["#B56A4E", "#C9B79A", "#8E9AA6", "#D8D2C4", "#7D8C7A", "#A7876B", "#6E7
 CAR_COLOURS = ["#C0392B", "#2E6DB4", "#E0E0DA", "#2B2D31", "#D9A82B", "#3C8D5A", "#8A8F98"]
 CONTAINER_COLOURS = ["#B5432F", "#2F6FB5", "#2E8C5A", "#D08A2A", "#6C6F78"]
 ASPHALT = "#2E3034"
-DOCKS, PLAZA, DUSK, CONVOY, ARENA = 1, 2, 3, 4, 5
 CLEARANCE = 6.0  # nothing is placed this close to a level's spawn point
 
 
@@ -184,22 +183,6 @@ def blocks(layout, index):
                     layout.add("Buildings", kind, (x, 0.15, z), facing_road(x, z), layout.rng.choice(WALLS))
 
 
-def road_segments(index):
-    """(axis, centre line, from, to) of every stretch of road between crossings and edges."""
-    out = []
-    stops = [-EDGE, -55.0, -41.0, -7.0, 7.0, 41.0, 55.0, EDGE]
-    for axis in "xz":
-        for line in ROADS:
-            for a, b in zip(stops[0::2], stops[1::2]):
-                x, z = (line, (a + b) / 2) if axis == "z" else ((a + b) / 2, line)
-                if index == DOCKS and z > 50:
-                    continue
-                if index in (PLAZA, ARENA) and axis == "z" and line == 0 and 0 < z < 50:
-                    continue
-                out.append((axis, line, a, b))
-    return out
-
-
 def streets(layout, index):
     nodes = []
     for i, (axis, line, a, b) in enumerate(road_segments(index)):
@@ -333,6 +316,7 @@ LIGHT_POLE_BACK = ROAD_HALF + 1.6  # from a junction's centre back along the app
 LIGHT_POLE_SIDE = ROAD_HALF + 0.7  # from the road's centre line, on the approach's right
 
 
+
 def road_file(index):
     """The road file of a level's street layout (the docks and the plaza close some streets)."""
     return {"docks": "roads/docks.json", "plaza": "roads/plaza.json"}.get(street_layout(index), "roads/city.json")
@@ -341,8 +325,6 @@ def road_file(index):
 def traffic(index):
     """The level's ambient traffic and the junctions' light poles (one per approach, at the
     kerb on the driver's right, lamps facing the oncoming cars)."""
-    import city_roads  # it reads this file's street layout
-
     roads = road_file(index)
     manager = node("Traffic", [{
         "type": "TrafficManager", "roads": roads, "density": TRAFFIC_DENSITY.get(index, 24),
@@ -358,11 +340,6 @@ def traffic(index):
         yaw = math.degrees(math.atan2(-hx, -hz)) % 360
         rows.append(["city/traffic_light", r3((px, 0.15, pz)), short(yaw), {"lane": lane}])
     return [manager, node("TrafficLights", placements=rows)]
-
-
-def street_layout(index):
-    """The name of level `index`'s street layout: the docks, the plaza, or the plain grid."""
-    return "docks" if index == DOCKS else "plaza" if index in (PLAZA, ARENA) else "grid"
 
 
 def layout_template_name(index, group):
