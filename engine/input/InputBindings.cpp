@@ -9,17 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonFieldChecks.h"
 
 namespace engine::input {
 namespace {
 
 using nlohmann::json;
 
-// Thrown inside the parser only; carries the JSON pointer and the message.
-struct BindingError {
-    std::string path;
-    std::string message;
-};
+// Thrown inside the parser only; carries the JSON path and the message.
+using BindingError = engine::platform::SettingsFieldError;
 
 /// Reads through a document without building it, keeping the JSON path of the current value;
 /// on the first error keeps " <path>: <what>, got <token>" (or the syntax error's byte).
@@ -80,24 +78,10 @@ struct JsonPathChecker : nlohmann::json_sax<json> {
     }
 };
 
-std::string shown(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
-}
+using engine::platform::checkFields;
 
 [[noreturn]] void fail(const std::string& path, std::string_view expected, const json& value) {
-    throw BindingError{path, fmt::format("expected {}, got {}", expected, shown(value))};
-}
-
-void checkFields(const json& object, const std::string& path, std::initializer_list<std::string_view> known) {
-    if (!object.is_object()) fail(path, "an object", object);
-    for (const auto& [key, value] : object.items()) {
-        bool found = false;
-        for (std::string_view k : known)
-            found = found || k == key;
-        if (!found) throw BindingError{path + "/" + key, fmt::format("unknown field, got {}", shown(value))};
-    }
+    engine::platform::failField(path, expected, value);
 }
 
 float readNumber(const json& value, const std::string& path, float min, float max,

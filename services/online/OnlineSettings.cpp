@@ -8,6 +8,7 @@
 
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JsonFieldChecks.h"
 #include "engine/platform/OpenAddress.h"
 #include "engine/store/Store.h"
 
@@ -15,29 +16,13 @@ namespace {
 
 using json = nlohmann::json;
 
-struct SettingsError {
-    std::string path;
-    std::string message;
-};
+// Thrown inside the parser only; carries the JSON path and the message.
+using SettingsError = engine::platform::SettingsFieldError;
 
-std::string shown(const json& value) {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
-}
+using engine::platform::checkFields;
 
 [[noreturn]] void fail(const std::string& path, std::string_view expected, const json& value) {
-    throw SettingsError{path, fmt::format("expected {}, got {}", expected, shown(value))};
-}
-
-void checkFields(const json& object, const std::string& path, std::initializer_list<std::string_view> known) {
-    if (!object.is_object()) fail(path, "an object", object);
-    for (const auto& [key, value] : object.items()) {
-        bool found = false;
-        for (std::string_view k : known)
-            found = found || k == key;
-        if (!found) throw SettingsError{path + "/" + key, fmt::format("unknown field, got {}", shown(value))};
-    }
+    engine::platform::failField(path, expected, value);
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <DetourAlloc.h>
-
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -13,27 +11,13 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavPathFollower.h"
 #include "engine/testing/AllocationCounter.h"
-
-namespace {
-
-void* countedAlloc(std::size_t size, dtAllocHint) {
-    engine::testing::countAllocation();
-    return std::malloc(size ? size : 1);
-}
-
-// Installed before main, so nothing Detour allocated without it is freed through it.
-const bool gHooks = [] {
-    dtAllocSetCustom(&countedAlloc, &std::free);
-    return true;
-}();
-
-}  // namespace
+#include "tests/support/DetourAllocationCounter.h"
 
 namespace engine::nav {
 namespace {
 
 TEST(NavAllocation, QueriesAndFollowingAllocateNothing) {
-    ASSERT_TRUE(gHooks && engine::testing::countsAllocations());
+    ASSERT_TRUE(engine::testing::detourCountsAllocations && engine::testing::countsAllocations());
     std::string error;
     auto mesh = NavMesh::build(testing::wallWorld(), AgentKind::Mech, "Fixture", error);
     ASSERT_TRUE(mesh) << error;

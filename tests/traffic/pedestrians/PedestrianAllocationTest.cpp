@@ -3,33 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <DetourAlloc.h>
-
 #include <cstdlib>
 
 #include "StreetFixture.h"
 #include "engine/testing/AllocationCounter.h"
+#include "tests/support/DetourAllocationCounter.h"
 #include "traffic/pedestrians/PedestrianController.h"
-
-namespace {
-
-void* countedAlloc(std::size_t size, dtAllocHint) {
-    engine::testing::countAllocation();
-    return std::malloc(size ? size : 1);
-}
-
-const bool gHooks = [] {
-    dtAllocSetCustom(&countedAlloc, &std::free);
-    return true;
-}();
-
-}  // namespace
 
 namespace traffic::pedestrians {
 namespace {
 
 TEST(PedestrianAllocation, SteadyFramesOfACrowdAllocateNothing) {
-    ASSERT_TRUE(gHooks && engine::testing::countsAllocations());
+    ASSERT_TRUE(engine::testing::detourCountsAllocations && engine::testing::countsAllocations());
     testing::Street street(engine::Random::kDefaultSeed, 20);
     street.harness().advance(3.0f);
     ASSERT_EQ(street.manager().activeCount(), 20);
