@@ -8,9 +8,12 @@ repeatable. A run goes through the level selection screen like a player and ends
 game logs the level's outcome (or when its time cap is reached, counted as undecided).
 
     python3 tools/ladder/run_ladder.py [--game build/release/app/ironstride] [--seeds 10]
-        [--levels 1-6] [--jobs 4] [--cap 200] [--no-stand-still] [--min-wins LEVEL:N ...]
+        [--levels 1-6] [--jobs 4] [--cap 200] [--no-stand-still] [--wins LEVEL:LOW[-HIGH] ...]
+        [--verbose]
 
-`--min-wins 1:9` exits 1 when level 1 is won fewer than 9 times (what the soak test checks).
+It exits 1 when a run fails to start or play, when the robot standing still does not lose, or
+when a level's wins fall outside a `--wins` band (`--wins 1:9` is what the level-1 soak test
+checks).
 """
 import argparse
 import os
@@ -96,7 +99,10 @@ def main():
     ap.add_argument("--jobs", type=int, default=4, help="games run at once")
     ap.add_argument("--cap", type=float, default=200.0, help="game seconds a run may last")
     ap.add_argument("--no-stand-still", action="store_true")
-    ap.add_argument("--min-wins", action="append", default=[], metavar="LEVEL:N")
+    ap.add_argument("--wins", action="append", default=[], metavar="LEVEL:LOW[-HIGH]",
+                    help="exit 1 unless the level is won LOW to HIGH times")
+    ap.add_argument("--falling", action="store_true",
+                    help="exit 1 when a level is won more often than the one before it (level 1 aside)")
     ap.add_argument("--verbose", action="store_true", help="also print every run's outcome")
     args = ap.parse_args()
 
@@ -118,11 +124,9 @@ def main():
         for (lv, s, auto), r in sorted(results.items()):
             when = f" after {r[1]:.1f} s" if r[1] is not None else ""
             print(f"level {lv} seed {s:2} {'autopilot' if auto else 'standing still'}: {r[0]}{when}")
-    errors = [(j, r) for j, r in results.items() if r[0] == "error"]
     print(f"Level ladder: {len(seeds)} seeded autopilot runs a level (seeds 1-{len(seeds)})"
           + ("" if args.no_stand_still else ", and one standing still"))
     print("level | wins  | median time to win | lost | undecided | stand still")
-    failed = False
     wins_of = {}
     for lv in levels:
         runs = [results[(lv, s, True)] for s in seeds]
@@ -130,22 +134,39 @@ def main():
         wins_of[lv] = len(won)
         lost = sum(r[0] == "lost" for r in runs)
         undecided = sum(r[0] in ("undecided", "error") for r in runs)
-        still = "" if args.no_stand_still else results[(lv, 1, False)]
-        still_text = "" if not still else (f"{still[0]} after {still[1]:.1f} s" if still[1] is not None else still[0])
-        if still and still[0] != "lost":
-            failed = True
-        print(f"{lv:5} | {len(won):2}/{len(seeds):<2} | {median_text(won):>18} | {lost:4} | {undecided:9} | {still_text}")
-    for (lv, s, auto), r in errors:
-        print(f"error: level {lv} seed {s} ({'autopilot' if auto else 'standing still'}): {r[2]}")
-    for spec in args.min_wins:
-        lv, n = (int(t) for t in spec.split(":"))
-        if wins_of.get(lv, 0) < n:
-            print(f"level {lv} won {wins_of.get(lv, 0)} times, fewer than {n}")
-            failed = True
-    if not args.no_stand_still and failed:
-        print("a robot standing still did not lose every level" if any(
-            results[(lv, 1, False)][0] != "lost" for lv in levels) else "")
-    return 1 if failed or errors else 0
+        still = "" if args.no_stand_still else outcome_text(results[(lv, 1, False)])
+        print(f"{lv:5} | {len(won):2}/{len(seeds):<2} | {median_text(won):>18} | {lost:4} | {undecided:9} | {still}")
+    problems = [f"level {lv} seed {s} ({'autopilot' if auto else 'standing still'}): {r[2]}"
+                for (lv, s, auto), r in results.items() if r[0] == "error"]
+    if not args.no_stand_still:
+        problems += [f"level {lv}: the robot standing still did not lose ({results[(lv, 1, False)][0]})"
+                     for lv in levels if results[(lv, 1, False)][0] != "lost"]
+    for spec in args.wins:
+        lv, low, high = parse_band(spec)
+        if lv in wins_of and not low <= wins_of[lv] <= high:
+            wanted = f"{low} to {high}" if high < 1 << 30 else f"at least {low}"
+            problems.append(f"level {lv} was won {wins_of[lv]} times, not {wanted}")
+    if args.falling:
+        ranked = [lv for lv in levels if lv > 1]
+        problems += [f"level {b} was won more often than level {a} ({wins_of[b]} > {wins_of[a]})"
+                     for a, b in zip(ranked, ranked[1:]) if wins_of[b] > wins_of[a]]
+    for p in problems:
+        print("problem: " + p)
+    return 1 if problems else 0
+
+
+def outcome_text(result):
+    return f"{result[0]} after {result[1]:.1f} s" if result[1] is not None else result[0]
+
+
+def parse_band(spec):
+    """"LEVEL:LOW" or "LEVEL:LOW-HIGH" as (level, low, high)."""
+    try:
+        level, band = spec.split(":")
+        low, _, high = band.partition("-")
+        return int(level), int(low), int(high) if high else 1 << 30
+    except ValueError:
+        sys.exit(f"run_ladder: --wins {spec}: expected LEVEL:LOW or LEVEL:LOW-HIGH")
 
 
 if __name__ == "__main__":
