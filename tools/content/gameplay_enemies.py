@@ -31,7 +31,7 @@ FORCES = [
     [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
     # Level 2, destroy the Jackal within 47 seconds (the raider waits close by, well armoured)
     [("skirmisher", 0.8, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
-    # Level 3, destroy the Hornet or the Rhino: one down the east street, one up the north one
+    # Level 3, destroy the Hornet or the Rhino: one down the west street, one up the north one
     [("scout", 0.5, (-36, 0, 2), 90, [(-30, 0, 0), (-44, 0, 0)]),
      ("brawler", 0.53, (0, 0, 34), 180, [(0, 0, 34), (0, 0, 44)])],
     # Level 4, destroy a Rhino within 75 seconds: a pair of brawlers sweeping the streets
