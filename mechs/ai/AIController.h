@@ -56,7 +56,7 @@ public:
     float coverSeconds = 4.0f;
     float coverCooldown = 10.0f;
     float hardHitFraction = 0.08f;
-    float jetpackSeconds = 0.8f;
+    float jetpackSeconds = 0.3f;
     float jumpCooldown = 6.0f;
 
     /// Input off; the legs stop (triggering goes on).

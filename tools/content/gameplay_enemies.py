@@ -30,17 +30,17 @@ FORCES = [
     # Level 1, destroy the Wasp before time runs out
     [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
     # Level 2, destroy the Jackal within 47 seconds (the raider waits close by, well armoured)
-    [("skirmisher", 0.8, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
+    [("skirmisher", 1.0, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
     # Level 3, destroy the Hornet or the Rhino: one down the west street, one up the north one
     [("scout", 0.5, (-36, 0, 2), 90, [(-30, 0, 0), (-44, 0, 0)]),
-     ("brawler", 0.53, (0, 0, 34), 180, [(0, 0, 34), (0, 0, 44)])],
+     ("brawler", 0.4, (0, 0, 34), 180, [(0, 0, 34), (0, 0, 44)])],
     # Level 4, destroy a Rhino within 75 seconds: a pair of brawlers sweeping the streets
-    [("brawler", 0.68, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
-     ("brawler", 0.68, (16, 0, 30), 180, [(30, 0, 0), (-30, 0, 0)])],
+    [("brawler", 0.55, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
+     ("brawler", 0.55, (16, 0, 30), 180, [(30, 0, 0), (-30, 0, 0)])],
     # Level 5, destroy the Warden or a Hornet: a heavy walks the east-west street with two scouts
-    [("heavy", 0.8, (-40, 0, 0), 90, [(-40, 0, 0), (40, 0, 0)]),
-     ("scout", 0.74, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
-     ("scout", 0.74, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
+    [("heavy", 0.6, (-40, 0, 0), 90, [(-40, 0, 0), (40, 0, 0)]),
+     ("scout", 0.6, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
+     ("scout", 0.6, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
     # Level 6, destroy the Mortar or a Jackal: a heavily armoured artillery robot and two wingmen
     [("artillery", 0.7, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 34)]),
      ("skirmisher", 0.6, (-12, 0, 36), 180, [(-8, 0, 38), (-8, 0, 10)]),

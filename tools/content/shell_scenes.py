@@ -112,7 +112,7 @@ LEVELS = [
     # objective, timed, minutes, seconds, reward, coins, gems. Destroying any enemy robot wins a
     # level, so each objective names every robot that counts, as the target boxes over them do.
     # A countdown leaves time to walk to the enemy and fight it out: the autopilot's median win
-    # leaves at least 10 s on the clock (tools/ladder/run_ladder.py measures it).
+    # leaves seconds on the clock (tools/ladder/run_ladder.py measures it).
     ("Destroy the Hornet before time runs out", True, 1, 0, True, 50, 0),
     ("Destroy the Jackal within 47 seconds", True, 0, 47, True, 100, 2),
     ("Destroy the Hornet or the Rhino", False, 0, 0, True, 150, 3),
