@@ -1,6 +1,8 @@
 #include "mechs/ai/AIController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "combat/Damageable.h"
@@ -14,6 +16,7 @@
 #include "engine/nav/NavigationService.h"
 #include "mechs/RigidbodyCharacterController.h"
 #include "mechs/ai/CombatZone.h"
+#include "mechs/ai/CoverPoint.h"
 #include "mechs/ai/PatrolRoute.h"
 #include "mechs/ai/WeaponsTargetSelector.h"
 #include "radar/TargetSelector.h"
@@ -68,8 +71,12 @@ bool AIController::Initialize(Vehicle* vehicle) {
     moveTargetPosition = root.position();
     std::vector<Damageable*> damageables;
     root.getComponentsInChildren(damageables, true);
+    parts_.clear();
     for (Damageable* d : damageables) {
-        d->onDamaged.connect([this](float, glm::vec3, HealthModifierType*, engine::Node*) { OnHit(); }, id());
+        parts_.emplace_back(d);
+        d->onDamaged.connect(
+            [this, d](float damage, glm::vec3, HealthModifierType*, engine::Node*) { onDamaged(*d, damage); },
+            id());
     }
     return true;
 }
@@ -79,7 +86,10 @@ void AIController::DisableInput() {
     if (characterController) {
         characterController->SetMovementInputs(glm::vec3(0.0f));
         characterController->SetRotationInputs(glm::vec3(0.0f));
+        characterController->DeactivateJetpack();
     }
+    jumpStartedAt_ = -1.0f;
+    hardHit_ = false;
 }
 
 bool AIController::HasTarget() const {
@@ -112,6 +122,7 @@ void AIController::InputUpdate() {
         }
     }
     drive();
+    evadeByAir();
 }
 
 void AIController::drive() {
@@ -156,6 +167,66 @@ void AIController::beginPhases() {
     GetNewCombatMoveTarget();
 }
 
+void AIController::onDamaged(const Damageable& part, float damage) {
+    // Hits are summed over a short window: a burst of small rounds hurts as much as one shell.
+    constexpr float kBurstWindow = 1.0f;
+    const float t = now();
+    if (t - burstStartedAt_ > kBurstWindow) {
+        burstStartedAt_ = t;
+        burstFraction_ = 0.0f;
+    }
+    if (part.HealthCapacity() > 0.0f) burstFraction_ += damage / part.HealthCapacity();
+    if (burstFraction_ >= hardHitFraction) {
+        hardHit_ = true;
+        burstFraction_ = 0.0f;
+    }
+    OnHit();
+}
+
+float AIController::HealthFraction() const {
+    float lowest = 1.0f;
+    for (const engine::Ref<Damageable>& part : parts_)
+        if (const Damageable* d = part.get()) lowest = std::min(lowest, d->CurrentHealthFraction());
+    return lowest;
+}
+
+void AIController::evadeByAir() {
+    RigidbodyCharacterController& motor = *characterController;
+    const float t = now();
+    if (hardHit_ && t >= jumpReadyAt_ && motor.CanJump()) {
+        motor.Jump();
+        jumpStartedAt_ = t;
+        jumpReadyAt_ = t + jumpCooldown;
+    }
+    hardHit_ = false;
+    if (jumpStartedAt_ < 0.0f) return;
+    // The jetpack lifts once the jump has left the ground, as a pilot holding the button would.
+    constexpr float kLiftOff = 0.25f;
+    const float since = t - jumpStartedAt_;
+    if (since >= kLiftOff + jetpackSeconds) {
+        motor.DeactivateJetpack();
+        jumpStartedAt_ = -1.0f;
+    } else if (since >= kLiftOff && !motor.Grounded()) {
+        motor.ActivateJetpack();
+    }
+}
+
+bool AIController::takeCover() {
+    const float t = now();
+    if (t < coverUntil_) return true;
+    engine::NavigationService* nav = engine::NavigationService::current();
+    if (!nav || t < coverReadyAt_ || HealthFraction() >= coverHealthFraction) return false;
+    const glm::vec3 self = characterController->node()->position();
+    const std::optional<glm::vec3> cover = findCoverPoint(*nav, self, TargetAimPoint());
+    // A point outside the combat zone is no cover to take: the zone keeps the fight together.
+    if (!cover || (combatZone && glm::distance(combatZone->ClampToBounds(*cover, self), *cover) > 0.5f))
+        return false;
+    moveTargetPosition = *cover;
+    coverUntil_ = t + coverSeconds;
+    coverReadyAt_ = coverUntil_ + coverCooldown;
+    return true;
+}
+
 void AIController::OnHit() {
     if (!isCombat && HasTarget() && !combatDelayed) startCombatDelay();
 }
@@ -185,11 +256,14 @@ void AIController::Combat() {
         combatStateStartTime = t;
         nextCombatTime = attacking ? attackTime : evadeTime;
     }
-    if (arrived()) GetNewCombatMoveTarget();
+    // Hurt, it leaves for cover at once rather than at the end of the current move.
+    const bool coverDue = !TakingCover() && now() >= coverReadyAt_ && HealthFraction() < coverHealthFraction;
+    if (arrived() || coverDue) GetNewCombatMoveTarget();
     isCombat = true;
 }
 
 void AIController::GetNewCombatMoveTarget() {
+    if (takeCover()) return;
     const glm::vec3 self = characterController->node()->position();
     const glm::vec3 a = TargetAimPoint();
     const glm::vec3 d = normalizedOrZero(self - a);
@@ -254,6 +328,12 @@ void AIController::describe(engine::Schema<AIController>& s) {
     s.field("attackTime", &AIController::attackTime);
     s.field("evadeTime", &AIController::evadeTime);
     s.field("combatZone", &AIController::combatZone);
+    s.field("coverHealthFraction", &AIController::coverHealthFraction);
+    s.field("coverSeconds", &AIController::coverSeconds);
+    s.field("coverCooldown", &AIController::coverCooldown);
+    s.field("hardHitFraction", &AIController::hardHitFraction);
+    s.field("jetpackSeconds", &AIController::jetpackSeconds);
+    s.field("jumpCooldown", &AIController::jumpCooldown);
     s.operation("OnCombatBegin", &AIController::OnCombatBegin);
 }
 

@@ -23,32 +23,33 @@ ARMOUR = {d["name"]: d["health"] for d in DESIGNS}
 
 # Per level: (robot, armour factor, position, facing yaw, patrol waypoints) for each enemy. The
 # first level holds one weakened scout close to the spawn; later ones grow in number and armour.
+# The factors are set by measurement: tools/ladder/run_ladder.py plays every level with the
+# autopilot over ten seeds, and the wins fall from 10 on level 1 to 4 on level 6 (see
+# docs/level-ladder.md). A small change moves a level by several wins: rerun the ladder.
 FORCES = [
     # Level 1, destroy the Wasp before time runs out
     [("scout", 0.25, (0, 0, 30), 180, [(-4, 0, 30), (4, 0, 36)])],
-    # Level 2, destroy the Kestrel within 20 seconds (the raider waits close by)
-    [("skirmisher", 0.4, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
-    # Level 3, destroy a Wasp or the Bulldog in the plaza
-    [("scout", 1.0, (-20, 0, 2), 90, [(-20, 0, 0), (-36, 0, 0)]),
-     ("brawler", 1.0, (-9, 0, 34), 180, [(-9, 0, 34), (-9, 0, 12)]),
-     ("scout", 1.0, (20, 0, -2), 270, [(20, 0, 0), (36, 0, 0)])],
-    # Level 4, destroy a Bulldog within 45 seconds: a pair of brawlers sweeping the streets
-    [("brawler", 1.0, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
-     ("brawler", 1.0, (16, 0, 30), 180, [(30, 0, 0), (-30, 0, 0)])],
-    # Level 5, destroy the Bastion or a Wasp: a heavy walks the east-west street with two scouts
-    [("heavy", 1.0, (-40, 0, 0), 90, [(-40, 0, 0), (40, 0, 0)]),
-     ("scout", 1.0, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
-     ("scout", 1.0, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
-    # Level 6, destroy the Longbow or a Kestrel: a heavily armoured artillery robot and two wingmen
-    [("artillery", 1.8, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 34)]),
-     ("skirmisher", 1.2, (-12, 0, 36), 180, [(-8, 0, 38), (-8, 0, 10)]),
-     ("skirmisher", 1.2, (12, 0, 36), 180, [(8, 0, 38), (8, 0, 10)])],
+    # Level 2, destroy the Jackal within 47 seconds (the raider waits close by, well armoured)
+    [("skirmisher", 1.0, (0, 0, 28), 180, [(0, 0, 28), (0, 0, 40)])],
+    # Level 3, destroy the Hornet or the Rhino: one down the west street, one up the north one
+    [("scout", 0.5, (-36, 0, 2), 90, [(-30, 0, 0), (-44, 0, 0)]),
+     ("brawler", 0.4, (0, 0, 34), 180, [(0, 0, 34), (0, 0, 44)])],
+    # Level 4, destroy a Rhino within 75 seconds: a pair of brawlers sweeping the streets
+    [("brawler", 0.55, (-16, 0, 30), 180, [(0, 0, 30), (0, 0, -30)]),
+     ("brawler", 0.55, (16, 0, 30), 180, [(30, 0, 0), (-30, 0, 0)])],
+    # Level 5, destroy the Warden or a Hornet: a heavy walks the east-west street with two scouts
+    [("heavy", 0.6, (-40, 0, 0), 90, [(-40, 0, 0), (40, 0, 0)]),
+     ("scout", 0.6, (-34, 0, 6), 90, [(-34, 0, 4), (46, 0, 4)]),
+     ("scout", 0.6, (-46, 0, -6), 90, [(-46, 0, -4), (34, 0, -4)])],
+    # Level 6, destroy the Mortar or a Jackal: a heavily armoured artillery robot and two wingmen
+    [("artillery", 0.7, (0, 0, 45), 180, [(0, 0, 45), (0, 0, 34)]),
+     ("skirmisher", 0.6, (-12, 0, 36), 180, [(-8, 0, 38), (-8, 0, 10)]),
+     ("skirmisher", 0.6, (12, 0, 36), 180, [(8, 0, 38), (8, 0, 10)])],
 ]
 
 # The autopilot's route where the way to the enemies' starting points is blocked: the plaza's
 # fountain stands between the spawn and the enemies, so it walks round the fountain's west side.
 AUTOPILOT_ROUTES = {
-    2: [(-9, 0, 10), (-9, 0, 34), (-20, 0, 2), (20, 0, -2)],
     5: [(-9, 0, 10), (-9, 0, 40), (0, 0, 45)],
 }
 

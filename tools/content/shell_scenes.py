@@ -111,10 +111,12 @@ def ads_carrier():
 LEVELS = [
     # objective, timed, minutes, seconds, reward, coins, gems. Destroying any enemy robot wins a
     # level, so each objective names every robot that counts, as the target boxes over them do.
+    # A countdown leaves time to walk to the enemy and fight it out: the autopilot's median win
+    # leaves seconds on the clock (tools/ladder/run_ladder.py measures it).
     ("Destroy the Hornet before time runs out", True, 1, 0, True, 50, 0),
-    ("Destroy the Jackal within 20 seconds", True, 0, 20, True, 100, 2),
-    ("Destroy a Hornet or the Rhino", False, 0, 0, True, 150, 3),
-    ("Destroy a Rhino within 45 seconds", True, 0, 45, False, 0, 0),
+    ("Destroy the Jackal within 47 seconds", True, 0, 47, True, 100, 2),
+    ("Destroy the Hornet or the Rhino", False, 0, 0, True, 150, 3),
+    ("Destroy a Rhino within 75 seconds", True, 1, 15, False, 0, 0),
     ("Destroy the Warden or a Hornet", True, 3, 0, True, 200, 5),
     ("Destroy the Mortar or a Jackal", False, 0, 0, True, 300, 10),
 ]

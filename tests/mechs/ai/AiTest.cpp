@@ -13,6 +13,7 @@
 #include "mechs/MechController.h"
 #include "mechs/ai/AIController.h"
 #include "mechs/ai/CombatZone.h"
+#include "mechs/ai/CoverPoint.h"
 #include "mechs/ai/PatrolRoute.h"
 #include "radar/TargetSelector.h"
 #include "radar/Trackable.h"
@@ -257,6 +258,117 @@ TEST_F(AiTest, WithoutAMotorOrTorsoTheInputStaysInactive) {
     agent->EnterVehicle(v);
     EXPECT_FALSE(ai->Initialized());
     frames(3);  // no per-frame step runs on an uninitialised input
+}
+
+// A building east of the mech and a threat to the south-east that sees the mech in the open.
+class CoverTest : public AiTest {
+protected:
+    static constexpr glm::vec3 kBuildingMin{10.0f, 0.0f, -4.0f};
+    static constexpr glm::vec3 kBuildingMax{18.0f, 10.0f, 4.0f};
+    static constexpr glm::vec3 kThreat{40.0f, 3.0f, -30.0f};
+
+    engine::NavigationService* cityWithOneBuilding() {
+        engine::NavigationService* nav = rt_.addService(std::make_unique<engine::NavigationService>());
+        box("Building", (kBuildingMin + kBuildingMax) * 0.5f, kBuildingMax - kBuildingMin);
+        return nav;
+    }
+    /// Whether the straight line from the threat to `p` passes through the building's footprint.
+    static bool behindBuilding(const glm::vec3& p) {
+        for (int i = 0; i <= 200; ++i) {
+            const glm::vec3 q = glm::mix(kThreat, p, static_cast<float>(i) / 200.0f);
+            if (q.x > kBuildingMin.x && q.x < kBuildingMax.x && q.z > kBuildingMin.z && q.z < kBuildingMax.z)
+                return true;
+        }
+        return false;
+    }
+    static float flat(const glm::vec3& a, const glm::vec3& b) {
+        return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
+};
+
+TEST_F(CoverTest, FindsTheNearestPointBehindABuildingAwayFromTheThreat) {
+    engine::NavigationService* nav = cityWithOneBuilding();
+    frames(1);
+    ASSERT_NE(nav->mesh(engine::nav::AgentKind::Mech), nullptr)
+        << nav->lastError(engine::nav::AgentKind::Mech);
+    const glm::vec3 self(0.0f);
+    ASSERT_FALSE(behindBuilding(self));
+    const std::optional<glm::vec3> cover = Mechs::findCoverPoint(*nav, self, kThreat);
+    ASSERT_TRUE(cover.has_value());
+    EXPECT_TRUE(behindBuilding(*cover)) << cover->x << " " << cover->z;
+    EXPECT_LE(flat(*cover, self), 24.5f);
+    EXPECT_GT(flat(*cover, kThreat), flat(self, kThreat) - 3.5f);
+    // Already hidden: it stays where it is.
+    const glm::vec3 hidden(4.0f, 0.0f, 8.0f);
+    ASSERT_TRUE(behindBuilding(hidden));
+    const std::optional<glm::vec3> stay = Mechs::findCoverPoint(*nav, hidden, kThreat);
+    ASSERT_TRUE(stay.has_value());
+    EXPECT_LT(flat(*stay, hidden), 1e-3f);
+    // Far from the building there is nothing to hide behind.
+    EXPECT_FALSE(Mechs::findCoverPoint(*nav, {-80.0f, 0.0f, -80.0f}, {-80.0f, 3.0f, -130.0f}).has_value());
+}
+
+TEST_F(CoverTest, AHurtMechBreaksOffToCoverAndAHealthyOneFlanks) {
+    for (const bool hurt : {true, false}) {
+        SCOPED_TRACE(hurt ? "hurt" : "healthy");
+        cityWithOneBuilding();
+        build({{0.0f, 0.0f, 200.0f}});
+        ai_->hardHitFraction = 2.0f;  // no jumps: this case is about where it walks
+        Radar::Trackable* t = target(0.0f);
+        t->node()->setPosition(kThreat);
+        selector_->pick(t);
+        hull_->Damage(hurt ? 70.0f : 20.0f, glm::vec3(0.0f), nullptr, nullptr);
+        frames(30);
+        ASSERT_TRUE(ai_->isCombat);
+        EXPECT_EQ(ai_->TakingCover(), hurt);
+        EXPECT_EQ(behindBuilding(ai_->moveTargetPosition), hurt)
+            << ai_->moveTargetPosition.x << " " << ai_->moveTargetPosition.z;
+        if (hurt) {
+            seconds(3.5f);
+            EXPECT_TRUE(behindBuilding(motor_->node()->position())) << "it walked into cover";
+            seconds(1.0f);  // the cover window has closed: back to flanking
+            EXPECT_FALSE(ai_->TakingCover());
+        }
+        scene_ = &rt_.activate(std::make_unique<engine::Scene>("Next"));
+        plane("Ground", glm::vec3(0.0f));
+    }
+}
+
+TEST_F(AiTest, AHardHitOrABurstMakesItJumpAndFlyOnceUntilTheCooldownEnds) {
+    build({{0.0f, 0.0f, 200.0f}});
+    selector_->pick(target(0.0f));
+    frames(30);
+    hull_->Damage(5.0f, glm::vec3(0.0f), nullptr, nullptr);  // under 8 % of the part: a graze
+    frames(2);
+    EXPECT_FALSE(motor_->Jumping());
+    hull_->Damage(10.0f, glm::vec3(0.0f), nullptr, nullptr);
+    frames(2);
+    EXPECT_TRUE(motor_->Jumping());
+    bool flew = false;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        flew |= motor_->Jetpacking();
+    }
+    EXPECT_TRUE(flew);
+    EXPECT_FALSE(motor_->Jetpacking()) << "the jetpack burns for jetpackSeconds only";
+    for (int i = 0; i < 200 && !motor_->Grounded(); ++i)
+        frames(1);
+    ASSERT_TRUE(motor_->Grounded());
+    hull_->Damage(10.0f, glm::vec3(0.0f), nullptr, nullptr);  // within the cooldown
+    frames(2);
+    EXPECT_FALSE(motor_->Jumping());
+    seconds(ai_->jumpCooldown);
+    // Small rounds a second apart never add up; a burst of them within a second does.
+    for (int i = 0; i < 3; ++i) {
+        hull_->Damage(3.0f, glm::vec3(0.0f), nullptr, nullptr);
+        seconds(1.1f);
+    }
+    EXPECT_FALSE(motor_->Jumping());
+    for (int i = 0; i < 3; ++i) {
+        hull_->Damage(3.0f, glm::vec3(0.0f), nullptr, nullptr);
+        frames(2);
+    }
+    EXPECT_TRUE(motor_->Jumping());
 }
 
 }  // namespace
