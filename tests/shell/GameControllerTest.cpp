@@ -42,8 +42,8 @@ TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {
 }
 
 TEST_F(GameController, CompletionStopsTheCountdownAndNeitherOutcomeOverturnsTheOther) {
-    ZN_GameController& c = playLevel(1);  // 20 s, 100 coins
-    h.advance(18.5f);
+    ZN_GameController& c = playLevel(1);  // 47 s, 100 coins
+    h.advance(45.5f);
     EXPECT_EQ(timerText(), "00:01");
     int failed = 0;
     c.LevelFailedEvent.connect([&] { ++failed; });
@@ -57,7 +57,7 @@ TEST_F(GameController, CompletionStopsTheCountdownAndNeitherOutcomeOverturnsTheO
     EXPECT_EQ(c.outcome(), ZN_GameController::Outcome::Completed);
 
     ZN_GameController& again = playLevel(1);
-    h.advance(21.0f);
+    h.advance(48.0f);
     EXPECT_EQ(again.outcome(), ZN_GameController::Outcome::Failed);
     const int coins = data.Coins();
     again.levelCompleted();  // a late completion after the level failed
@@ -285,7 +285,7 @@ TEST_F(GameController, RestartReloadsThroughTheLoaderEvenWhileTimeIsStopped) {
     h.step();
     ASSERT_NE(ZN_GameController::instance, nullptr);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(timerText(), "00:19");
+    EXPECT_EQ(timerText(), "00:46");
 }
 
 }  // namespace
@@ -306,8 +306,8 @@ TEST_F(Interstitials, ShownAfterCompletionAndOnPauseButNotOnFailureOrNext) {
     c.gamePause();
     EXPECT_EQ(shown, 2);
 
-    ZN_GameController& failing = playLevel(1);  // 20 s countdown
-    h.advance(22.0f);
+    ZN_GameController& failing = playLevel(1);  // 47 s countdown
+    h.advance(49.0f);
     EXPECT_TRUE(active("/Canvas/LevelFailed"));
     EXPECT_EQ(shown, 2);
     failing.NextBtn();
@@ -324,7 +324,7 @@ TEST_F(MainMenu, LeavingPausedGameplayForTheMenuRestoresNormalTime) {
         if (std::string(panel).find("Pause") != std::string::npos) {
             c.gamePause();
         } else {
-            h.advance(22.0f);  // the countdown runs out, the failure panel stops time
+            h.advance(49.0f);  // the countdown runs out, the failure panel stops time
         }
         EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
         ASSERT_TRUE(h.click(panel)) << panel;
