@@ -1,7 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace engine {
 template <class T>
@@ -14,7 +19,8 @@ class Schema;
 class police_Ai_instance : public engine::Component {
 public:
     /// The spawner created last (nullptr once it is destroyed).
-    static inline police_Ai_instance* instance = nullptr;
+    /// The runtime's police_Ai_instance (listed from its creation to its destruction), or nullptr.
+    static police_Ai_instance* instance(const engine::Runtime& runtime);
 
     engine::Ref<engine::Node> police_car;
     engine::Ref<engine::Node> police_spawn;
@@ -29,4 +35,7 @@ public:
     engine::Node* Police();
 
     static void describe(engine::Schema<police_Ai_instance>& s);
+
+private:
+    engine::LiveEntry<police_Ai_instance> live_;
 };

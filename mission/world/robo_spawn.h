@@ -2,7 +2,12 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace engine {
 template <class T>
@@ -14,7 +19,8 @@ class Schema;
 class robo_spawn : public engine::Component {
 public:
     /// The spawner created last (nullptr once it is destroyed).
-    static inline robo_spawn* instance = nullptr;
+    /// The runtime's robo_spawn (listed from its creation to its destruction), or nullptr.
+    static robo_spawn* instance(const engine::Runtime& runtime);
 
     engine::TemplateRef robo;
     engine::Ref<engine::Node> _robo_ai_spawn;
@@ -27,4 +33,7 @@ public:
     engine::Node* robot();
 
     static void describe(engine::Schema<robo_spawn>& s);
+
+private:
+    engine::LiveEntry<robo_spawn> live_;
 };

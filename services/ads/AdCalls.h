@@ -13,16 +13,22 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "services/ads/AdNetworks.h"
 #include "services/ads/CallbackQueue.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 class AdCalls : public engine::Component, private SecondaryLoadListener, private SecondaryShowListener {
 public:
     int videoAds = 0;
     std::string reward;
     static inline engine::Event<const std::string&> OnRewardCompleted;
-    static inline AdCalls* instance = nullptr;
+    /// The runtime's AdCalls (listed from its creation to its destruction), or nullptr.
+    static AdCalls* instance(const engine::Runtime& runtime);
 
     std::unique_ptr<PrimaryInterstitial> interstitial;
     std::unique_ptr<PrimaryBannerView> bannerView1;
@@ -71,8 +77,8 @@ public:
 
     static bool IsValidSDK();
     static bool IsValidDevice();
-    static bool IsAdEnabled();
-    static bool IsBannerEnabled();
+    bool IsAdEnabled() const;
+    bool IsBannerEnabled() const;
 
     void RequestInterstitial();
     void CreateAndLoadRewardedAd();
@@ -136,4 +142,7 @@ private:
     CallbackQueue callbacks_;
     bool networksStarted_ = false;
     bool startPending_ = false;
+
+private:
+    engine::LiveEntry<AdCalls> live_;
 };

@@ -5,11 +5,17 @@
 // ignored without a message.
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 class Reveiwrequest : public engine::Component {
 public:
-    static inline Reveiwrequest* instance = nullptr;
+    /// The runtime's Reveiwrequest (listed from its creation to its destruction), or nullptr.
+    static Reveiwrequest* instance(const engine::Runtime& runtime);
 
     void onCreate() override;
     void onDestroy() override;
@@ -18,4 +24,7 @@ public:
     void RequestReview();
 
     static void describe(engine::Schema<Reveiwrequest>& s);
+
+private:
+    engine::LiveEntry<Reveiwrequest> live_;
 };

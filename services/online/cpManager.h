@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 struct OnlineSettings;
 
@@ -30,7 +35,8 @@ public:
     };
 
     /// The live manager (the first one created), or nullptr.
-    static inline cpManager* instance = nullptr;
+    /// The runtime's cpManager (listed from its creation to its destruction), or nullptr.
+    static cpManager* instance(const engine::Runtime& runtime);
     /// The app's version string, set by the app before the first scene starts.
     static inline std::string appVersion;
 
@@ -68,4 +74,7 @@ private:
     void fetchBannerSwitch();
 
     bool duplicate_ = false;  ///< a later manager, removing itself
+
+private:
+    engine::LiveEntry<cpManager> live_;
 };

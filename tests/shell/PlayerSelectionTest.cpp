@@ -58,8 +58,8 @@ protected:
     ZN_PlayerSelection& open() {
         EXPECT_TRUE(h.load("ZN_PlayerSelection"));
         h.step();
-        EXPECT_NE(ZN_PlayerSelection::instance, nullptr);
-        return *ZN_PlayerSelection::instance;
+        EXPECT_NE(ZN_PlayerSelection::instance(h.runtime()), nullptr);
+        return *ZN_PlayerSelection::instance(h.runtime());
     }
     /// Shows robot `index` by pressing Next from the first one.
     void browseTo(int index) {

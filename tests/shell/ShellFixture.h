@@ -39,8 +39,8 @@ protected:
             EXPECT_TRUE(switchOffEnemyForces(h, level)) << "level " << level;
         }
         h.step();
-        EXPECT_NE(ZN_GameController::instance, nullptr);
-        return *ZN_GameController::instance;
+        EXPECT_NE(ZN_GameController::instance(h.runtime()), nullptr);
+        return *ZN_GameController::instance(h.runtime());
     }
     std::string timerText() { return h.textAt("/Canvas/HUD/TimeGroup/Timer/Text"); }
     bool active(const char* path) {
