@@ -26,8 +26,7 @@ struct TyresModel {
 
 class PlayerCustomization : public engine::Component {
 public:
-    /// The robot model most recently enabled: the one on show.
-    /// The runtime's PlayerCustomization (listed from its creation to its destruction), or nullptr.
+    /// Of `runtime`: the robot model most recently enabled: the one on show.
     static PlayerCustomization* instance(const engine::Runtime& runtime);
 
     int playerID = 0;

@@ -107,8 +107,8 @@ void ZN_GameController::onStart() {
 
 void ZN_GameController::setUpFreeMode(bool policeMode) {
     show(star, !policeMode);
-    if (policeMode && ShellServices::policeCar) {
-        if (Node* car = ShellServices::policeCar()) car->setActive(true);
+    if (policeMode) {
+        if (Node* car = ShellServices::police().PoliceCar()) car->setActive(true);
     }
     if (free_mode_player && free_mode_spawn) free_mode_player->setPosition(free_mode_spawn->position());
 }
@@ -228,7 +228,7 @@ void ZN_GameController::levelCompleted() {
     const int level = data.Level();
     if (level == data.CurrentLevel + 1 && level <= playableLevels) {
         data.setLevel(level + 1);
-        if ((level + 1) % 3 == 0 && ShellServices::requestReview) ShellServices::requestReview();
+        if ((level + 1) % 3 == 0) ShellServices::review().RequestReview();
     }
     show(Game_Elements.levelCompleteText, true);
     LevelCompleteEvent.invoke();
@@ -288,11 +288,11 @@ void ZN_GameController::doubleTheReward() {
 }
 
 void ZN_GameController::doubleRewardBtn() {
-    if (ShellServices::rewardVideo) ShellServices::rewardVideo("2xReward");
+    ShellServices::ads().RewardVideo("2xReward");
 }
 
 void ZN_GameController::skip_level() {
-    if (ShellServices::rewardVideo) ShellServices::rewardVideo("skiplevel");
+    ShellServices::ads().RewardVideo("skiplevel");
 }
 
 // ---------------------------------------------------------------------------------------------

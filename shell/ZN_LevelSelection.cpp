@@ -139,8 +139,8 @@ void ZN_LevelSelection::playMode(int modeID) {
                 data.showAd();
                 LoadScene::SceneName = sceneName(NextScene);
                 store.setInt(keys::kMode, 3);
-            } else if (ShellServices::rewardVideo) {
-                ShellServices::rewardVideo("Mode3");
+            } else {
+                ShellServices::ads().RewardVideo("Mode3");
             }
             break;
         case 4:
@@ -149,8 +149,8 @@ void ZN_LevelSelection::playMode(int modeID) {
                 show(LoadingScreen, true);
                 PlayLevel(0);
                 store.setInt(keys::kMode, 4);
-            } else if (ShellServices::rewardVideo) {
-                ShellServices::rewardVideo("Mode4");
+            } else {
+                ShellServices::ads().RewardVideo("Mode4");
             }
             break;
         default:

@@ -88,7 +88,7 @@ void ZN_MainMenu::showAds() {
 }
 
 void ZN_MainMenu::RewardVide() {
-    if (ShellServices::rewardVideo) ShellServices::rewardVideo("CASH 150");
+    ShellServices::ads().RewardVideo("CASH 150");
 }
 
 void ZN_MainMenu::describe(engine::Schema<ZN_MainMenu>& s) {

@@ -159,9 +159,8 @@ void ZN_PlayerSelection::buyPlayer() {
         GetPlayerInfo();
         playBtnSound();
     } else if (r.UnlockThroughWatchVideo) {
-        if (!ShellServices::rewardVideo) return;
         engine::log::error("Calling");
-        ShellServices::rewardVideo("buyWithWatchVideo");
+        ShellServices::ads().RewardVideo("buyWithWatchVideo");
     }
 }
 

@@ -22,8 +22,7 @@ class Schema;
 /// is set, and, with the star set, puts every pedestrian inside into panic.
 class phys_sphere_scr : public engine::Component {
 public:
-    /// The sphere that started last (nullptr once it is destroyed).
-    /// The runtime's phys_sphere_scr (listed from its creation to its destruction), or nullptr.
+    /// Of `runtime`: the sphere that started last (nullptr once it is destroyed).
     static phys_sphere_scr* instance(const engine::Runtime& runtime);
 
     float radius = 0.0f;

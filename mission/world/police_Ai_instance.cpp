@@ -15,11 +15,12 @@ void police_Ai_instance::onCreate() {
     // The latest one takes over from an earlier one still there.
     if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
     live_.join(*this);
-    ShellServices::policeCar.install(*this, [this] { return police_car.get(); });
+    ShellServices::policeProvider().install(*this, *this);
 }
 
 void police_Ai_instance::onDestroy() {
     live_.leave();
+    ShellServices::policeProvider().remove(*this);
 }
 
 engine::Node* police_Ai_instance::Police() {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+#include "shell/PoliceService.h"
 
 namespace engine {
 class Runtime;
@@ -14,12 +15,11 @@ class Schema;
 }
 
 /// The level's police-car spawner. `police_car` is a hidden police car in the level: mode 2 shows
-/// that car itself (the gameplay controller reaches it through ShellServices::policeCar, which
-/// this component installs), and Police() brings in copies of it at `police_spawn`.
-class police_Ai_instance : public engine::Component {
+/// that car itself (the gameplay controller reaches it through ShellServices::police(), which
+/// this component provides), and Police() brings in copies of it at `police_spawn`.
+class police_Ai_instance : public engine::Component, public PoliceService {
 public:
-    /// The spawner created last (nullptr once it is destroyed).
-    /// The runtime's police_Ai_instance (listed from its creation to its destruction), or nullptr.
+    /// Of `runtime`: the spawner created last (nullptr once it is destroyed).
     static police_Ai_instance* instance(const engine::Runtime& runtime);
 
     engine::Ref<engine::Node> police_car;
@@ -33,6 +33,8 @@ public:
     /// Spawns a copy of `police_car` at `police_spawn`'s position and rotation; the copy is shown
     /// even though the original waits hidden. Returns it (nullptr when a reference is missing).
     engine::Node* Police();
+    /// The police service: `police_car` itself.
+    engine::Node* PoliceCar() override { return police_car.get(); }
 
     static void describe(engine::Schema<police_Ai_instance>& s);
 

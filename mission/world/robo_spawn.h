@@ -18,8 +18,7 @@ class Schema;
 /// `_robo_ai_spawn`. The detonator's third-star action calls it through `instance`.
 class robo_spawn : public engine::Component {
 public:
-    /// The spawner created last (nullptr once it is destroyed).
-    /// The runtime's robo_spawn (listed from its creation to its destruction), or nullptr.
+    /// Of `runtime`: the spawner created last (nullptr once it is destroyed).
     static robo_spawn* instance(const engine::Runtime& runtime);
 
     engine::TemplateRef robo;

@@ -88,14 +88,12 @@ void AdCalls::onCreate() {
 void AdCalls::onDestroy() {
     if (!live_.listed()) return;
     live_.leave();
-    ShellServices::showInterstitial.clear();
-    ShellServices::rewardVideo.clear();
+    ShellServices::adProvider().remove(*this);
     SecondaryNetworkConsent::SetMetaData.clear();
 }
 
 void AdCalls::installHooks() {
-    ShellServices::showInterstitial.install(*this, [this] { ShowInterstitialPrimaryFirst(); });
-    ShellServices::rewardVideo.install(*this, [this](const std::string& key) { RewardVideo(key); });
+    ShellServices::adProvider().install(*this, *this);
     // The consent record goes to the secondary network as it is; it carries nothing about ads
     // the player would see, so it is handed over before the networks start.
     SecondaryNetworkConsent::SetMetaData.install(*this, [this](const MetaData& record) {

@@ -17,12 +17,16 @@
 #include "engine/core/Node.h"
 #include "services/ads/AdNetworks.h"
 #include "services/ads/CallbackQueue.h"
+#include "shell/AdService.h"
 
 namespace engine {
 class Runtime;
 }  // namespace engine
 
-class AdCalls : public engine::Component, private SecondaryLoadListener, private SecondaryShowListener {
+class AdCalls : public engine::Component,
+                public AdService,
+                private SecondaryLoadListener,
+                private SecondaryShowListener {
 public:
     int videoAds = 0;
     std::string reward;
@@ -91,7 +95,10 @@ public:
     void ShowInterstitialPrimaryOnly();
     void ShowInterstitialSecondaryOnly();
 
-    void RewardVideo(const std::string& key);
+    void RewardVideo(const std::string& key) override;
+    /// The shell's interstitial: the primary network first.
+    void ShowInterstitial() override { ShowInterstitialPrimaryFirst(); }
+    bool RewardVideoAvailable() const override { return true; }
     void RewardUser();
 
     // Primary-network callbacks (run on the frame loop).

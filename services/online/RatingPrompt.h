@@ -19,8 +19,7 @@ class Runtime;
 
 class RatingPrompt : public engine::Component {
 public:
-    /// The live dialog, or nullptr.
-    /// The runtime's RatingPrompt (listed from its creation to its destruction), or nullptr.
+    /// Of `runtime`: the live dialog, or nullptr.
     static RatingPrompt* instance(const engine::Runtime& runtime);
 
     /// The dialog's panel, hidden until launched.

@@ -13,7 +13,7 @@ Reveiwrequest* Reveiwrequest::instance(const engine::Runtime& runtime) {
 void Reveiwrequest::onCreate() {
     if (!instance(*runtime())) {
         live_.join(*this);
-        ShellServices::requestReview.install(*this, [this] { RequestReview(); });
+        ShellServices::reviewProvider().install(*this, *this);
     } else {
         node()->destroy();
     }
@@ -22,6 +22,7 @@ void Reveiwrequest::onCreate() {
 
 void Reveiwrequest::onDestroy() {
     live_.leave();
+    ShellServices::reviewProvider().remove(*this);
 }
 
 void Reveiwrequest::RequestReview() {

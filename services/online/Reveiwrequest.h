@@ -7,12 +7,13 @@
 #include "engine/content/Schema.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
+#include "shell/ReviewPromptService.h"
 
 namespace engine {
 class Runtime;
 }  // namespace engine
 
-class Reveiwrequest : public engine::Component {
+class Reveiwrequest : public engine::Component, public ReviewPromptService {
 public:
     /// The runtime's Reveiwrequest (listed from its creation to its destruction), or nullptr.
     static Reveiwrequest* instance(const engine::Runtime& runtime);
@@ -21,7 +22,7 @@ public:
     void onDestroy() override;
 
     /// Creates a review manager, requests the flow and launches it when no error came back.
-    void RequestReview();
+    void RequestReview() override;
 
     static void describe(engine::Schema<Reveiwrequest>& s);
 

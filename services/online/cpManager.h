@@ -34,8 +34,7 @@ public:
         static void describe(engine::Schema<Links>& s);
     };
 
-    /// The live manager (the first one created), or nullptr.
-    /// The runtime's cpManager (listed from its creation to its destruction), or nullptr.
+    /// Of `runtime`: the live manager (the first one created), or nullptr.
     static cpManager* instance(const engine::Runtime& runtime);
     /// The app's version string, set by the app before the first scene starts.
     static inline std::string appVersion;

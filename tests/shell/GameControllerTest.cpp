@@ -143,7 +143,8 @@ TEST_F(GameController, StoredRobotOutsideTheSceneFieldsRobotZeroWithAWarning) {
 
 TEST_F(GameController, UnlockingRulesAndReviewPromptOnMultiplesOfThree) {
     int reviews = 0;
-    ShellServices::requestReview.install(*services, [&] { ++reviews; });
+    stubReview.request = [&] { ++reviews; };
+    ShellServices::reviewProvider().install(*services, stubReview);
     struct Case {
         int level, stored, expected;
         bool review;
@@ -165,7 +166,7 @@ TEST_F(GameController, UnlockingRulesAndReviewPromptOnMultiplesOfThree) {
         EXPECT_EQ(data.Level(), c.expected) << "level " << c.level << " stored " << c.stored;
         EXPECT_EQ(reviews, c.review ? 1 : 0) << "level " << c.level << " stored " << c.stored;
     }
-    ShellServices::requestReview.clear();
+    ShellServices::reviewProvider().clear();
     h.store().setInt("Level", 2);
     playLevel(1).levelCompleted();  // no review service: skipped
     EXPECT_EQ(data.Level(), 3);
@@ -214,7 +215,8 @@ TEST_F(GameController, DoubleRewardAndSkipButtonsNeedTheOrchestrator) {
     c.doubleRewardBtn();
     c.skip_level();  // nothing installed: nothing happens
     std::vector<std::string> keysAsked;
-    ShellServices::rewardVideo.install(*services, [&](const std::string& key) { keysAsked.push_back(key); });
+    stubAds.video = [&](const std::string& key) { keysAsked.push_back(key); };
+    ShellServices::adProvider().install(*services, stubAds);
     c.doubleRewardBtn();
     c.skip_level();
     EXPECT_EQ(keysAsked, (std::vector<std::string>{"2xReward", "skiplevel"}));
@@ -296,7 +298,8 @@ using Interstitials = ShellFixture;
 
 TEST_F(Interstitials, ShownAfterCompletionAndOnPauseButNotOnFailureOrNext) {
     int shown = 0;
-    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    stubAds.interstitial = [&] { ++shown; };
+    ShellServices::adProvider().install(*services, stubAds);
     ZN_GameController& c = playLevel(0);
     c.levelCompleted();
     EXPECT_EQ(shown, 0);  // the completion banner comes first

@@ -16,8 +16,9 @@ protected:
     int interstitials = 0;
     std::vector<std::string> videos;
     void installAds() {
-        ShellServices::showInterstitial.install(*services, [this] { ++interstitials; });
-        ShellServices::rewardVideo.install(*services, [this](const std::string& k) { videos.push_back(k); });
+        stubAds.interstitial = [this] { ++interstitials; };
+        stubAds.video = [this](const std::string& k) { videos.push_back(k); };
+        ShellServices::adProvider().install(*services, stubAds);
     }
 };
 

@@ -216,7 +216,8 @@ TEST_F(PlayerSelection, VideoRobotAsksForTheVideoAndUnlocksOnlyOnTheReward) {
     browseTo(3);
     EXPECT_FALSE(h.click("/Canvas/Selection/BuyVideo"));  // inactive without an orchestrator
     std::vector<std::string> asked;
-    ShellServices::rewardVideo.install(*services, [&](const std::string& k) { asked.push_back(k); });
+    stubAds.video = [&](const std::string& k) { asked.push_back(k); };
+    ShellServices::adProvider().install(*services, stubAds);
     h.step();
     ASSERT_TRUE(h.click("/Canvas/Selection/BuyVideo"));
     EXPECT_EQ(asked, std::vector<std::string>{"buyWithWatchVideo"});

@@ -108,7 +108,8 @@ TEST_F(ContinueLoad, ShowsAnInterstitialWhenTheOrchestratorLivesThenLetsTheLoadA
     EXPECT_EQ(loader->asyncLoad, nullptr);
 
     int shown = 0;
-    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    stubAds.interstitial = [&] { ++shown; };
+    ShellServices::adProvider().install(*services, stubAds);
     LoadScene::SceneName = "ZN_PlayerSelection";
     loader->node()->setActive(true);
     h.step();  // the loader starts its background load

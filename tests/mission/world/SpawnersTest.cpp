@@ -45,7 +45,7 @@ TEST_F(Spawners, ThePoliceModeShowsTheSpawnersPoliceCar) {
         level->destroy();
         frames(1);
         EXPECT_EQ(police_Ai_instance::instance(h_.runtime()), nullptr);
-        EXPECT_FALSE(ShellServices::policeCar) << "the hook goes with its spawner";
+        EXPECT_FALSE(ShellServices::policeProvider().installed()) << "the hook goes with its spawner";
     }
 }
 
@@ -66,8 +66,8 @@ TEST_F(Spawners, PoliceBringsInAShownCopyOfTheHiddenCarAtTheSpawnPoint) {
     EXPECT_EQ(copy->position(), spawn->position());
     EXPECT_NEAR(glm::dot(copy->rotation(), spawn->rotation()), 1.0f, 1e-5f);
     EXPECT_FALSE(car->activeSelf()) << "the original keeps waiting for the police mode";
-    ASSERT_TRUE(ShellServices::policeCar);
-    EXPECT_EQ(ShellServices::policeCar(), car);
+    ASSERT_TRUE(ShellServices::policeProvider().installed());
+    EXPECT_EQ(ShellServices::police().PoliceCar(), car);
 
     spawner->police_spawn = {};
     engine::log::Capture capture;

@@ -264,14 +264,14 @@ TEST_F(AdsFixture, SecondaryCallbacksKeepTheLoadedFlagsAndReloadAfterAShowFailur
 }
 
 TEST_F(AdsFixture, TheShellReachesTheOrchestratorThroughItsHooks) {
-    EXPECT_FALSE(ShellServices::rewardVideo);
+    EXPECT_FALSE(ShellServices::adProvider().installed());
     startAds();
-    ASSERT_TRUE(ShellServices::showInterstitial);
-    ASSERT_TRUE(ShellServices::rewardVideo);
+    ASSERT_TRUE(ShellServices::adProvider().installed());
+    ASSERT_TRUE(ShellServices::adProvider().installed());
     net->lastRewarded->loaded = true;
     net->calls.clear();
-    ShellServices::rewardVideo("CASH 150");
-    ShellServices::showInterstitial();
+    ShellServices::ads().RewardVideo("CASH 150");
+    ShellServices::ads().ShowInterstitial();
     EXPECT_EQ(ads->reward, "CASH 150");
     EXPECT_EQ(net->calls.front(), "rewarded.show");
     ASSERT_TRUE(SecondaryNetworkConsent::SetMetaData);
@@ -281,7 +281,7 @@ TEST_F(AdsFixture, TheShellReachesTheOrchestratorThroughItsHooks) {
     EXPECT_EQ(net->calls.back(), "secondary.metadata gdpr 1");
     adsNode->destroy();
     h.step();
-    EXPECT_FALSE(ShellServices::rewardVideo);
+    EXPECT_FALSE(ShellServices::adProvider().installed());
     EXPECT_FALSE(SecondaryNetworkConsent::SetMetaData);
     EXPECT_EQ(AdCalls::instance(h.runtime()), nullptr);
 }

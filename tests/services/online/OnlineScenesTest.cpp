@@ -46,7 +46,7 @@ TEST_F(OnlineScenes, OnFirstStartTheConsentScreenStandsBeforeTheSplash) {
     EXPECT_EQ(h.runtime().activeSceneName(), "ZN_MainMenu");
     EXPECT_NE(cpManager::instance(h.runtime()), nullptr) << "kept across the load";
     EXPECT_NE(Reveiwrequest::instance(h.runtime()), nullptr);
-    EXPECT_TRUE(ShellServices::requestReview);
+    EXPECT_TRUE(ShellServices::reviewProvider().installed());
 }
 
 TEST_F(OnlineScenes, ALaterStartPassesStraightToTheSplash) {

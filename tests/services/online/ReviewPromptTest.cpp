@@ -76,8 +76,8 @@ TEST_F(ReviewPromptTest, ASecondPromptRemovesItselfAndTheFirstKeepsServingAcross
     EXPECT_EQ(prompts, std::vector<Reveiwrequest*>{first}) << "the copy is gone";
     EXPECT_EQ(Reveiwrequest::instance(h.runtime()), first);
 
-    ASSERT_TRUE(ShellServices::requestReview);
-    ShellServices::requestReview();
+    ASSERT_TRUE(ShellServices::reviewProvider().installed());
+    ShellServices::review().RequestReview();
     EXPECT_EQ(reviews.managers, 1) << "one manager per request";
     EXPECT_EQ(reviews.launches, 1);
 }
