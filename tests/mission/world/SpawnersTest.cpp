@@ -79,6 +79,13 @@ TEST_F(Spawners, PoliceBringsInAShownCopyOfTheHiddenCarAtTheSpawnPoint) {
         1);
 }
 
+TEST_F(Spawners, ASpawnerIsTheInstanceOfItsOwnRuntimeOnly) {
+    auto* spawner = node("Spawner")->addComponent<robo_spawn>();
+    engine::testing::Harness other;
+    EXPECT_EQ(robo_spawn::instance(other.runtime()), nullptr);
+    EXPECT_EQ(robo_spawn::instance(h_.runtime()), spawner);
+}
+
 TEST_F(Spawners, TheLatestRobotSpawnerIsTheInstanceAndSpawnsAtItsPoint) {
     engine::Template robot;
     auto* first = node("First")->addComponent<robo_spawn>();
