@@ -6,12 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "radar/TargetSelector.h"
-#include "radar/Trackable.h"
 #include "hud/HUDTargetBoxes.h"
 #include "hud/UIColorManager.h"
+#include "radar/TargetSelector.h"
+#include "radar/Trackable.h"
 
 namespace Halden::Skirmish::Radar {
 
@@ -95,9 +96,9 @@ engine::Node* TargetHologramController::CopyOf(engine::Node& source) {
     }
     engine::Node* copy = nullptr;
     const std::string& name = engine::templateNameOf(source);
-    if (Pooling::PoolManager::Instance && !name.empty()) {
-        copy = Pooling::PoolManager::Instance->Get(name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
-                                                   hologramParent.get());
+    auto* pools = runtime()->singleIfAny<Pooling::PoolManager>();
+    if (pools && !name.empty()) {
+        copy = pools->Get(name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), hologramParent.get());
     } else {
         copy = engine::instantiate(source, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), hologramParent.get());
     }

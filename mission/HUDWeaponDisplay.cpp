@@ -8,6 +8,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "mission/CooldownTimer.h"
 #include "mission/HUDWeaponItem.h"
@@ -25,7 +26,7 @@ HUDWeaponItem* HUDWeaponDisplay::TakeItem() {
     if (!itemTemplate) return nullptr;
     engine::Node* parent = itemParent ? itemParent.get() : node();
     engine::Node* copy = nullptr;
-    if (auto* pools = Halden::Pooling::PoolManager::Instance) {
+    if (auto* pools = runtime()->singleIfAny<Halden::Pooling::PoolManager>()) {
         copy = pools->Get(itemTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
     } else {
         copy = engine::instantiate(itemTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);

@@ -4,6 +4,7 @@
 
 #include "camera/effects/RumbleManager.h"
 #include "engine/content/Schema.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "mechs/IJetpackMotor.h"
 #include "mission/UIFillBarController.h"
@@ -28,7 +29,7 @@ void JetpackFuel::update() {
     const float dt = engine::Time::deltaTime();
     if (motor && motor->Jetpacking()) {
         currentFuel -= usageRate * dt;
-        if (auto* rumble = Halden::Effects::RumbleManager::Instance)
+        if (auto* rumble = runtime()->singleIfAny<Halden::Effects::RumbleManager>())
             rumble->AddSingleFrameRumble(jetpackRumbleLevel);
     } else {
         currentFuel += rechargeRate * dt;

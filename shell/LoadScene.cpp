@@ -20,7 +20,7 @@ engine::Sequence LoadScene::load() {
 }
 
 void LoadScene::ContinueLoadScene() {
-    if (ShellServices::showInterstitial) ShellServices::showInterstitial();
+    ShellServices::ads().ShowInterstitial();
     if (asyncLoad && !asyncLoad->isDone()) asyncLoad->allowSceneActivation = true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/PlayerCustomization.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "shell/StoredKeys.h"
 #include "shell/ZN_SaveData.h"
@@ -19,15 +20,21 @@ void showOnly(const std::vector<engine::Ref<engine::Node>>& models, int option) 
 
 }  // namespace
 
+PlayerCustomization* PlayerCustomization::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<PlayerCustomization>();
+}
+
 void PlayerCustomization::onEnable() {
-    instance = this;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
     checkTyres();
     checkSpoilers();
     checkDecals();
 }
 
 void PlayerCustomization::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 void PlayerCustomization::showTyres(int option) {

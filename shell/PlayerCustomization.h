@@ -9,7 +9,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 /// One wheel (here: foot) position of a robot: its alternative models, indexed by option.
 struct TyresModel {
@@ -21,8 +26,8 @@ struct TyresModel {
 
 class PlayerCustomization : public engine::Component {
 public:
-    /// The robot model most recently enabled: the one on show.
-    static inline PlayerCustomization* instance = nullptr;
+    /// Of `runtime`: the robot model most recently enabled: the one on show.
+    static PlayerCustomization* instance(const engine::Runtime& runtime);
 
     int playerID = 0;
     glm::vec4 defaultColor{1.0f};
@@ -54,4 +59,7 @@ public:
 
 private:
     void showTyres(int option);
+
+private:
+    engine::LiveEntry<PlayerCustomization> live_;
 };

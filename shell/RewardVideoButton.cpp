@@ -11,7 +11,7 @@ void RewardVideoButton::update() {
 }
 
 void RewardVideoButton::refresh() {
-    const bool available = static_cast<bool>(ShellServices::rewardVideo);
+    const bool available = ShellServices::ads().RewardVideoAvailable();
     if (button) button->interactable = available;
     if (unavailableNotice && unavailableNotice->activeSelf() == available)
         unavailableNotice->setActive(!available);

@@ -1,32 +1,24 @@
 #pragma once
 // How the shell reaches the run-wide services that come from subsystems built on top of it (the
-// ad orchestrator, the review prompt, the mission world's police spawner). Each service installs
-// its entry points with itself as the owner; a hook whose service has been destroyed reads as
-// absent, and callers skip it.
+// ad orchestrator, the review prompt, the mission world's police spawner). Each provider installs
+// itself in its slot; without one (a tool run, a test, a build without ads) the slot hands out a
+// null implementation that does nothing and says so once in the log.
 
-#include <string>
-
-#include "shell/ServiceHook.h"
-
-namespace engine {
-class Node;
-}
+#include "shell/AdService.h"
+#include "shell/PoliceService.h"
+#include "shell/ReviewPromptService.h"
+#include "shell/ServiceSlot.h"
 
 struct ShellServices {
-    /// The orchestrator's ShowInterstitialPrimaryFirst.
-    static inline ServiceHook<void()> showInterstitial;
-    /// The orchestrator's RewardVideo(key).
-    static inline ServiceHook<void(const std::string& key)> rewardVideo;
-    /// The review-prompt service's RequestReview.
-    static inline ServiceHook<void()> requestReview;
-    /// The police-car object of the mission world's police spawner.
-    static inline ServiceHook<engine::Node*()> policeCar;
+    static AdService& ads() { return adProvider().get(); }
+    static ReviewPromptService& review() { return reviewProvider().get(); }
+    static PoliceService& police() { return policeProvider().get(); }
 
-    /// Clears every entry point (tests start from a run with no services).
-    static void clear() {
-        showInterstitial.clear();
-        rewardVideo.clear();
-        requestReview.clear();
-        policeCar.clear();
-    }
+    static ServiceSlot<AdService>& adProvider();
+    static ServiceSlot<ReviewPromptService>& reviewProvider();
+    static ServiceSlot<PoliceService>& policeProvider();
+
+    /// Takes every provider out, and the null implementations log again (tests start from a run
+    /// with no services).
+    static void clear();
 };

@@ -49,7 +49,7 @@ void ZN_ControlSettings::decreaseSensitivity() {
 }
 
 void ZN_ControlSettings::changeSensitivity(float delta) {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     // Steps land on tenths, so repeated presses never drift off the labelled values.
     const float next = std::round((lookSensitivity() + delta) * 10.0f) / 10.0f;
     storedData().setFloat(keys::kLookSensitivity, std::clamp(next, kMinSensitivity, kMaxSensitivity));
@@ -57,13 +57,13 @@ void ZN_ControlSettings::changeSensitivity(float delta) {
 }
 
 void ZN_ControlSettings::toggleInvertY() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     storedData().setInt(keys::kInvertY, invertY() ? 0 : 1);
     refreshLabels();
 }
 
 void ZN_ControlSettings::toggleColorBlind() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     storedData().setInt(keys::kColorBlindPalette, colorBlindPalette() ? 0 : 1);
     refreshLabels();
 }

@@ -18,8 +18,9 @@ namespace {
 
 constexpr int kOwned = 2;
 
-int robotId() {
-    return PlayerCustomization::instance ? PlayerCustomization::instance->playerID : 0;
+int robotId(const engine::Runtime& runtime) {
+    const PlayerCustomization* robot = PlayerCustomization::instance(runtime);
+    return robot ? robot->playerID : 0;
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ int robotId() {
 void ZN_Customization::onEnable() {
     // The selection screen's glide back to its own view stops while the panel is open, or the two
     // glides pull the camera against each other and it settles between the poses.
-    if (ZN_PlayerSelection::instance) ZN_PlayerSelection::instance->defaultPosition = false;
+    if (ZN_PlayerSelection::instance(*runtime()))
+        ZN_PlayerSelection::instance(*runtime())->defaultPosition = false;
     colors();
     if (auto* first = runtime()->findFirst<PlayerCustomization>()) {
         if (defaultColor) defaultColor->color = first->defaultColor;
@@ -47,7 +49,8 @@ void ZN_Customization::onEnable() {
 }
 
 void ZN_Customization::onDisable() {
-    if (ZN_PlayerSelection::instance) ZN_PlayerSelection::instance->defaultPosition = true;
+    if (ZN_PlayerSelection::instance(*runtime()))
+        ZN_PlayerSelection::instance(*runtime())->defaultPosition = true;
 }
 
 void ZN_Customization::onStart() {
@@ -98,7 +101,7 @@ void ZN_Customization::update() {
 }
 
 void ZN_Customization::glideTo(const engine::Ref<engine::Node>& pose) {
-    ZN_PlayerSelection* screen = ZN_PlayerSelection::instance;
+    ZN_PlayerSelection* screen = ZN_PlayerSelection::instance(*runtime());
     if (!pose || !screen || !screen->mainCamera) return;
     engine::Node& camera = *screen->mainCamera;
     const float t = std::clamp(0.5f * engine::Time::timeScale(), 0.0f, 1.0f);
@@ -110,7 +113,7 @@ void ZN_Customization::glideTo(const engine::Ref<engine::Node>& pose) {
 // Choosing
 
 void ZN_Customization::choose(Kind kind, int k) {
-    const int id = robotId();
+    const int id = robotId(*runtime());
     engine::Store& store = storedData();
     const engine::Ref<engine::Node>* buy = nullptr;
     std::string owned;
@@ -149,7 +152,7 @@ void ZN_Customization::updateColor(int colorID) {
 
 void ZN_Customization::updateTyres(int tyresID) {
     playBtnSound();
-    if (PlayerCustomization* robot = PlayerCustomization::instance) {
+    if (PlayerCustomization* robot = PlayerCustomization::instance(*runtime())) {
         robot->activeTyresID = tyresID;
         robot->updateTyres();
     }
@@ -158,7 +161,7 @@ void ZN_Customization::updateTyres(int tyresID) {
 
 void ZN_Customization::updateSpoiler(int SpoilerID) {
     playBtnSound();
-    if (PlayerCustomization* robot = PlayerCustomization::instance) {
+    if (PlayerCustomization* robot = PlayerCustomization::instance(*runtime())) {
         robot->activeSpoilerID = SpoilerID;
         robot->updateSpoilers();
     }
@@ -167,7 +170,7 @@ void ZN_Customization::updateSpoiler(int SpoilerID) {
 
 void ZN_Customization::updateDecals(int DecalsID) {
     playBtnSound();
-    if (PlayerCustomization* robot = PlayerCustomization::instance) {
+    if (PlayerCustomization* robot = PlayerCustomization::instance(*runtime())) {
         robot->activeDecalsID = DecalsID;
         robot->updateDecals();
     }
@@ -175,7 +178,7 @@ void ZN_Customization::updateDecals(int DecalsID) {
 }
 
 void ZN_Customization::paint(int colour) {
-    ZN_PlayerSelection* screen = ZN_PlayerSelection::instance;
+    ZN_PlayerSelection* screen = ZN_PlayerSelection::instance(*runtime());
     if (!screen || colour < 0 || colour >= static_cast<int>(allColors.size())) return;
     const int robot = screen->current;
     if (robot < 0 || robot >= static_cast<int>(Players.size())) return;
@@ -190,7 +193,7 @@ bool ZN_Customization::pay() {
     const int coins = data.Coins();
     if (coins < kOptionPrice) {
         show(insufficentCash, true);
-        ZN_SoundManager::refused();
+        ZN_SoundManager::refused(*runtime());
         return false;
     }
     data.setCoins(coins - kOptionPrice);
@@ -202,7 +205,7 @@ void ZN_Customization::buyColor() {
     // The whole purchase waits on the balance: too few coins change nothing but the pop-up.
     if (!pay()) return;
     paint(activeColorID);
-    const int id = robotId();
+    const int id = robotId(*runtime());
     storedData().setInt(keys::playerColor(id), activeColorID);
     storedData().setInt(keys::colorPurchased(id, activeColorID), kOwned);
     show(buyColorsBtn, false);
@@ -210,7 +213,7 @@ void ZN_Customization::buyColor() {
 }
 
 void ZN_Customization::buyTyres() {
-    PlayerCustomization* robot = PlayerCustomization::instance;
+    PlayerCustomization* robot = PlayerCustomization::instance(*runtime());
     if (!robot || !pay()) return;
     robot->buyTyres();
     show(buyTyresBtn, false);
@@ -218,7 +221,7 @@ void ZN_Customization::buyTyres() {
 }
 
 void ZN_Customization::buySpoiler() {
-    PlayerCustomization* robot = PlayerCustomization::instance;
+    PlayerCustomization* robot = PlayerCustomization::instance(*runtime());
     if (!robot || !pay()) return;
     robot->buySpoilers();
     show(buySpoilerBtn, false);
@@ -226,7 +229,7 @@ void ZN_Customization::buySpoiler() {
 }
 
 void ZN_Customization::buyDecals() {
-    PlayerCustomization* robot = PlayerCustomization::instance;
+    PlayerCustomization* robot = PlayerCustomization::instance(*runtime());
     if (!robot || !pay()) return;
     robot->buyDecals();
     show(buyDecalsBtn, false);
@@ -252,7 +255,7 @@ void ZN_Customization::refreshLabels(Kind kind) {
             buttons = &UI_DecalsObj;
             break;
     }
-    const int id = robotId();
+    const int id = robotId(*runtime());
     const engine::Store& store = storedData();
     for (std::size_t i = 1; i < buttons->size(); ++i) {
         const engine::Ref<engine::Node>& button = (*buttons)[i];
@@ -294,9 +297,10 @@ void ZN_Customization::isDecalPurchased() {
 
 void ZN_Customization::backBtn() {
     playBtnSound();
-    paint(storedData().getInt(keys::playerColor(robotId()), 0));
-    if (ZN_PlayerSelection::instance) ZN_PlayerSelection::instance->backtoPlayerSelection.invoke();
-    if (PlayerCustomization* robot = PlayerCustomization::instance) {
+    paint(storedData().getInt(keys::playerColor(robotId(*runtime())), 0));
+    if (ZN_PlayerSelection::instance(*runtime()))
+        ZN_PlayerSelection::instance(*runtime())->backtoPlayerSelection.invoke();
+    if (PlayerCustomization* robot = PlayerCustomization::instance(*runtime())) {
         robot->checkTyres();
         robot->checkSpoilers();
         robot->checkDecals();
@@ -304,7 +308,7 @@ void ZN_Customization::backBtn() {
 }
 
 void ZN_Customization::playBtnSound() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
 }
 
 void playerStats::paint(const glm::vec4& colour) const {

@@ -31,8 +31,8 @@ std::string twoDigits(int v) {
     return fmt::format("{:02}", v);
 }
 
-int storedMode() {
-    engine::Store* s = engine::Store::current();
+int storedMode(const engine::Runtime& runtime) {
+    const engine::Store* s = runtime.ambient<engine::Store>();
     return s ? s->getInt(keys::kMode, 0) : 0;
 }
 
@@ -68,12 +68,18 @@ void Game_Dialogues::describe(engine::Schema<Game_Dialogues>& s) {
         .field("objectiveText", &Game_Dialogues::objectiveText);
 }
 
+ZN_GameController* ZN_GameController::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<ZN_GameController>();
+}
+
 void ZN_GameController::onCreate() {
-    instance = this;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
 }
 
 void ZN_GameController::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 Level_Data* ZN_GameController::currentLevel() {
@@ -89,7 +95,7 @@ void ZN_GameController::onStart() {
     Time::setTimeScale(1.0f);
     show(time_onOff, false);
     show(env, true);
-    const int mode = storedMode();
+    const int mode = storedMode(*runtime());
     if (mode == 2 || mode == 3) {
         setUpFreeMode(mode == 2);
         return;
@@ -101,8 +107,8 @@ void ZN_GameController::onStart() {
 
 void ZN_GameController::setUpFreeMode(bool policeMode) {
     show(star, !policeMode);
-    if (policeMode && ShellServices::policeCar) {
-        if (Node* car = ShellServices::policeCar()) car->setActive(true);
+    if (policeMode) {
+        if (Node* car = ShellServices::police().PoliceCar()) car->setActive(true);
     }
     if (free_mode_player && free_mode_spawn) free_mode_player->setPosition(free_mode_spawn->position());
 }
@@ -160,7 +166,7 @@ void ZN_GameController::setUpLevel() {
     }
     LevelStartEvent.invoke();
     if (isTimerEnabled) callRepeating(0.0f, 1.0f, [this] { GameTimer(); });
-    if (ZN_SoundManager::instance) ZN_SoundManager::instance->playMainMenuSound();
+    if (auto* sound = ZN_SoundManager::instance(*runtime())) sound->playMainMenuSound();
 }
 
 void ZN_GameController::SetPlayerPosition(Node& player, const Node& position) {
@@ -222,7 +228,7 @@ void ZN_GameController::levelCompleted() {
     const int level = data.Level();
     if (level == data.CurrentLevel + 1 && level <= playableLevels) {
         data.setLevel(level + 1);
-        if ((level + 1) % 3 == 0 && ShellServices::requestReview) ShellServices::requestReview();
+        if ((level + 1) % 3 == 0) ShellServices::review().RequestReview();
     }
     show(Game_Elements.levelCompleteText, true);
     LevelCompleteEvent.invoke();
@@ -282,11 +288,11 @@ void ZN_GameController::doubleTheReward() {
 }
 
 void ZN_GameController::doubleRewardBtn() {
-    if (ShellServices::rewardVideo) ShellServices::rewardVideo("2xReward");
+    ShellServices::ads().RewardVideo("2xReward");
 }
 
 void ZN_GameController::skip_level() {
-    if (ShellServices::rewardVideo) ShellServices::rewardVideo("skiplevel");
+    ShellServices::ads().RewardVideo("skiplevel");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,7 +315,7 @@ void ZN_GameController::reloadThroughLoader(const std::string& scene) {
 }
 
 void ZN_GameController::NextBtn() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     moveToNextLevel();
     reloadThroughLoader(runtime()->activeSceneName());
 }
@@ -320,7 +326,7 @@ void ZN_GameController::skipLevelReward() {
 }
 
 void ZN_GameController::restart() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     reloadThroughLoader(runtime()->activeSceneName());
 }
 

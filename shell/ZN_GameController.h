@@ -8,9 +8,14 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
 #include "shell/Scenes.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 /// One level of the gameplay scene, set in the scene.
 struct Level_Data {
@@ -50,7 +55,8 @@ struct Game_Dialogues {
 
 class ZN_GameController : public engine::Component {
 public:
-    static inline ZN_GameController* instance = nullptr;
+    /// The runtime's ZN_GameController (listed from its creation to its destruction), or nullptr.
+    static ZN_GameController* instance(const engine::Runtime& runtime);
 
     Scenes MainMenu = Scenes::ZN_MainMenu;
     std::vector<engine::Ref<engine::Node>> players;
@@ -120,4 +126,7 @@ private:
 
     Outcome outcome_ = Outcome::Playing;
     double levelStartTime_ = 0.0;  ///< game time the level was set up, for the outcome's log line
+
+private:
+    engine::LiveEntry<ZN_GameController> live_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Runtime.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/store/Store.h"
 #include "shell/StoredKeys.h"
@@ -17,8 +18,8 @@ struct Tier {
 };
 constexpr std::array<Tier, 3> kTiers = {{{"Low", 1}, {"Medium", 3}, {"High", 4}}};
 
-void applyPreset(int index) {
-    if (auto* render = engine::render::RenderService::current()) render->setQuality(index);
+void applyPreset(engine::render::RenderService* render, int index) {
+    if (render) render->setQuality(index);
 }
 
 void setLook(const std::vector<engine::Ref<engine::Node>>& looks, bool selected) {
@@ -39,9 +40,9 @@ void ZN_GraphicSetting::onEnable() {
 
 void ZN_GraphicSetting::updateGraphics(int graphicID) {
     if (presetIndexOf(graphicID) < 0) return;
-    applyPreset(presetIndexOf(graphicID));
+    applyPreset(runtime()->service<engine::render::RenderService>(), presetIndexOf(graphicID));
     storedData().setString(keys::kQualityLevel, kTiers[static_cast<std::size_t>(graphicID)].stored);
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     showLooks(graphicID);
 }
 
@@ -53,12 +54,14 @@ int ZN_GraphicSetting::storedTier() {
 }
 
 void ZN_GraphicSetting::applyStoredTier() {
+    // Called by the app before any scene, so there is no component to ask.
+    engine::render::RenderService* render = engine::render::RenderService::current();
     if (!storedData().has(keys::kQualityLevel)) {
-        applyPreset(presetIndexOf(2));
+        applyPreset(render, presetIndexOf(2));
         storedData().setString(keys::kQualityLevel, kTiers[2].stored);
         return;
     }
-    if (const int tier = storedTier(); tier >= 0) applyPreset(presetIndexOf(tier));
+    if (const int tier = storedTier(); tier >= 0) applyPreset(render, presetIndexOf(tier));
 }
 
 void ZN_GraphicSetting::loadGraphic() {
@@ -68,7 +71,7 @@ void ZN_GraphicSetting::loadGraphic() {
     }
     // Any text other than a tier's leaves the quality and the looks as they are.
     if (const int tier = storedTier(); tier >= 0) {
-        applyPreset(presetIndexOf(tier));
+        applyPreset(runtime()->service<engine::render::RenderService>(), presetIndexOf(tier));
         showLooks(tier);
     }
 }

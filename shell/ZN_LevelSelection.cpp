@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include "engine/core/Runtime.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -31,12 +32,18 @@ void showChild(engine::Node& node, std::size_t index, bool visible) {
 
 }  // namespace
 
+ZN_LevelSelection* ZN_LevelSelection::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<ZN_LevelSelection>();
+}
+
 void ZN_LevelSelection::onCreate() {
-    instance = this;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
 }
 
 void ZN_LevelSelection::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 void ZN_LevelSelection::onStart() {
@@ -132,8 +139,8 @@ void ZN_LevelSelection::playMode(int modeID) {
                 data.showAd();
                 LoadScene::SceneName = sceneName(NextScene);
                 store.setInt(keys::kMode, 3);
-            } else if (ShellServices::rewardVideo) {
-                ShellServices::rewardVideo("Mode3");
+            } else {
+                ShellServices::ads().RewardVideo("Mode3");
             }
             break;
         case 4:
@@ -142,14 +149,14 @@ void ZN_LevelSelection::playMode(int modeID) {
                 show(LoadingScreen, true);
                 PlayLevel(0);
                 store.setInt(keys::kMode, 4);
-            } else if (ShellServices::rewardVideo) {
-                ShellServices::rewardVideo("Mode4");
+            } else {
+                ShellServices::ads().RewardVideo("Mode4");
             }
             break;
         default:
             break;
     }
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
 }
 
 void ZN_LevelSelection::unlockMode(int modeNumber) {
@@ -170,12 +177,12 @@ void ZN_LevelSelection::PlayLevel(int level) {
 }
 
 void ZN_LevelSelection::BackBtn() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     leaveFor(PreviousScene);
 }
 
 void ZN_LevelSelection::ModesBtn() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     show(LevelSelection, false);
     show(ModeSelection, true);
 }

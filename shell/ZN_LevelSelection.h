@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "shell/Scenes.h"
 
+namespace engine {
+class Runtime;
+}  // namespace engine
+
 class ZN_LevelSelection : public engine::Component {
 public:
-    static inline ZN_LevelSelection* instance = nullptr;
+    /// The runtime's ZN_LevelSelection (listed from its creation to its destruction), or nullptr.
+    static ZN_LevelSelection* instance(const engine::Runtime& runtime);
 
     Scenes PreviousScene = Scenes::ZN_PlayerSelection;
     Scenes NextScene = Scenes::ZN_Gameplay;
@@ -49,4 +55,7 @@ public:
 
 private:
     void leaveFor(Scenes scene);
+
+private:
+    engine::LiveEntry<ZN_LevelSelection> live_;
 };

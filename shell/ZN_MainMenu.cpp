@@ -24,7 +24,7 @@ void ZN_MainMenu::onStart() {
     show(ExitDialogue, false);
     show(LoadingScreen, false);
     checkSound();
-    if (ZN_SoundManager::instance) ZN_SoundManager::instance->playMainMenuSound();
+    if (auto* sound = ZN_SoundManager::instance(*runtime())) sound->playMainMenuSound();
 }
 
 void ZN_MainMenu::update() {
@@ -33,28 +33,28 @@ void ZN_MainMenu::update() {
 }
 
 void ZN_MainMenu::PlayBtn() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     show(LoadingScreen, true);
     startSequence(blockingLoad(runtime(), sceneName(NextScene)));
 }
 
 void ZN_MainMenu::DialogueOpen(engine::Ref<engine::Node> dialogue) {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     show(dialogue, true);
 }
 
 void ZN_MainMenu::DialogueClose(engine::Ref<engine::Node> dialogue) {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     show(dialogue, false);
 }
 
 void ZN_MainMenu::openLink(std::string link) {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     engine::platform::openAddress(link);
 }
 
 void ZN_MainMenu::Exit() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
     engine::platform::requestQuit();
 }
 
@@ -63,7 +63,7 @@ void ZN_MainMenu::soundOn() {
     show(soundOffBtn, true);
     show(soundOnBtn, false);
     storedData().setString(keys::kSound, "on");
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
 }
 
 void ZN_MainMenu::soundOff() {
@@ -71,7 +71,7 @@ void ZN_MainMenu::soundOff() {
     show(soundOffBtn, false);
     show(soundOnBtn, true);
     storedData().setString(keys::kSound, "off");
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
 }
 
 void ZN_MainMenu::checkSound() {
@@ -88,7 +88,7 @@ void ZN_MainMenu::showAds() {
 }
 
 void ZN_MainMenu::RewardVide() {
-    if (ShellServices::rewardVideo) ShellServices::rewardVideo("CASH 150");
+    ShellServices::ads().RewardVideo("CASH 150");
 }
 
 void ZN_MainMenu::describe(engine::Schema<ZN_MainMenu>& s) {

@@ -1,6 +1,7 @@
 #include "shell/ZN_PlayerSelection.h"
 
 #include <algorithm>
+#include "engine/core/Runtime.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -29,12 +30,18 @@ void approach(const engine::Ref<engine::ui::Image>& bar, int stat) {
 
 }  // namespace
 
+ZN_PlayerSelection* ZN_PlayerSelection::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<ZN_PlayerSelection>();
+}
+
 void ZN_PlayerSelection::onCreate() {
-    instance = this;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
 }
 
 void ZN_PlayerSelection::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 void ZN_PlayerSelection::onStart() {
@@ -152,9 +159,8 @@ void ZN_PlayerSelection::buyPlayer() {
         GetPlayerInfo();
         playBtnSound();
     } else if (r.UnlockThroughWatchVideo) {
-        if (!ShellServices::rewardVideo) return;
         engine::log::error("Calling");
-        ShellServices::rewardVideo("buyWithWatchVideo");
+        ShellServices::ads().RewardVideo("buyWithWatchVideo");
     }
 }
 
@@ -162,7 +168,7 @@ void ZN_PlayerSelection::refuse(bool withGems) {
     if (Selection_UI.notEnoughText)
         Selection_UI.notEnoughText->text = withGems ? "Not enough gems" : "Not enough coins";
     show(Selection_UI.notEnough, true);
-    ZN_SoundManager::refused();
+    ZN_SoundManager::refused(*runtime());
 }
 
 void ZN_PlayerSelection::closeNotEnough() {
@@ -207,7 +213,7 @@ void ZN_PlayerSelection::BackBtn() {
 }
 
 void ZN_PlayerSelection::playBtnSound() {
-    ZN_SoundManager::click();
+    ZN_SoundManager::click(*runtime());
 }
 
 void PlayerAttributes::describe(engine::Schema<PlayerAttributes>& s) {

@@ -10,6 +10,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
@@ -59,7 +60,8 @@ struct Selection_Elements {
 
 class ZN_PlayerSelection : public engine::Component {
 public:
-    static inline ZN_PlayerSelection* instance = nullptr;
+    /// The runtime's ZN_PlayerSelection (listed from its creation to its destruction), or nullptr.
+    static ZN_PlayerSelection* instance(const engine::Runtime& runtime);
 
     Scenes PreviousScene = Scenes::ZN_MainMenu;
     Scenes NextScene = Scenes::ZN_LevelSelection;
@@ -105,4 +107,7 @@ private:
     void moveBars();
     void glideCamera();
     engine::Sequence loadNext();
+
+private:
+    engine::LiveEntry<ZN_PlayerSelection> live_;
 };

@@ -143,5 +143,5 @@ void ZN_SaveData::setfinalPlayer(int value) {
 }
 
 void ZN_SaveData::showAd() {
-    if (ShellServices::showInterstitial) ShellServices::showInterstitial();
+    ShellServices::ads().ShowInterstitial();
 }

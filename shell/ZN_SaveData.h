@@ -58,7 +58,7 @@ public:
     void setfinalPlayer(int value);
 
     /// The shell's interstitial entry point: shows one through the ad orchestrator when it
-    /// exists (ShellServices::showInterstitial); does nothing without it.
+    /// exists (ShellServices::ads()); does nothing without it.
     void showAd();
 
     /// Retries the balances the store failed to save. Returns true when nothing is left pending.

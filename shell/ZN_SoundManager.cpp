@@ -2,9 +2,13 @@
 
 #include "engine/core/Runtime.h"
 
+ZN_SoundManager* ZN_SoundManager::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<ZN_SoundManager>();
+}
+
 void ZN_SoundManager::onCreate() {
-    if (!instance) {
-        instance = this;
+    if (!instance(*runtime())) {
+        live_.join(*this);
     } else {
         node()->destroy();
     }
@@ -16,7 +20,7 @@ void ZN_SoundManager::onStart() {
 }
 
 void ZN_SoundManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 void ZN_SoundManager::onButtonClickSound(const engine::audio::ClipRef& clip) {
@@ -33,12 +37,14 @@ void ZN_SoundManager::playGamePlaySound() {
     if (gamePlaySound) gamePlaySound->setActive(true);
 }
 
-void ZN_SoundManager::click() {
-    if (instance && instance->soundSource) instance->soundSource->PlayOneShot(instance->buttonMainSound);
+void ZN_SoundManager::click(const engine::Runtime& runtime) {
+    ZN_SoundManager* manager = instance(runtime);
+    if (manager && manager->soundSource) manager->soundSource->PlayOneShot(manager->buttonMainSound);
 }
 
-void ZN_SoundManager::refused() {
-    if (instance && instance->soundSource) instance->soundSource->PlayOneShot(instance->refusedSound);
+void ZN_SoundManager::refused(const engine::Runtime& runtime) {
+    ZN_SoundManager* manager = instance(runtime);
+    if (manager && manager->soundSource) manager->soundSource->PlayOneShot(manager->refusedSound);
 }
 
 void ZN_SoundManager::describe(engine::Schema<ZN_SoundManager>& s) {

@@ -5,11 +5,17 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 class ZN_SoundManager : public engine::Component {
 public:
-    static inline ZN_SoundManager* instance = nullptr;
+    /// The runtime's ZN_SoundManager (listed from its creation to its destruction), or nullptr.
+    static ZN_SoundManager* instance(const engine::Runtime& runtime);
 
     engine::audio::ClipRef buttonMainSound;
     /// Played when the game says no: a purchase the balance does not cover.
@@ -27,10 +33,13 @@ public:
     void playMainMenuSound();
     void playGamePlaySound();
 
-    /// The click sound of every shell button: silent without a sound manager.
-    static void click();
-    /// The refusal sound: silent without a sound manager.
-    static void refused();
+    /// The click sound of every shell button: silent without a sound manager in `runtime`.
+    static void click(const engine::Runtime& runtime);
+    /// The refusal sound: silent without a sound manager in `runtime`.
+    static void refused(const engine::Runtime& runtime);
 
     static void describe(engine::Schema<ZN_SoundManager>& s);
+
+private:
+    engine::LiveEntry<ZN_SoundManager> live_;
 };

@@ -265,7 +265,7 @@ void TrafficManager::physicsStep() {
     const float dt = engine::Time::deltaTime();
     stepTime_ = engine::Time::time();
     World& w = *world_;
-    w.physics = engine::PhysicsService::current();
+    w.physics = runtime()->service<engine::PhysicsService>();
     w.reach = lookAhead;
     w.sightRadius = sightRadius;
     w.mask = engine::physics::kDefaultQueryMask & ~engine::physics::layerBit(carLayer);

@@ -3,6 +3,7 @@
 #include "camera/effects/RumbleManager.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Effects {
 
@@ -21,9 +22,9 @@ void AddRumble::Run(float delay) {
 
 engine::Sequence AddRumble::runAfter(float delay) {
     co_await engine::wait(delay);
-    if (RumbleManager::Instance) {
-        RumbleManager::Instance->AddRumble(distanceBased, node()->position(), maxRumbleLevel, attackTime,
-                                           sustainTime, decayTime);
+    if (auto* manager = runtime()->singleIfAny<RumbleManager>()) {
+        manager->AddRumble(distanceBased, node()->position(), maxRumbleLevel, attackTime, sustainTime,
+                           decayTime);
     }
 }
 

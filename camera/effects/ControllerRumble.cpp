@@ -11,7 +11,7 @@
 namespace Halden::Effects {
 
 void ControllerRumble::afterUpdate() {
-    const RumbleManager* manager = RumbleManager::Instance;
+    const RumbleManager* manager = runtime()->singleIfAny<RumbleManager>();
     const float level =
         manager && engine::Time::timeScale() > 0.0f ? manager->CurrentLevel() * strength : 0.0f;
     if (level <= RumbleManager::kLevelFloor) {

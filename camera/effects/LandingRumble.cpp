@@ -5,6 +5,7 @@
 #include "camera/effects/RumbleManager.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "mechs/RigidbodyCharacterController.h"
 
 namespace Halden::Effects {
@@ -29,8 +30,9 @@ float LandingRumble::LevelFor(glm::vec3 velocity) const {
 
 void LandingRumble::OnLanded(glm::vec3 velocity) {
     const float level = LevelFor(velocity);
-    if (level <= 0.0f || !RumbleManager::Instance) return;
-    RumbleManager::Instance->AddRumble(true, node()->position(), level, attackTime, sustainTime, decayTime);
+    if (level <= 0.0f) return;
+    if (auto* manager = runtime()->singleIfAny<RumbleManager>())
+        manager->AddRumble(true, node()->position(), level, attackTime, sustainTime, decayTime);
 }
 
 void LandingRumble::describe(engine::Schema<LandingRumble>& s) {

@@ -5,11 +5,10 @@
 #include "engine/content/CodecJson.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace Halden::Effects {
-
-RumbleManager* RumbleManager::Instance = nullptr;
 
 float Rumble::Envelope(float t) const {
     if (t < attackTime) return t / attackTime;
@@ -39,16 +38,20 @@ void RumbleManager::AddSingleFrameRumble(float level) {
 }
 
 void RumbleManager::onCreate() {
-    if (!Instance) {
-        Instance = this;
-        rumbles.reserve(64);  // a burst of impacts should not allocate mid-fight
+    if (runtime()->singleIfAny<RumbleManager>()) {
+        duplicate_ = true;
+        node()->destroy();
         return;
     }
-    if (Instance != this) node()->destroy();
+    rumbles.reserve(64);  // a burst of impacts should not allocate mid-fight
 }
 
-void RumbleManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+void RumbleManager::onEnable() {
+    if (!duplicate_) live_.join(*this);
+}
+
+void RumbleManager::onDisable() {
+    live_.leave();
 }
 
 float RumbleManager::contribution(const Rumble& r, float age) const {

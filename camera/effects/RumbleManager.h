@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -19,13 +20,12 @@ using OnRumbleEventHandler = engine::Event<float>;
 
 /// The scene's one rumble level, recomputed every frame from the timed rumbles (by distance to
 /// the listener and their envelopes) and the single-frame levels, combined by maximum. Raises
-/// onRumble whenever the level is above a small floor; shakers bind to it.
+/// onRumble whenever the level is above a small floor; shakers bind to it. Found through
+/// `runtime()->singleIfAny<RumbleManager>()` (the fight's SKMRumbleManager is one too).
 class RumbleManager : public engine::Component {
 public:
     /// Levels at or below this raise no event.
     static constexpr float kLevelFloor = 0.00001f;
-
-    static RumbleManager* Instance;
 
     engine::Ref<engine::Node> listener;
     float maxEffectDistance = 1000.0f;
@@ -43,16 +43,20 @@ public:
                    float sustainTime, float decayTime);
     void AddSingleFrameRumble(float level);
 
-    /// Takes charge, or destroys its own object when another manager already has.
+    /// Destroys its own object when the scene has a manager already.
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
     /// Recomputes the level and raises onRumble.
     void update() override;
-    void onDestroy() override;
 
     static void describe(engine::Schema<RumbleManager>& s);
 
 private:
     float contribution(const Rumble& r, float age) const;
+
+    engine::LiveEntry<RumbleManager> live_;
+    bool duplicate_ = false;
 };
 
 }  // namespace Halden::Effects

@@ -11,8 +11,9 @@ namespace Halden::Skirmish {
 void PlayerVehicleLink::onStart() {
     Vehicle* v = vehicle.get();
     if (!v) return;
-    if (auto* camera = engine::Runtime::current()->findFirst<VehicleCamera>()) camera->SetVehicle(v);
-    if (auto* rumble = dynamic_cast<Effects::SKMRumbleManager*>(Effects::RumbleManager::Instance))
+    if (auto* camera = runtime()->findFirst<VehicleCamera>()) camera->SetVehicle(v);
+    if (auto* rumble =
+            dynamic_cast<Effects::SKMRumbleManager*>(runtime()->singleIfAny<Effects::RumbleManager>()))
         rumble->SetPlayerVehicle(v);
     onPlayerVehicle.invoke(v);
 }

@@ -10,6 +10,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/Rigidbody.h"
 
@@ -35,8 +36,10 @@ bool PilotedVehicleSpawner::Destroyed() const {
 
 engine::Node* PilotedVehicleSpawner::make(const engine::TemplateRef& tmpl, const glm::vec3& position,
                                           const glm::quat& rotation) {
-    if (usePoolManager && Halden::Pooling::PoolManager::Instance)
-        return Halden::Pooling::PoolManager::Instance->Get(tmpl, position, rotation);
+    if (usePoolManager) {
+        if (auto* pools = runtime()->singleIfAny<Halden::Pooling::PoolManager>())
+            return pools->Get(tmpl, position, rotation);
+    }
     return engine::instantiate(tmpl, position, rotation);
 }
 

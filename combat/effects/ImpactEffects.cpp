@@ -4,6 +4,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/scene/RaycastHit.h"
 
 namespace Halden::Skirmish {
@@ -24,8 +25,8 @@ void ImpactEffects::SpawnAtHit(const engine::RaycastHit& hit) {
     const engine::TemplateRef& effect = impactFor(classifyImpact(hit));
     if (!effect) return;
     const glm::quat facing = engine::lookRotation(hit.normal);
-    if (Pooling::PoolManager::Instance) {
-        Pooling::PoolManager::Instance->Get(effect, hit.point, facing, nullptr);
+    if (auto* pools = runtime()->singleIfAny<Pooling::PoolManager>()) {
+        pools->Get(effect, hit.point, facing, nullptr);
     } else {
         engine::instantiate(effect, hit.point, facing);
     }

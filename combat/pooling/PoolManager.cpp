@@ -9,22 +9,27 @@
 
 namespace Halden::Pooling {
 
-PoolManager* PoolManager::Instance = nullptr;
-
 void PoolManager::onCreate() {
-    // Taken at creation, not at the first frame: the launchers, detonators and spawners of the
-    // scene look for the manager when they start, which may be before this component starts.
-    if (!Instance) {
-        Instance = this;
-    } else if (Instance != this) {
+    if (runtime()->singleIfAny<PoolManager>()) {
+        duplicate_ = true;
         node()->destroy();
         return;
     }
     collectScenePools();
 }
 
+void PoolManager::onEnable() {
+    // Listed when enabled, not at the first frame: the launchers, detonators and spawners of the
+    // scene look for the manager when they start, which may be before this component starts.
+    if (!duplicate_) live_.join(*this);
+}
+
+void PoolManager::onDisable() {
+    live_.leave();
+}
+
 void PoolManager::onStart() {
-    if (Instance == this) collectScenePools();  // pools placed since its creation
+    if (!duplicate_) collectScenePools();  // pools placed since its creation
 }
 
 void PoolManager::collectScenePools() {
@@ -44,10 +49,6 @@ void PoolManager::file(ObjectPool& pool) {
     if (!key) return;
     engine::Ref<ObjectPool>& slot = byTemplate_[key];
     if (!slot) slot = engine::Ref<ObjectPool>(&pool);
-}
-
-void PoolManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 engine::Node* PoolManager::Get(const engine::TemplateRef& tmpl, const glm::vec3& position,

@@ -9,6 +9,7 @@
 
 #include "engine/content/TemplateRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,18 +22,20 @@ namespace Halden::Pooling {
 class ObjectPool;
 
 /// The scene's pools, one per template: projectiles, explosions and hit effects are taken from
-/// here and go back by being switched off.
+/// here and go back by being switched off. One per scene, found through
+/// `runtime()->singleIfAny<PoolManager>()` (none means: copy without pooling).
 class PoolManager : public engine::Component {
 public:
-    static PoolManager* Instance;
-
     std::vector<engine::Ref<ObjectPool>> objectPools;
 
-    /// Takes charge (a duplicate destroys its own object) and collects the scene's pools.
+    /// A second manager destroys its own object; the first collects the scene's pools.
     void onCreate() override;
+    /// Joins the live list. It runs right after onCreate, so anything created later in the same
+    /// build (and every start) finds the manager.
+    void onEnable() override;
+    void onDisable() override;
     /// Collects the pools placed since.
     void onStart() override;
-    void onDestroy() override;
     /// A copy of `tmpl` from the pool of that template (made on demand); a lookup, no walk.
     virtual engine::Node* Get(const engine::TemplateRef& tmpl, const glm::vec3& position,
                               const glm::quat& rotation, engine::Node* parent = nullptr);
@@ -52,6 +55,8 @@ private:
 
     /// The pools by template, for lookups only (never walked).
     std::unordered_map<const engine::Template*, engine::Ref<ObjectPool>> byTemplate_;
+    engine::LiveEntry<PoolManager> live_;
+    bool duplicate_ = false;
 };
 
 }  // namespace Halden::Pooling

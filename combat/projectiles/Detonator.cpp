@@ -6,13 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/scene/RaycastHit.h"
 
 namespace Halden::Skirmish {
 
 void Detonator::onStart() {
-    if (usePoolManager && !Pooling::PoolManager::Instance) {
+    if (usePoolManager && !runtime()->singleIfAny<Pooling::PoolManager>()) {
         usePoolManager = false;
         engine::log::warn(
             "Cannot pool explosions or hit effects as there isn't a PoolManager in the scene. Please add one "
@@ -77,10 +78,11 @@ void Detonator::update() {
 }
 
 void Detonator::spawn(const std::vector<engine::TemplateRef>& templates) {
+    auto* pools = usePoolManager ? runtime()->singleIfAny<Pooling::PoolManager>() : nullptr;
     for (const engine::TemplateRef& t : templates) {
         if (!t) continue;
-        if (usePoolManager && Pooling::PoolManager::Instance) {
-            Pooling::PoolManager::Instance->Get(t, detonationPosition, detonationRotation, nullptr);
+        if (pools) {
+            pools->Get(t, detonationPosition, detonationRotation, nullptr);
         } else {
             engine::instantiate(t, detonationPosition, detonationRotation);
         }

@@ -5,11 +5,12 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 
 void ExplosionGenerator::onStart() {
-    if (usePoolManager && !Pooling::PoolManager::Instance) {
+    if (usePoolManager && !runtime()->singleIfAny<Pooling::PoolManager>()) {
         engine::log::warn("No pool manager found in scene, please add one to pool explosions.");
         usePoolManager = false;
     }
@@ -18,8 +19,9 @@ void ExplosionGenerator::onStart() {
 void ExplosionGenerator::Explode() {
     if (!explosionTemplate) return;
     const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
-    if (usePoolManager && Pooling::PoolManager::Instance) {
-        Pooling::PoolManager::Instance->Get(explosionTemplate, node()->position(), none, nullptr);
+    auto* pools = usePoolManager ? runtime()->singleIfAny<Pooling::PoolManager>() : nullptr;
+    if (pools) {
+        pools->Get(explosionTemplate, node()->position(), none, nullptr);
     } else {
         engine::instantiate(explosionTemplate, node()->position(), none);
     }

@@ -4,6 +4,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 
 namespace Halden::Skirmish {
 
@@ -24,8 +25,9 @@ void ObjectInstantiator::InstantiateAtIndex(int index) {
 void ObjectInstantiator::InstantiateObject(const engine::TemplateRef& tmpl) {
     if (!tmpl) return;
     const engine::Node* at = instantiationTransform ? instantiationTransform.get() : node();
-    if (usePoolManager && Pooling::PoolManager::Instance) {
-        Pooling::PoolManager::Instance->Get(tmpl, at->position(), at->rotation(), nullptr);
+    auto* pools = usePoolManager ? runtime()->singleIfAny<Pooling::PoolManager>() : nullptr;
+    if (pools) {
+        pools->Get(tmpl, at->position(), at->rotation(), nullptr);
     } else {
         engine::instantiate(tmpl, at->position(), at->rotation());
     }

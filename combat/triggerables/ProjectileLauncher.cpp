@@ -7,6 +7,7 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/scene/Rigidbody.h"
 
 namespace Halden::Skirmish {
@@ -25,7 +26,7 @@ void ProjectileLauncher::onCreate() {
 }
 
 void ProjectileLauncher::onStart() {
-    if (usePoolManager && !Pooling::PoolManager::Instance) {
+    if (usePoolManager && !runtime()->singleIfAny<Pooling::PoolManager>()) {
         usePoolManager = false;
         engine::log::warn("No PoolManager component found in scene, please add one to pool projectiles.");
     }
@@ -35,9 +36,9 @@ void ProjectileLauncher::LaunchProjectile() {
     if (!projectileTemplate) return;
     const engine::Node* muzzle = spawnPoint ? spawnPoint.get() : node();
     engine::Node* shot = nullptr;
-    if (usePoolManager && Pooling::PoolManager::Instance) {
-        shot = Pooling::PoolManager::Instance->Get(projectileTemplate, muzzle->position(), muzzle->rotation(),
-                                                   nullptr);
+    auto* pools = usePoolManager ? runtime()->singleIfAny<Pooling::PoolManager>() : nullptr;
+    if (pools) {
+        shot = pools->Get(projectileTemplate, muzzle->position(), muzzle->rotation(), nullptr);
     } else {
         shot = engine::instantiate(projectileTemplate, muzzle->position(), muzzle->rotation());
     }

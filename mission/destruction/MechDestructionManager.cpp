@@ -128,7 +128,7 @@ void MechDestructionManager::decideOutcome() {
         startSequence(LEVEL_COMPLETE());
         return;
     }
-    ZN_GameController* controller = ZN_GameController::instance;
+    ZN_GameController* controller = ZN_GameController::instance(*runtime());
     // A level already won stays won: the banner of a later failure is not shown.
     if (controller && controller->decideOutcome(ZN_GameController::Outcome::Failed)) {
         showNode(controller->Game_Elements.levelFailedText, true);
@@ -138,13 +138,13 @@ void MechDestructionManager::decideOutcome() {
 
 engine::Sequence MechDestructionManager::LEVEL_COMPLETE() {
     co_await engine::wait(kOutcomeDelay);
-    if (ZN_GameController::instance) ZN_GameController::instance->levelCompleted();
+    if (ZN_GameController::instance(*runtime())) ZN_GameController::instance(*runtime())->levelCompleted();
 }
 
 engine::Sequence MechDestructionManager::leve_fail() {
     co_await engine::wait(kOutcomeDelay);
     engine::Time::setTimeScale(0.0f);
-    if (ZN_GameController* controller = ZN_GameController::instance) {
+    if (ZN_GameController* controller = ZN_GameController::instance(*runtime())) {
         showNode(controller->Game_Elements.levelFailedText, false);
         showNode(controller->fail_panel, true);
     }

@@ -34,7 +34,7 @@ void DetonatorWantedLevel::three_star() {
     Detonator* d = detonator();
     if (!d) return;
     show(d->star_three);
-    if (robo_spawn::instance) robo_spawn::instance->robot();
+    if (robo_spawn::instance(*runtime())) robo_spawn::instance(*runtime())->robot();
 }
 
 void DetonatorWantedLevel::five_star() {

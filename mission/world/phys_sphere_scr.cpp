@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Physics.h"
 #include "engine/store/Store.h"
@@ -25,12 +26,18 @@ void show(const engine::Ref<engine::Node>& n) {
 
 }  // namespace
 
+phys_sphere_scr* phys_sphere_scr::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<phys_sphere_scr>();
+}
+
 void phys_sphere_scr::onStart() {
-    instance = this;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
 }
 
 void phys_sphere_scr::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 void phys_sphere_scr::physicsStep() {

@@ -3,7 +3,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace engine {
 class Collider;
@@ -17,8 +22,8 @@ class Schema;
 /// is set, and, with the star set, puts every pedestrian inside into panic.
 class phys_sphere_scr : public engine::Component {
 public:
-    /// The sphere that started last (nullptr once it is destroyed).
-    static inline phys_sphere_scr* instance = nullptr;
+    /// Of `runtime`: the sphere that started last (nullptr once it is destroyed).
+    static phys_sphere_scr* instance(const engine::Runtime& runtime);
 
     float radius = 0.0f;
     engine::Ref<engine::Node> star_one;
@@ -39,4 +44,7 @@ private:
     static void panic(engine::Node& pedestrian);
 
     std::vector<engine::Collider*> inside_;  ///< reused every pass, so a steady scan allocates nothing
+
+private:
+    engine::LiveEntry<phys_sphere_scr> live_;
 };

@@ -4,15 +4,23 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "shell/ShellServices.h"
 
+police_Ai_instance* police_Ai_instance::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<police_Ai_instance>();
+}
+
 void police_Ai_instance::onCreate() {
-    instance = this;
-    ShellServices::policeCar.install(*this, [this] { return police_car.get(); });
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
+    ShellServices::policeProvider().install(*this, *this);
 }
 
 void police_Ai_instance::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
+    ShellServices::policeProvider().remove(*this);
 }
 
 engine::Node* police_Ai_instance::Police() {

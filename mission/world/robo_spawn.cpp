@@ -4,13 +4,20 @@
 #include "engine/content/Schema.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
+
+robo_spawn* robo_spawn::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<robo_spawn>();
+}
 
 void robo_spawn::onCreate() {
-    instance = this;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
 }
 
 void robo_spawn::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 engine::Node* robo_spawn::robot() {

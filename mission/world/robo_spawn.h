@@ -2,7 +2,12 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 namespace engine {
 template <class T>
@@ -13,8 +18,8 @@ class Schema;
 /// `_robo_ai_spawn`. The detonator's third-star action calls it through `instance`.
 class robo_spawn : public engine::Component {
 public:
-    /// The spawner created last (nullptr once it is destroyed).
-    static inline robo_spawn* instance = nullptr;
+    /// Of `runtime`: the spawner created last (nullptr once it is destroyed).
+    static robo_spawn* instance(const engine::Runtime& runtime);
 
     engine::TemplateRef robo;
     engine::Ref<engine::Node> _robo_ai_spawn;
@@ -27,4 +32,7 @@ public:
     engine::Node* robot();
 
     static void describe(engine::Schema<robo_spawn>& s);
+
+private:
+    engine::LiveEntry<robo_spawn> live_;
 };

@@ -67,31 +67,33 @@ private:
 
 // ---- Life cycle --------------------------------------------------------------------------------
 
+AdCalls* AdCalls::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<AdCalls>();
+}
+
 AdCalls::AdCalls() = default;
 AdCalls::~AdCalls() = default;
 
 void AdCalls::onCreate() {
-    if (instance && instance != this) {
+    if (AdCalls* first = instance(*runtime()); first && first != this) {
         node()->destroy();
         return;
     }
-    instance = this;
+    live_.join(*this);
     runtime()->keepAcrossLoads(*node());
     secondaryListener_ = std::make_unique<QueuedSecondaryListener>(*this);
     installHooks();
 }
 
 void AdCalls::onDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    ShellServices::showInterstitial.clear();
-    ShellServices::rewardVideo.clear();
+    if (!live_.listed()) return;
+    live_.leave();
+    ShellServices::adProvider().remove(*this);
     SecondaryNetworkConsent::SetMetaData.clear();
 }
 
 void AdCalls::installHooks() {
-    ShellServices::showInterstitial.install(*this, [this] { ShowInterstitialPrimaryFirst(); });
-    ShellServices::rewardVideo.install(*this, [this](const std::string& key) { RewardVideo(key); });
+    ShellServices::adProvider().install(*this, *this);
     // The consent record goes to the secondary network as it is; it carries nothing about ads
     // the player would see, so it is handed over before the networks start.
     SecondaryNetworkConsent::SetMetaData.install(*this, [this](const MetaData& record) {
@@ -109,7 +111,7 @@ SecondaryAdNetwork* AdCalls::secondaryNetwork() {
 }
 
 void AdCalls::onStart() {
-    if (instance != this) return;
+    if (instance(*runtime()) != this) return;
     if (TestAds) {
         Primary_Interstitial_Android = Primary_Interstitial_IOS = kTestInterstitialId;
         Primary_Banner_Android1 = Primary_Banner_Android2 = Primary_Banner_IOS = kTestBannerId;
@@ -153,7 +155,7 @@ void AdCalls::OnPrimaryInitialized() {
 }
 
 void AdCalls::update() {
-    if (instance != this) return;
+    if (instance(*runtime()) != this) return;
     if (startPending_ && Analytics::consentGiven()) startNetworks();
     callbacks_.drain();
     showNativeAdIfLoaded();
@@ -175,15 +177,15 @@ bool AdCalls::IsValidDevice() {
     return enough;
 }
 
-bool AdCalls::IsAdEnabled() {
+bool AdCalls::IsAdEnabled() const {
     engine::log::debug("ISADENALBLE");
-    const cpManager* cp = cpManager::instance;
+    const cpManager* cp = cpManager::instance(*runtime());
     return !cp || !cp->isAdBackendCall || cp->versionID < cp->AdsVersionID;
 }
 
-bool AdCalls::IsBannerEnabled() {
+bool AdCalls::IsBannerEnabled() const {
     engine::log::debug("ISBANNERENABLE");
-    const cpManager* cp = cpManager::instance;
+    const cpManager* cp = cpManager::instance(*runtime());
     return !cp || !cp->isAdBackendCall || cp->getBannerStatus == "true" || cp->getBannerStatus == "True";
 }
 
@@ -423,7 +425,7 @@ void AdCalls::grantCoins(int amount) {
 void AdCalls::grantLadderCoins(int amount) {
     ++videoAds;
     grantCoins(amount);
-    if (VideoAd::instance) VideoAd::instance->VideoWatched();
+    if (VideoAd::instance(*runtime())) VideoAd::instance(*runtime())->VideoWatched();
 }
 
 void AdCalls::RewardUser() {
@@ -433,18 +435,18 @@ void AdCalls::RewardUser() {
         engine::log::warn("Ads: reward '{}' not granted: the {} is no longer open", reward, screen);
     };
     if (reward == "buyWithWatchVideo") {
-        if (ZN_PlayerSelection::instance)
-            ZN_PlayerSelection::instance->buyWithWatchVideo();
+        if (ZN_PlayerSelection::instance(*runtime()))
+            ZN_PlayerSelection::instance(*runtime())->buyWithWatchVideo();
         else
             gone("robot-selection screen");
     } else if (reward == "Mode3" || reward == "Mode4") {
-        if (ZN_LevelSelection::instance)
-            ZN_LevelSelection::instance->unlockMode(reward == "Mode3" ? 3 : 4);
+        if (ZN_LevelSelection::instance(*runtime()))
+            ZN_LevelSelection::instance(*runtime())->unlockMode(reward == "Mode3" ? 3 : 4);
         else
             gone("level-selection screen");
     } else if (reward == "2xReward") {
-        if (ZN_GameController::instance)
-            ZN_GameController::instance->doubleTheReward();
+        if (ZN_GameController::instance(*runtime()))
+            ZN_GameController::instance(*runtime())->doubleTheReward();
         else
             gone("gameplay screen");
     } else if (reward == "500") {
@@ -454,7 +456,7 @@ void AdCalls::RewardUser() {
         ++videoAds;
         grantCoins(200);
         engine::log::debug("coin");
-        if (VideoAd::instance) VideoAd::instance->VideoWatched();
+        if (VideoAd::instance(*runtime())) VideoAd::instance(*runtime())->VideoWatched();
     } else if (reward == "CASH 400") {
         grantLadderCoins(400);
     } else if (reward == "CASH 600") {
@@ -466,8 +468,8 @@ void AdCalls::RewardUser() {
     } else if (reward == "CASH 150") {
         grantCoins(150);
     } else if (reward == "skiplevel") {
-        if (ZN_GameController::instance)
-            ZN_GameController::instance->skipLevelReward();
+        if (ZN_GameController::instance(*runtime()))
+            ZN_GameController::instance(*runtime())->skipLevelReward();
         else
             gone("gameplay screen");
     }

@@ -13,16 +13,26 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Event.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "services/ads/AdNetworks.h"
 #include "services/ads/CallbackQueue.h"
+#include "shell/AdService.h"
 
-class AdCalls : public engine::Component, private SecondaryLoadListener, private SecondaryShowListener {
+namespace engine {
+class Runtime;
+}  // namespace engine
+
+class AdCalls : public engine::Component,
+                public AdService,
+                private SecondaryLoadListener,
+                private SecondaryShowListener {
 public:
     int videoAds = 0;
     std::string reward;
     static inline engine::Event<const std::string&> OnRewardCompleted;
-    static inline AdCalls* instance = nullptr;
+    /// The runtime's AdCalls (listed from its creation to its destruction), or nullptr.
+    static AdCalls* instance(const engine::Runtime& runtime);
 
     std::unique_ptr<PrimaryInterstitial> interstitial;
     std::unique_ptr<PrimaryBannerView> bannerView1;
@@ -71,8 +81,8 @@ public:
 
     static bool IsValidSDK();
     static bool IsValidDevice();
-    static bool IsAdEnabled();
-    static bool IsBannerEnabled();
+    bool IsAdEnabled() const;
+    bool IsBannerEnabled() const;
 
     void RequestInterstitial();
     void CreateAndLoadRewardedAd();
@@ -85,7 +95,10 @@ public:
     void ShowInterstitialPrimaryOnly();
     void ShowInterstitialSecondaryOnly();
 
-    void RewardVideo(const std::string& key);
+    void RewardVideo(const std::string& key) override;
+    /// The shell's interstitial: the primary network first.
+    void ShowInterstitial() override { ShowInterstitialPrimaryFirst(); }
+    bool RewardVideoAvailable() const override { return true; }
     void RewardUser();
 
     // Primary-network callbacks (run on the frame loop).
@@ -136,4 +149,7 @@ private:
     CallbackQueue callbacks_;
     bool networksStarted_ = false;
     bool startPending_ = false;
+
+private:
+    engine::LiveEntry<AdCalls> live_;
 };

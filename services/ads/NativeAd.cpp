@@ -3,7 +3,7 @@
 #include "services/ads/AdCalls.h"
 
 void NativeAd::onStart() {
-    _ads = AdCalls::instance;
+    _ads = AdCalls::instance(*runtime());
     if (!_ads) return;
     _ads->RawImg = engine::Ref<engine::Node>(node());
     _ads->RequestNativeAd();

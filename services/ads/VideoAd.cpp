@@ -1,22 +1,29 @@
 #include "services/ads/VideoAd.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "services/ads/AdCalls.h"
 
 namespace {
 
-void rewardVideo(const char* key) {
-    if (AdCalls::instance)
-        AdCalls::instance->RewardVideo(key);
+void rewardVideo(const engine::Runtime& runtime, const char* key) {
+    if (AdCalls* ads = AdCalls::instance(runtime))
+        ads->RewardVideo(key);
     else
         engine::log::info("Ads: videos unavailable");
 }
 
 }  // namespace
 
+VideoAd* VideoAd::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<VideoAd>();
+}
+
 void VideoAd::onStart() {
-    instance = this;
-    const int rewarded = AdCalls::instance ? AdCalls::instance->videoAds : 0;
+    // The latest one takes over from an earlier one still there.
+    if (auto* previous = instance(*runtime()); previous && previous != this) previous->live_.leave();
+    live_.join(*this);
+    const int rewarded = AdCalls::instance(*runtime()) ? AdCalls::instance(*runtime())->videoAds : 0;
     watchedVideos = 0;
     for (std::size_t i = 0; i < VideoAdBtns.size(); ++i) {
         ++watchedVideos;
@@ -28,7 +35,7 @@ void VideoAd::onStart() {
 }
 
 void VideoAd::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 void VideoAd::setInteractable(int index, bool interactable) {
@@ -38,7 +45,7 @@ void VideoAd::setInteractable(int index, bool interactable) {
 }
 
 void VideoAd::VideoWatched() {
-    const int v = AdCalls::instance ? AdCalls::instance->videoAds : 0;
+    const int v = AdCalls::instance(*runtime()) ? AdCalls::instance(*runtime())->videoAds : 0;
     if (v == 5)
         engine::log::debug("last");
     else
@@ -47,19 +54,19 @@ void VideoAd::VideoWatched() {
 }
 
 void VideoAd::RewardVideo1() {
-    rewardVideo("CASH 200");
+    rewardVideo(*runtime(), "CASH 200");
 }
 void VideoAd::RewardVideo2() {
-    rewardVideo("CASH 400");
+    rewardVideo(*runtime(), "CASH 400");
 }
 void VideoAd::RewardVideo3() {
-    rewardVideo("CASH 600");
+    rewardVideo(*runtime(), "CASH 600");
 }
 void VideoAd::RewardVideo4() {
-    rewardVideo("CASH 800");
+    rewardVideo(*runtime(), "CASH 800");
 }
 void VideoAd::RewardVideo5() {
-    rewardVideo("CASH 1000");
+    rewardVideo(*runtime(), "CASH 1000");
 }
 
 void VideoAd::describe(engine::Schema<VideoAd>& s) {

@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 class VideoAd : public engine::Component {
 public:
     std::vector<engine::Ref<engine::ui::Button>> VideoAdBtns;
-    static inline VideoAd* instance = nullptr;
+    /// The runtime's VideoAd (listed from its creation to its destruction), or nullptr.
+    static VideoAd* instance(const engine::Runtime& runtime);
 
     void onStart() override;
     void onDestroy() override;
@@ -30,4 +36,7 @@ public:
 private:
     void setInteractable(int index, bool interactable);
     int watchedVideos = 0;
+
+private:
+    engine::LiveEntry<VideoAd> live_;
 };

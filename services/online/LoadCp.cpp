@@ -11,8 +11,9 @@
 
 namespace {
 
-cpManager::Links* entryOf(int id) {
-    return cpManager::instance ? cpManager::instance->entry(id) : nullptr;
+cpManager::Links* entryOf(const engine::Runtime& runtime, int id) {
+    cpManager* manager = cpManager::instance(runtime);
+    return manager ? manager->entry(id) : nullptr;
 }
 
 }  // namespace
@@ -20,10 +21,10 @@ cpManager::Links* entryOf(int id) {
 void LoadCp::onStart() {
     if (!YourRawImage) return;
     YourRawImage->node()->setActive(false);
-    cpManager::Links* entry = entryOf(CpID);
+    cpManager::Links* entry = entryOf(*runtime(), CpID);
     if (!entry) {
         // No promotions configured is normal (the default run); a list too short for the tile is not.
-        if (cpManager::instance && !cpManager::instance->_links.empty())
+        if (const cpManager* manager = cpManager::instance(*runtime()); manager && !manager->_links.empty())
             engine::log::error("Promotion tile {}: CpID {} is not an entry of the promotion list",
                                node()->name(), CpID);
         return;
@@ -37,7 +38,7 @@ void LoadCp::onStart() {
 }
 
 void LoadCp::display() {
-    cpManager::Links* entry = entryOf(CpID);
+    cpManager::Links* entry = entryOf(*runtime(), CpID);
     if (!YourRawImage || !entry) return;
     YourRawImage->setPicture(entry->CpTexture);
     engine::Node* image = YourRawImage->node();
@@ -48,12 +49,13 @@ void LoadCp::display() {
 
 void LoadCp::requestPicture() {
     auto* web = runtime()->service<engine::net::WebRequests>();
-    cpManager::Links* entry = entryOf(CpID);
+    cpManager::Links* entry = entryOf(*runtime(), CpID);
     if (!web || !entry) return;
     engine::Ref<LoadCp> self(this);
+    const engine::Ref<cpManager> manager(cpManager::instance(*runtime()));
     const int id = CpID;
-    web->getPicture(entry->ImageUrl, [self, id](const engine::net::WebResponse& r) {
-        cpManager::Links* e = entryOf(id);
+    web->getPicture(entry->ImageUrl, [self, manager, id](const engine::net::WebResponse& r) {
+        cpManager::Links* e = manager ? manager->entry(id) : nullptr;
         if (!r.ok || r.picture.empty() || !e) return;
         e->CpTexture = r.picture;
         if (self) self->display();
@@ -62,11 +64,12 @@ void LoadCp::requestPicture() {
 
 void LoadCp::requestLink() {
     auto* web = runtime()->service<engine::net::WebRequests>();
-    cpManager::Links* entry = entryOf(CpID);
+    cpManager::Links* entry = entryOf(*runtime(), CpID);
     if (!web || !entry) return;
+    const engine::Ref<cpManager> manager(cpManager::instance(*runtime()));
     const int id = CpID;
-    web->getText(entry->TextUrl, [id](const engine::net::WebResponse& r) {
-        cpManager::Links* e = entryOf(id);
+    web->getText(entry->TextUrl, [manager, id](const engine::net::WebResponse& r) {
+        cpManager::Links* e = manager ? manager->entry(id) : nullptr;
         if (!r.ok || !e) return;
         engine::log::debug("{}", engine::platform::printableText(r.text));
         e->Link = r.text;
@@ -74,7 +77,7 @@ void LoadCp::requestLink() {
 }
 
 void LoadCp::OpenLink() {
-    cpManager::Links* entry = entryOf(CpID);
+    cpManager::Links* entry = entryOf(*runtime(), CpID);
     const std::string link = entry ? entry->Link : std::string();
     engine::log::debug("link is {}", engine::platform::printableText(link));
     if (!link.empty()) engine::platform::openAddress(link);

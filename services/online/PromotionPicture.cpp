@@ -1,5 +1,6 @@
 #include "services/online/PromotionPicture.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/render/scene/RenderService.h"
 #include "engine/ui/UiDrawContext.h"
 
@@ -14,7 +15,7 @@ void PromotionPicture::emitQuads(engine::ui::UiDrawContext& context) const {
     if (context.quads.size() == before || !hasPicture()) return;
     if (!uploaded_) {
         uploaded_ = true;
-        if (auto* render = engine::render::RenderService::current()) {
+        if (auto* render = runtime() ? runtime()->service<engine::render::RenderService>() : nullptr) {
             engine::render::TextureOptions options;
             options.label = "promotion picture";
             options.mipmaps = false;
@@ -28,7 +29,7 @@ void PromotionPicture::emitQuads(engine::ui::UiDrawContext& context) const {
 
 void PromotionPicture::releaseTexture() const {
     // Only while the device it came from is still the running one (at shutdown it may be gone).
-    auto* render = engine::render::RenderService::current();
+    auto* render = runtime() ? runtime()->service<engine::render::RenderService>() : nullptr;
     if (texture_ && render && &render->device() == textureDevice_) textureDevice_->destroyTexture(texture_);
     texture_ = {};
     textureDevice_ = nullptr;

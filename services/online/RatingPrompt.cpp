@@ -1,6 +1,7 @@
 #include "services/online/RatingPrompt.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/OpenAddress.h"
 #include "services/online/OnlineSettings.h"
 
@@ -8,26 +9,36 @@ namespace {
 
 class RatingPromptManager final : public ReviewManager {
 public:
+    /// Talks to the prompt of `runtime` that exists now.
+    explicit RatingPromptManager(const engine::Runtime& runtime) : prompt_(RatingPrompt::instance(runtime)) {}
+
     void RequestReviewFlow(std::function<void(ReviewErrorCode, const ReviewInfo&)> done) override {
-        RatingPrompt* prompt = RatingPrompt::instance;
+        RatingPrompt* prompt = prompt_.get();
         if (!prompt) return done(ReviewErrorCode::NoDialog, {});
         if (prompt->showing() || !prompt->quota().allows()) return done(ReviewErrorCode::QuotaReached, {});
         done(ReviewErrorCode::NoError, ReviewInfo{1});
     }
     void LaunchReviewFlow(const ReviewInfo&) override {
-        if (RatingPrompt::instance) RatingPrompt::instance->show();
+        if (RatingPrompt* prompt = prompt_.get()) prompt->show();
     }
+
+private:
+    engine::Ref<RatingPrompt> prompt_;
 };
 
 }  // namespace
 
+RatingPrompt* RatingPrompt::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<RatingPrompt>();
+}
+
 void RatingPrompt::onCreate() {
-    if (!instance) instance = this;
+    if (!instance(*runtime())) live_.join(*this);
     if (dialog) dialog->setActive(false);
 }
 
 void RatingPrompt::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
 }
 
 ReviewQuota& RatingPrompt::quota() {
@@ -62,6 +73,6 @@ void RatingPrompt::describe(engine::Schema<RatingPrompt>& s) {
         .operation("NotNow", &RatingPrompt::NotNow);
 }
 
-std::unique_ptr<ReviewManager> makeRatingPromptManager() {
-    return std::make_unique<RatingPromptManager>();
+std::unique_ptr<ReviewManager> makeRatingPromptManager(const engine::Runtime& runtime) {
+    return std::make_unique<RatingPromptManager>(runtime);
 }

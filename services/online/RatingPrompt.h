@@ -8,14 +8,19 @@
 #include <string>
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "services/online/ReviewQuota.h"
 #include "services/online/ReviewService.h"
 
+namespace engine {
+class Runtime;
+}  // namespace engine
+
 class RatingPrompt : public engine::Component {
 public:
-    /// The live dialog, or nullptr.
-    static inline RatingPrompt* instance = nullptr;
+    /// Of `runtime`: the live dialog, or nullptr.
+    static RatingPrompt* instance(const engine::Runtime& runtime);
 
     /// The dialog's panel, hidden until launched.
     engine::Ref<engine::Node> dialog;
@@ -38,7 +43,10 @@ public:
 
 private:
     std::unique_ptr<ReviewQuota> quota_;
+
+private:
+    engine::LiveEntry<RatingPrompt> live_;
 };
 
 /// A review manager over the rating dialog.
-std::unique_ptr<ReviewManager> makeRatingPromptManager();
+std::unique_ptr<ReviewManager> makeRatingPromptManager(const engine::Runtime& runtime);

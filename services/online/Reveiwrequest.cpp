@@ -6,10 +6,14 @@
 #include "services/online/ReviewService.h"
 #include "shell/ShellServices.h"
 
+Reveiwrequest* Reveiwrequest::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<Reveiwrequest>();
+}
+
 void Reveiwrequest::onCreate() {
-    if (!instance) {
-        instance = this;
-        ShellServices::requestReview.install(*this, [this] { RequestReview(); });
+    if (!instance(*runtime())) {
+        live_.join(*this);
+        ShellServices::reviewProvider().install(*this, *this);
     } else {
         node()->destroy();
     }
@@ -17,11 +21,12 @@ void Reveiwrequest::onCreate() {
 }
 
 void Reveiwrequest::onDestroy() {
-    if (instance == this) instance = nullptr;
+    live_.leave();
+    ShellServices::reviewProvider().remove(*this);
 }
 
 void Reveiwrequest::RequestReview() {
-    std::shared_ptr<ReviewManager> manager = createReviewManager();
+    std::shared_ptr<ReviewManager> manager = createReviewManager(*runtime());
     if (!manager) return;
     // The manager stays alive until its request has answered.
     manager->RequestReviewFlow([manager](ReviewErrorCode error, const ReviewInfo& info) {

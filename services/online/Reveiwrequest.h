@@ -5,17 +5,27 @@
 // ignored without a message.
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
+#include "shell/ReviewPromptService.h"
 
-class Reveiwrequest : public engine::Component {
+namespace engine {
+class Runtime;
+}  // namespace engine
+
+class Reveiwrequest : public engine::Component, public ReviewPromptService {
 public:
-    static inline Reveiwrequest* instance = nullptr;
+    /// The runtime's Reveiwrequest (listed from its creation to its destruction), or nullptr.
+    static Reveiwrequest* instance(const engine::Runtime& runtime);
 
     void onCreate() override;
     void onDestroy() override;
 
     /// Creates a review manager, requests the flow and launches it when no error came back.
-    void RequestReview();
+    void RequestReview() override;
 
     static void describe(engine::Schema<Reveiwrequest>& s);
+
+private:
+    engine::LiveEntry<Reveiwrequest> live_;
 };

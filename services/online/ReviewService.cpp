@@ -13,6 +13,6 @@ void setReviewManagerFactory(ReviewManagerFactory f) {
     factory() = std::move(f);
 }
 
-std::unique_ptr<ReviewManager> createReviewManager() {
-    return factory() ? factory()() : nullptr;
+std::unique_ptr<ReviewManager> createReviewManager(const engine::Runtime& runtime) {
+    return factory() ? factory()(runtime) : nullptr;
 }

@@ -24,10 +24,15 @@ public:
     virtual void LaunchReviewFlow(const ReviewInfo& info) = 0;
 };
 
-using ReviewManagerFactory = std::function<std::unique_ptr<ReviewManager>()>;
+namespace engine {
+class Runtime;
+}  // namespace engine
+
+/// Makes a manager for a prompt of `runtime`.
+using ReviewManagerFactory = std::function<std::unique_ptr<ReviewManager>(const engine::Runtime& runtime)>;
 
 /// Installs the factory every review prompt creates its manager with (empty: no service, every
 /// request fails quietly).
 void setReviewManagerFactory(ReviewManagerFactory factory);
-/// A new manager from the installed factory, or nullptr without one.
-std::unique_ptr<ReviewManager> createReviewManager();
+/// A new manager for `runtime` from the installed factory, or nullptr without one.
+std::unique_ptr<ReviewManager> createReviewManager(const engine::Runtime& runtime);

@@ -31,17 +31,21 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
+cpManager* cpManager::instance(const engine::Runtime& runtime) {
+    return runtime.singleIfAny<cpManager>();
+}
+
 void cpManager::Links::describe(engine::Schema<Links>& s) {
     s.field("name", &Links::name).field("TextUrl", &Links::TextUrl).field("ImageUrl", &Links::ImageUrl);
 }
 
 void cpManager::onCreate() {
-    if (instance) {
+    if (instance(*runtime())) {
         duplicate_ = true;
         node()->destroy();
         return;
     }
-    instance = this;
+    live_.join(*this);
     runtime()->keepAcrossLoads(*node());
     // The run's analytics go to the data directory; a run with no store on disk reports nowhere.
     const auto dir = onlineDataDirectory();
@@ -62,8 +66,8 @@ void cpManager::onStart() {
 }
 
 void cpManager::onDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (!live_.listed()) return;
+    live_.leave();
     Analytics::setSink(nullptr);
 }
 

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "engine/content/Schema.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
 
 struct OnlineSettings;
 
@@ -29,8 +34,8 @@ public:
         static void describe(engine::Schema<Links>& s);
     };
 
-    /// The live manager (the first one created), or nullptr.
-    static inline cpManager* instance = nullptr;
+    /// Of `runtime`: the live manager (the first one created), or nullptr.
+    static cpManager* instance(const engine::Runtime& runtime);
     /// The app's version string, set by the app before the first scene starts.
     static inline std::string appVersion;
 
@@ -68,4 +73,7 @@ private:
     void fetchBannerSwitch();
 
     bool duplicate_ = false;  ///< a later manager, removing itself
+
+private:
+    engine::LiveEntry<cpManager> live_;
 };

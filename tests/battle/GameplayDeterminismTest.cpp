@@ -82,7 +82,7 @@ Played play(std::uint64_t seed, int physicsThreads) {
     constexpr int kMaxFrames = 45 * 60;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         h.step();
-        const ZN_GameController* game = ZN_GameController::instance;
+        const ZN_GameController* game = ZN_GameController::instance(h.runtime());
         if (game && game->outcome() != ZN_GameController::Outcome::Playing) {
             p.outcome = game->outcome();
             p.decidedOnFrame = frame;

@@ -153,7 +153,7 @@ TEST_F(GameplayPlayer, TheChaseCameraStopsInFrontOfAWallBehindTheRobot) {
 
 TEST_F(GameplayPlayer, HitsAndHardLandingsShakeTheCameraButWalkingDoesNot) {
     ASSERT_NE(robot, nullptr);
-    auto* manager = Effects::RumbleManager::Instance;
+    auto* manager = h.runtime().single<Effects::RumbleManager>();
     ASSERT_NE(manager, nullptr);
     float strongest = 0.0f;
     manager->onRumble.connect([&](float level) { strongest = std::max(strongest, level); });

@@ -116,8 +116,20 @@ TEST_F(RumbleTest, ASecondManagerStandsDown) {
     engine::Node* second = scene.createRoot("Second");
     second->addComponent<RumbleManager>();
     h.step();
-    EXPECT_EQ(RumbleManager::Instance, manager);
+    EXPECT_EQ(h.runtime().single<RumbleManager>(), manager);
     EXPECT_EQ(h.find("/Second"), nullptr);
+}
+
+TEST_F(RumbleTest, ARumbleInAnotherRuntimeNeverReachesThisManager) {
+    engine::testing::Harness other;
+    engine::Scene& elsewhere = other.runtime().activate(std::make_unique<engine::Scene>("Elsewhere"));
+    auto* add = elsewhere.createRoot("Blast")->addComponent<AddRumble>();
+    add->defaultDelay = 0.0f;
+    add->Run();
+    other.advance(0.1f);
+    h.step();
+    EXPECT_TRUE(manager->rumbles.empty());
+    EXPECT_EQ(other.runtime().singleIfAny<RumbleManager>(), nullptr);
 }
 
 TEST_F(RumbleTest, LocalShakerTiltsWhileLevelsArriveAndRestsInTheFirstFrameWithout) {

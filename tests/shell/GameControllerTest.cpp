@@ -23,7 +23,7 @@ TEST_F(GameController, OneMinuteLevelCountsDownTurnsRedAndFailsAtZero) {
     EXPECT_EQ(timerText(), "00:15");
     EXPECT_EQ(label->color, hudColour(HudRole::Warning));
     int failed = 0;
-    ZN_GameController::instance->LevelFailedEvent.connect([&] { ++failed; });
+    ZN_GameController::instance(h.runtime())->LevelFailedEvent.connect([&] { ++failed; });
     h.advance(14.0f);
     EXPECT_EQ(timerText(), "00:01");
     EXPECT_EQ(failed, 0);
@@ -103,9 +103,9 @@ TEST_F(GameController, StartEventIsRaisedOnceInLevelModesAndNeverInFreeModes) {
         h.store().setInt("Mode", mode);
         data.CurrentLevel = 1;
         ASSERT_TRUE(h.load("ZN_Gameplay"));
-        ASSERT_NE(ZN_GameController::instance, nullptr);
+        ASSERT_NE(ZN_GameController::instance(h.runtime()), nullptr);
         int started = 0;  // connected before the controller's first frame starts it
-        ZN_GameController::instance->LevelStartEvent.connect([&] { ++started; });
+        ZN_GameController::instance(h.runtime())->LevelStartEvent.connect([&] { ++started; });
         h.advance(2.0f);
         EXPECT_EQ(started, expected) << "mode " << mode;
     }
@@ -143,7 +143,8 @@ TEST_F(GameController, StoredRobotOutsideTheSceneFieldsRobotZeroWithAWarning) {
 
 TEST_F(GameController, UnlockingRulesAndReviewPromptOnMultiplesOfThree) {
     int reviews = 0;
-    ShellServices::requestReview.install(*services, [&] { ++reviews; });
+    stubReview.request = [&] { ++reviews; };
+    ShellServices::reviewProvider().install(*services, stubReview);
     struct Case {
         int level, stored, expected;
         bool review;
@@ -165,7 +166,7 @@ TEST_F(GameController, UnlockingRulesAndReviewPromptOnMultiplesOfThree) {
         EXPECT_EQ(data.Level(), c.expected) << "level " << c.level << " stored " << c.stored;
         EXPECT_EQ(reviews, c.review ? 1 : 0) << "level " << c.level << " stored " << c.stored;
     }
-    ShellServices::requestReview.clear();
+    ShellServices::reviewProvider().clear();
     h.store().setInt("Level", 2);
     playLevel(1).levelCompleted();  // no review service: skipped
     EXPECT_EQ(data.Level(), 3);
@@ -214,7 +215,8 @@ TEST_F(GameController, DoubleRewardAndSkipButtonsNeedTheOrchestrator) {
     c.doubleRewardBtn();
     c.skip_level();  // nothing installed: nothing happens
     std::vector<std::string> keysAsked;
-    ShellServices::rewardVideo.install(*services, [&](const std::string& key) { keysAsked.push_back(key); });
+    stubAds.video = [&](const std::string& key) { keysAsked.push_back(key); };
+    ShellServices::adProvider().install(*services, stubAds);
     c.doubleRewardBtn();
     c.skip_level();
     EXPECT_EQ(keysAsked, (std::vector<std::string>{"2xReward", "skiplevel"}));
@@ -230,7 +232,7 @@ TEST_F(GameController, NextButtonAdvancesOrDrawsBelowTheLastLevel) {
     std::set<int> drawn;
     for (int i = 0; i < 200; ++i) {
         data.CurrentLevel = 5;  // the last level
-        ZN_GameController::instance->NextBtn();
+        ZN_GameController::instance(h.runtime())->NextBtn();
         drawn.insert(data.CurrentLevel);
     }
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4}));  // uniform over all but the last
@@ -239,7 +241,7 @@ TEST_F(GameController, NextButtonAdvancesOrDrawsBelowTheLastLevel) {
     drawn.clear();
     for (int i = 0; i < 200; ++i) {
         data.CurrentLevel = 0;
-        ZN_GameController::instance->NextBtn();
+        ZN_GameController::instance(h.runtime())->NextBtn();
         drawn.insert(data.CurrentLevel);
     }
     EXPECT_EQ(drawn.count(5), 0u);
@@ -252,7 +254,7 @@ TEST_F(GameController, SkipLevelRewardRaisesLevelOnlyWhenAdvancing) {
     EXPECT_EQ(data.CurrentLevel, 3);
     EXPECT_EQ(data.Level(), 4);
     data.CurrentLevel = 5;
-    ZN_GameController::instance->skipLevelReward();
+    ZN_GameController::instance(h.runtime())->skipLevelReward();
     EXPECT_LT(data.CurrentLevel, 5);
     EXPECT_EQ(data.Level(), 4);
 }
@@ -283,7 +285,7 @@ TEST_F(GameController, RestartReloadsThroughTheLoaderEvenWhileTimeIsStopped) {
     EXPECT_TRUE(h.runUntil([&] { return !before; }, 1.0f));
     EXPECT_EQ(h.runtime().activeSceneName(), "ZN_Gameplay");
     h.step();
-    ASSERT_NE(ZN_GameController::instance, nullptr);
+    ASSERT_NE(ZN_GameController::instance(h.runtime()), nullptr);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(timerText(), "00:46");
 }
@@ -296,7 +298,8 @@ using Interstitials = ShellFixture;
 
 TEST_F(Interstitials, ShownAfterCompletionAndOnPauseButNotOnFailureOrNext) {
     int shown = 0;
-    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    stubAds.interstitial = [&] { ++shown; };
+    ShellServices::adProvider().install(*services, stubAds);
     ZN_GameController& c = playLevel(0);
     c.levelCompleted();
     EXPECT_EQ(shown, 0);  // the completion banner comes first
@@ -311,7 +314,7 @@ TEST_F(Interstitials, ShownAfterCompletionAndOnPauseButNotOnFailureOrNext) {
     EXPECT_TRUE(active("/Canvas/LevelFailed"));
     EXPECT_EQ(shown, 2);
     failing.NextBtn();
-    EXPECT_TRUE(h.runUntil([&] { return ZN_GameController::instance != &failing; }, 1.0f));
+    EXPECT_TRUE(h.runUntil([&] { return ZN_GameController::instance(h.runtime()) != &failing; }, 1.0f));
     h.step(2);
     EXPECT_EQ(shown, 2);
 }

@@ -150,11 +150,11 @@ TEST_F(Hud, ObjectiveBannerHoldsThenFadesAwayAndPausesWithTheGame) {
     h.advance(0.85f);  // halfway through the 1.5 s fade
     EXPECT_NEAR(text->color.a, 0.5f, 0.05f);
     EXPECT_NEAR(plate->color.a, plateAlpha * 0.5f, 0.05f);
-    ZN_GameController::instance->gamePause();
+    ZN_GameController::instance(h.runtime())->gamePause();
     h.advance(5.0f);
     EXPECT_TRUE(active("/Canvas/ObjectivePanel"));
     EXPECT_NEAR(text->color.a, 0.5f, 0.05f);
-    ZN_GameController::instance->resume();
+    ZN_GameController::instance(h.runtime())->resume();
     h.advance(1.0f);
     EXPECT_FALSE(active("/Canvas/ObjectivePanel"));
     // Turned off with its colours back, ready to show again in full.

@@ -9,15 +9,16 @@ protected:
     ZN_LevelSelection& open() {
         EXPECT_TRUE(h.load("ZN_LevelSelection"));
         h.step();
-        EXPECT_NE(ZN_LevelSelection::instance, nullptr);
-        return *ZN_LevelSelection::instance;
+        EXPECT_NE(ZN_LevelSelection::instance(h.runtime()), nullptr);
+        return *ZN_LevelSelection::instance(h.runtime());
     }
     static std::string level(int number) { return "/Canvas/LevelSelection/Levels/" + std::to_string(number); }
     int interstitials = 0;
     std::vector<std::string> videos;
     void installAds() {
-        ShellServices::showInterstitial.install(*services, [this] { ++interstitials; });
-        ShellServices::rewardVideo.install(*services, [this](const std::string& k) { videos.push_back(k); });
+        stubAds.interstitial = [this] { ++interstitials; };
+        stubAds.video = [this](const std::string& k) { videos.push_back(k); };
+        ShellServices::adProvider().install(*services, stubAds);
     }
 };
 
@@ -97,7 +98,7 @@ TEST_F(LevelSelection, ButtonsAreSortedByTheNumberInTheirNames) {
     engine::Node* three = h.find(level(3));
     three->setSiblingIndex(0);
     h.step();
-    ZN_LevelSelection& screen = *ZN_LevelSelection::instance;
+    ZN_LevelSelection& screen = *ZN_LevelSelection::instance(h.runtime());
     ASSERT_EQ(screen.LevelButtons.size(), 6u);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(screen.LevelButtons[i]->node()->name(), std::to_string(i + 1));

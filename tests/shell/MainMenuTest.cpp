@@ -156,7 +156,8 @@ TEST_F(MainMenuScreen, CoinVideoButtonIsInactiveWithoutAnOrchestratorAndAsksForC
     h.step();
     EXPECT_FALSE(h.click("/Canvas/FreeCoins"));
     std::vector<std::string> keys;
-    ShellServices::rewardVideo.install(*services, [&](const std::string& k) { keys.push_back(k); });
+    stubAds.video = [&](const std::string& k) { keys.push_back(k); };
+    ShellServices::adProvider().install(*services, stubAds);
     h.step();
     ASSERT_TRUE(h.click("/Canvas/FreeCoins"));
     EXPECT_EQ(keys, std::vector<std::string>{"CASH 150"});

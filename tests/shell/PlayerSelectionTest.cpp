@@ -58,8 +58,8 @@ protected:
     ZN_PlayerSelection& open() {
         EXPECT_TRUE(h.load("ZN_PlayerSelection"));
         h.step();
-        EXPECT_NE(ZN_PlayerSelection::instance, nullptr);
-        return *ZN_PlayerSelection::instance;
+        EXPECT_NE(ZN_PlayerSelection::instance(h.runtime()), nullptr);
+        return *ZN_PlayerSelection::instance(h.runtime());
     }
     /// Shows robot `index` by pressing Next from the first one.
     void browseTo(int index) {
@@ -216,7 +216,8 @@ TEST_F(PlayerSelection, VideoRobotAsksForTheVideoAndUnlocksOnlyOnTheReward) {
     browseTo(3);
     EXPECT_FALSE(h.click("/Canvas/Selection/BuyVideo"));  // inactive without an orchestrator
     std::vector<std::string> asked;
-    ShellServices::rewardVideo.install(*services, [&](const std::string& k) { asked.push_back(k); });
+    stubAds.video = [&](const std::string& k) { asked.push_back(k); };
+    ShellServices::adProvider().install(*services, stubAds);
     h.step();
     ASSERT_TRUE(h.click("/Canvas/Selection/BuyVideo"));
     EXPECT_EQ(asked, std::vector<std::string>{"buyWithWatchVideo"});

@@ -48,7 +48,7 @@ TEST_F(SceneFlow, LoaderFillsItsBarAndCompletesAtTimeScaleZero) {
 TEST_F(SceneFlow, SecondSoundManagerDestroysItselfAndMusicKeepsPlaying) {
     ASSERT_TRUE(h.load("ZN_Splash"));
     h.step();
-    ZN_SoundManager* first = ZN_SoundManager::instance;
+    ZN_SoundManager* first = ZN_SoundManager::instance(h.runtime());
     ASSERT_NE(first, nullptr);
     engine::Ref<ZN_SoundManager> firstRef(first);
     auto* music = first->mainMenuSound->getComponent<engine::audio::AudioSource>();
@@ -56,7 +56,7 @@ TEST_F(SceneFlow, SecondSoundManagerDestroysItselfAndMusicKeepsPlaying) {
     ASSERT_TRUE(h.load("ZN_MainMenu"));  // brings its own sound manager
     h.step(2);
     EXPECT_TRUE(firstRef);
-    EXPECT_EQ(ZN_SoundManager::instance, first);
+    EXPECT_EQ(ZN_SoundManager::instance(h.runtime()), first);
     std::vector<ZN_SoundManager*> managers;
     h.runtime().findAll(managers, true);
     EXPECT_EQ(managers.size(), 1u);
@@ -108,7 +108,8 @@ TEST_F(ContinueLoad, ShowsAnInterstitialWhenTheOrchestratorLivesThenLetsTheLoadA
     EXPECT_EQ(loader->asyncLoad, nullptr);
 
     int shown = 0;
-    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
+    stubAds.interstitial = [&] { ++shown; };
+    ShellServices::adProvider().install(*services, stubAds);
     LoadScene::SceneName = "ZN_PlayerSelection";
     loader->node()->setActive(true);
     h.step();  // the loader starts its background load

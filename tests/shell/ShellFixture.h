@@ -11,6 +11,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ZN_GameController.h"
 #include "shell/ZN_SaveData.h"
+#include "tests/shell/StubShellServices.h"
 #include "tests/support/EnemyForces.h"
 
 class ShellFixture : public ::testing::Test {
@@ -28,6 +29,8 @@ protected:
     ZN_SaveData& data = ZN_SaveData::Instance();
     /// Owner of the stub services the tests install; lives across scene loads until destroyed.
     engine::Node* services = h.runtime().persistentScene().createRoot("StubServices");
+    StubAds stubAds;
+    StubReviewPrompt stubReview;
 
     /// Loads the gameplay scene for `level` and runs its first frame.
     /// Plays a level of the gameplay scene. Its enemy force is switched off unless `withEnemies`:
@@ -39,8 +42,8 @@ protected:
             EXPECT_TRUE(switchOffEnemyForces(h, level)) << "level " << level;
         }
         h.step();
-        EXPECT_NE(ZN_GameController::instance, nullptr);
-        return *ZN_GameController::instance;
+        EXPECT_NE(ZN_GameController::instance(h.runtime()), nullptr);
+        return *ZN_GameController::instance(h.runtime());
     }
     std::string timerText() { return h.textAt("/Canvas/HUD/TimeGroup/Timer/Text"); }
     bool active(const char* path) {

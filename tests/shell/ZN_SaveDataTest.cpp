@@ -144,13 +144,14 @@ TEST_F(SaveData, NegativeStoredBalanceCountsAsZero) {
 TEST_F(SaveData, ShowAdUsesTheOrchestratorOnlyWhileItLives) {
     data.showAd();  // nothing installed: nothing happens
     int shown = 0;
-    ShellServices::showInterstitial.install(*services, [&] { ++shown; });
-    EXPECT_TRUE(ShellServices::showInterstitial);
+    stubAds.interstitial = [&] { ++shown; };
+    ShellServices::adProvider().install(*services, stubAds);
+    EXPECT_TRUE(ShellServices::adProvider().installed());
     data.showAd();
     EXPECT_EQ(shown, 1);
     services->destroy();
     h.step();  // destroys happen at the end of the frame
-    EXPECT_FALSE(ShellServices::showInterstitial);
+    EXPECT_FALSE(ShellServices::adProvider().installed());
     data.showAd();  // the service is gone: its hook reads as absent
     EXPECT_EQ(shown, 1);
 }

@@ -22,7 +22,7 @@ PoliceCar::PoliceCar() = default;
 PoliceCar::~PoliceCar() = default;
 
 void PoliceCar::onStart() {
-    engine::ContentLibrary* library = engine::ContentLibrary::current();
+    engine::ContentLibrary* library = runtime()->ambient<engine::ContentLibrary>();
     if (!roads.empty() && library) {
         RoadGraphRead read = loadRoadGraph((library->root() / roads).string());
         if (read.graph)
@@ -45,7 +45,7 @@ void PoliceCar::findTarget() {
 void PoliceCar::physicsStep() {
     auto* vehicleBody = node()->getComponent<engine::VehicleBody>();
     engine::physics::RaycastVehicle* vehicle = vehicleBody ? vehicleBody->vehicle() : nullptr;
-    engine::PhysicsService* physics = engine::PhysicsService::current();
+    engine::PhysicsService* physics = runtime()->service<engine::PhysicsService>();
     if (!vehicle || !physics || !graph_) return;
     if (!driver_ || drivenVehicle_ != vehicle) {
         driver_ = std::make_unique<PoliceDriver>(physics->world(), *vehicle, *graph_, driving);

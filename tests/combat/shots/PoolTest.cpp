@@ -58,8 +58,23 @@ TEST(Pool, ASecondManagerDestroysItsOwnObject) {
     ShotRange r;
     r.scene.createRoot("Second")->addComponent<Pooling::PoolManager>();
     r.h.step();
-    EXPECT_EQ(Pooling::PoolManager::Instance, r.pools);
+    EXPECT_EQ(r.h.runtime().single<Pooling::PoolManager>(), r.pools);
     EXPECT_EQ(r.h.find("/Second"), nullptr);
+}
+
+TEST(Pool, ARuntimeNeverReachesTheManagerOfAnother) {
+    ShotRange withPools;
+    engine::testing::Harness other;
+    engine::Scene& scene = other.runtime().activate(std::make_unique<engine::Scene>("Bare"));
+    engine::log::Capture log;
+    auto* launcher = scene.createRoot("Launcher")->addComponent<ProjectileLauncher>();
+    launcher->usePoolManager = true;
+    launcher->projectileTemplate = withPools.tmpl("projectiles/bullet");
+    other.step();
+    EXPECT_FALSE(launcher->usePoolManager) << "no manager in its own scene";
+    EXPECT_EQ(log.countContaining(engine::log::Level::Warn, "No PoolManager"), 1);
+    EXPECT_EQ(other.runtime().singleIfAny<Pooling::PoolManager>(), nullptr);
+    EXPECT_EQ(withPools.h.runtime().single<Pooling::PoolManager>(), withPools.pools);
 }
 
 TEST(Pool, EveryUserFindsTheManagerWhateverTheStartOrder) {
@@ -96,7 +111,7 @@ TEST(Pool, EveryUserFindsTheManagerWhateverTheStartOrder) {
         for (engine::Node* n : made)
             n->destroy();
         h.step();
-        EXPECT_EQ(Pooling::PoolManager::Instance, nullptr);
+        EXPECT_EQ(h.runtime().singleIfAny<Pooling::PoolManager>(), nullptr);
     } while (std::next_permutation(order.begin(), order.end()));
 }
 

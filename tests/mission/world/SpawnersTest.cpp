@@ -41,11 +41,11 @@ TEST_F(Spawners, ThePoliceModeShowsTheSpawnersPoliceCar) {
         level->setActive(true);
         frames(2);
         EXPECT_EQ(car->activeSelf(), c.shown);
-        EXPECT_EQ(police_Ai_instance::instance, spawner);
+        EXPECT_EQ(police_Ai_instance::instance(h_.runtime()), spawner);
         level->destroy();
         frames(1);
-        EXPECT_EQ(police_Ai_instance::instance, nullptr);
-        EXPECT_FALSE(ShellServices::policeCar) << "the hook goes with its spawner";
+        EXPECT_EQ(police_Ai_instance::instance(h_.runtime()), nullptr);
+        EXPECT_FALSE(ShellServices::policeProvider().installed()) << "the hook goes with its spawner";
     }
 }
 
@@ -66,8 +66,8 @@ TEST_F(Spawners, PoliceBringsInAShownCopyOfTheHiddenCarAtTheSpawnPoint) {
     EXPECT_EQ(copy->position(), spawn->position());
     EXPECT_NEAR(glm::dot(copy->rotation(), spawn->rotation()), 1.0f, 1e-5f);
     EXPECT_FALSE(car->activeSelf()) << "the original keeps waiting for the police mode";
-    ASSERT_TRUE(ShellServices::policeCar);
-    EXPECT_EQ(ShellServices::policeCar(), car);
+    ASSERT_TRUE(ShellServices::policeProvider().installed());
+    EXPECT_EQ(ShellServices::police().PoliceCar(), car);
 
     spawner->police_spawn = {};
     engine::log::Capture capture;
@@ -79,20 +79,27 @@ TEST_F(Spawners, PoliceBringsInAShownCopyOfTheHiddenCarAtTheSpawnPoint) {
         1);
 }
 
+TEST_F(Spawners, ASpawnerIsTheInstanceOfItsOwnRuntimeOnly) {
+    auto* spawner = node("Spawner")->addComponent<robo_spawn>();
+    engine::testing::Harness other;
+    EXPECT_EQ(robo_spawn::instance(other.runtime()), nullptr);
+    EXPECT_EQ(robo_spawn::instance(h_.runtime()), spawner);
+}
+
 TEST_F(Spawners, TheLatestRobotSpawnerIsTheInstanceAndSpawnsAtItsPoint) {
     engine::Template robot;
     auto* first = node("First")->addComponent<robo_spawn>();
     auto* second = node("Second")->addComponent<robo_spawn>();
-    EXPECT_EQ(robo_spawn::instance, second);
+    EXPECT_EQ(robo_spawn::instance(h_.runtime()), second);
     second->robo = bareTemplate(robot, "EnemyRobot");
     second->_robo_ai_spawn = node("Spawn", glm::vec3(-6.0f, 1.0f, 2.0f));
-    engine::Node* copy = robo_spawn::instance->robot();
+    engine::Node* copy = robo_spawn::instance(h_.runtime())->robot();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->position(), glm::vec3(-6.0f, 1.0f, 2.0f));
     EXPECT_EQ(first->robot(), nullptr);  // no template set: nothing, with a warning
     second->node()->destroy();
     frames(1);
-    EXPECT_EQ(robo_spawn::instance, nullptr);
+    EXPECT_EQ(robo_spawn::instance(h_.runtime()), nullptr);
 }
 
 class VehicleGuns : public WorldFixture {

@@ -265,13 +265,13 @@ TEST_F(WantedLevel, TouchingATrafficCarInModeThreeShowsTheFirstStarAndBringsTheP
 TEST_F(WantedLevel, TheLastStartedSphereIsTheInstanceUntilItGoes) {
     phys_sphere_scr* first = sphere(glm::vec3(0.0f));
     frames(1);
-    EXPECT_EQ(phys_sphere_scr::instance, first);
+    EXPECT_EQ(phys_sphere_scr::instance(h_.runtime()), first);
     phys_sphere_scr* second = sphere(glm::vec3(50.0f, 0.0f, 0.0f));
     frames(1);
-    EXPECT_EQ(phys_sphere_scr::instance, second);
+    EXPECT_EQ(phys_sphere_scr::instance(h_.runtime()), second);
     second->node()->destroy();
     frames(1);
-    EXPECT_EQ(phys_sphere_scr::instance, nullptr);
+    EXPECT_EQ(phys_sphere_scr::instance(h_.runtime()), nullptr);
 }
 
 class DetonatorActions : public WorldFixture {
@@ -313,7 +313,7 @@ TEST_F(DetonatorActions, TheThirdStarSendsARobotFromTheSpawner) {
     auto* spawner = node("RobotSpawner")->addComponent<robo_spawn>();
     spawner->robo = bareTemplate(robot, "EnemyRobot");
     spawner->_robo_ai_spawn = node("RobotSpawn", glm::vec3(4.0f, 0.0f, -2.0f));
-    ASSERT_EQ(robo_spawn::instance, spawner);
+    ASSERT_EQ(robo_spawn::instance(h_.runtime()), spawner);
 
     detonator_->onDetonated.add(actions_, &DetonatorWantedLevel::three_star);
     detonator_->onDetonated.invoke();

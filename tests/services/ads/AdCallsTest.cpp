@@ -45,36 +45,33 @@ TEST_F(AdsFixture, DeviceChecksFollowTheOperatingSystemAndMemory) {
 }
 
 TEST_F(AdsFixture, RemoteStatusSwitchesInterstitialsByVersionAndBannersByExactText) {
-    EXPECT_TRUE(AdCalls::IsAdEnabled());  // no remote status component: everything on
-    EXPECT_TRUE(AdCalls::IsBannerEnabled());
-    cpManager cp;
-    cpManager::instance = &cp;
+    AdCalls& a = startAds();
+    EXPECT_TRUE(a.IsAdEnabled());  // no remote status component: everything on
+    EXPECT_TRUE(a.IsBannerEnabled());
+    cpManager& cp = remoteStatus(h);
     cp.getBannerStatus = "false";
     cp.versionID = 1.4f;
     cp.AdsVersionID = 1.4f;
-    EXPECT_TRUE(AdCalls::IsAdEnabled());  // backend switch off
-    EXPECT_TRUE(AdCalls::IsBannerEnabled());
+    EXPECT_TRUE(a.IsAdEnabled());  // backend switch off
+    EXPECT_TRUE(a.IsBannerEnabled());
     cp.isAdBackendCall = true;
 
     const std::pair<float, bool> versions[] = {{1.4f, false}, {1.5f, true}, {1.3f, false}};
     for (auto [remote, enabled] : versions) {
         cp.AdsVersionID = remote;
-        EXPECT_EQ(AdCalls::IsAdEnabled(), enabled) << "remote " << remote;
+        EXPECT_EQ(a.IsAdEnabled(), enabled) << "remote " << remote;
     }
     const std::pair<const char*, bool> texts[] = {{"True", true},    {"true", true}, {"TRUE", false},
                                                   {"True\n", false}, {"", false},    {" true", false}};
     for (auto [text, enabled] : texts) {
         cp.getBannerStatus = text;
-        EXPECT_EQ(AdCalls::IsBannerEnabled(), enabled) << "'" << text << "'";
+        EXPECT_EQ(a.IsBannerEnabled(), enabled) << "'" << text << "'";
     }
 }
 
 // ---- Start-up ----------------------------------------------------------------------------------
 
 TEST_F(AdsFixture, StartUpInitialisesBothNetworksThenLoadsWhatTheRemoteStatusAllows) {
-    cpManager cp;
-    cp.isAdBackendCall = true;
-    cp.versionID = 1.4f;
     struct Case {
         float remoteVersion;
         const char* bannerText;
@@ -98,7 +95,9 @@ TEST_F(AdsFixture, StartUpInitialisesBothNetworksThenLoadsWhatTheRemoteStatusAll
     };
     for (const Case& c : cases) {
         engine::testing::Harness run;
-        cpManager::instance = &cp;
+        cpManager& cp = remoteStatus(run);
+        cp.isAdBackendCall = true;
+        cp.versionID = 1.4f;
         cp.AdsVersionID = c.remoteVersion;
         cp.getBannerStatus = c.bannerText;
         engine::Node* n = run.runtime().persistentScene().createRoot("AdCalls");
@@ -119,7 +118,6 @@ TEST_F(AdsFixture, StartUpInitialisesBothNetworksThenLoadsWhatTheRemoteStatusAll
         EXPECT_TRUE(fake->calls.empty()) << "the ready callback acts on the frame loop only";
         run.step();
         EXPECT_EQ(fake->calls, c.afterReady) << c.remoteVersion << " " << c.bannerText;
-        AdCalls::instance = nullptr;  // this run's orchestrator goes with its harness
     }
 }
 
@@ -165,7 +163,7 @@ TEST_F(AdsFixture, ADuplicateOrchestratorRemovesItself) {
     engine::Node* second = h.runtime().persistentScene().createRoot("AdCalls2");
     second->addComponent<AdCalls>();
     h.step();
-    EXPECT_EQ(AdCalls::instance, ads);
+    EXPECT_EQ(AdCalls::instance(h.runtime()), ads);
     EXPECT_EQ(h.runtime().persistentScene().find("AdCalls2"), nullptr);
 }
 
@@ -205,10 +203,9 @@ TEST_F(AdsFixture, InterstitialEntryPointsFollowTheirNetworkOrder) {
         {SecondaryOnly, false, true, true, true, showPrimary},
         {SecondaryOnly, false, false, true, true, request},
     };
-    cpManager cp;
+    cpManager& cp = remoteStatus(h);
     cp.isAdBackendCall = true;
     cp.versionID = 1.4f;
-    cpManager::instance = &cp;
     int index = 0;
     for (const Case& c : cases) {
         cp.AdsVersionID = c.adEnabled ? 1.5f : 1.4f;
@@ -267,14 +264,14 @@ TEST_F(AdsFixture, SecondaryCallbacksKeepTheLoadedFlagsAndReloadAfterAShowFailur
 }
 
 TEST_F(AdsFixture, TheShellReachesTheOrchestratorThroughItsHooks) {
-    EXPECT_FALSE(ShellServices::rewardVideo);
+    EXPECT_FALSE(ShellServices::adProvider().installed());
     startAds();
-    ASSERT_TRUE(ShellServices::showInterstitial);
-    ASSERT_TRUE(ShellServices::rewardVideo);
+    ASSERT_TRUE(ShellServices::adProvider().installed());
+    ASSERT_TRUE(ShellServices::adProvider().installed());
     net->lastRewarded->loaded = true;
     net->calls.clear();
-    ShellServices::rewardVideo("CASH 150");
-    ShellServices::showInterstitial();
+    ShellServices::ads().RewardVideo("CASH 150");
+    ShellServices::ads().ShowInterstitial();
     EXPECT_EQ(ads->reward, "CASH 150");
     EXPECT_EQ(net->calls.front(), "rewarded.show");
     ASSERT_TRUE(SecondaryNetworkConsent::SetMetaData);
@@ -284,9 +281,9 @@ TEST_F(AdsFixture, TheShellReachesTheOrchestratorThroughItsHooks) {
     EXPECT_EQ(net->calls.back(), "secondary.metadata gdpr 1");
     adsNode->destroy();
     h.step();
-    EXPECT_FALSE(ShellServices::rewardVideo);
+    EXPECT_FALSE(ShellServices::adProvider().installed());
     EXPECT_FALSE(SecondaryNetworkConsent::SetMetaData);
-    EXPECT_EQ(AdCalls::instance, nullptr);
+    EXPECT_EQ(AdCalls::instance(h.runtime()), nullptr);
 }
 
 TEST_F(AdsFixture, AConsentGivenBeforeTheOrchestratorArrivedReachesItsSecondaryNetwork) {
@@ -421,7 +418,7 @@ TEST_F(AdsFixture, SkipLevelMovesOnOrDrawsAnEarlierLevelOnTheLast) {
     data.CurrentLevel = 0;
     ASSERT_TRUE(h.load("ZN_Gameplay"));
     h.step();
-    ZN_GameController* game = ZN_GameController::instance;
+    ZN_GameController* game = ZN_GameController::instance(h.runtime());
     ASSERT_NE(game, nullptr);
     const int p = game->playableLevels;
     ASSERT_GE(p, 3);

@@ -43,12 +43,19 @@ protected:
         engine::platform::setDeviceInfoStandIn(std::nullopt);
         Analytics::setSink(nullptr);
         Analytics::setConsentGiven(false);
-        cpManager::instance = nullptr;
         ShellServices::clear();
     }
 
     static void setDevice(std::string os, int memoryMb) {
         engine::platform::setDeviceInfoStandIn(engine::platform::DeviceInfo{std::move(os), memoryMb, false});
+    }
+
+    /// A remote status component among `harness`'s kept nodes, switched off so it fetches
+    /// nothing: the orchestrator only reads its fields.
+    static cpManager& remoteStatus(engine::testing::Harness& harness) {
+        auto* cp = harness.runtime().persistentScene().createRoot("cpManager")->addComponent<cpManager>();
+        cp->setEnabled(false);
+        return *cp;
     }
 
     /// Puts the orchestrator on the fake networks and runs its start (and the primary network's

@@ -201,14 +201,14 @@ TEST_F(HouseAds, FreeCoinsVideoAfterConsentPaysOnlyWhenWatchedToTheEnd) {
     h.advance(1.5f);  // initialise, then the first rewarded ad loads
     ASSERT_TRUE(a->rewardedAd && a->rewardedAd->isLoaded());
 
-    ShellServices::rewardVideo("CASH 150");
+    ShellServices::ads().RewardVideo("CASH 150");
     ASSERT_TRUE(net.rewardedShowing());
     h.advance(5.1f);
     EXPECT_EQ(coins(), 150);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     h.advance(1.1f);  // the next one is loaded
-    ShellServices::rewardVideo("CASH 150");
+    ShellServices::ads().RewardVideo("CASH 150");
     ASSERT_TRUE(net.rewardedShowing());
     h.advance(1.0f);
     net.Skip();

@@ -36,7 +36,7 @@ TEST_F(OnlineScenes, OnFirstStartTheConsentScreenStandsBeforeTheSplash) {
     EXPECT_EQ(h.runtime().activeSceneName(), "ZN_Splash") << "the splash waits for consent";
     EXPECT_TRUE(active("/ConsentScreen"));
     EXPECT_FALSE(active("/Canvas"));
-    EXPECT_NE(cpManager::instance, nullptr) << "the status requests do not wait for consent";
+    EXPECT_NE(cpManager::instance(h.runtime()), nullptr) << "the status requests do not wait for consent";
 
     ASSERT_TRUE(h.click("/ConsentScreen/Box/Continue"));
     EXPECT_EQ(h.store().getInt(keys::kPolicyAgreed, 0), 1);
@@ -44,9 +44,9 @@ TEST_F(OnlineScenes, OnFirstStartTheConsentScreenStandsBeforeTheSplash) {
     EXPECT_FALSE(active("/ConsentScreen"));
     h.advance(5.2f);
     EXPECT_EQ(h.runtime().activeSceneName(), "ZN_MainMenu");
-    EXPECT_NE(cpManager::instance, nullptr) << "kept across the load";
-    EXPECT_NE(Reveiwrequest::instance, nullptr);
-    EXPECT_TRUE(ShellServices::requestReview);
+    EXPECT_NE(cpManager::instance(h.runtime()), nullptr) << "kept across the load";
+    EXPECT_NE(Reveiwrequest::instance(h.runtime()), nullptr);
+    EXPECT_TRUE(ShellServices::reviewProvider().installed());
 }
 
 TEST_F(OnlineScenes, ALaterStartPassesStraightToTheSplash) {

@@ -127,7 +127,7 @@ TEST_F(RemoteStatus, ALaterManagerRemovesItselfAndFetchesNothing) {
     ASSERT_TRUE(settle());
     h.runtime().flushDestroys();
     EXPECT_FALSE(copyRef);
-    EXPECT_EQ(cpManager::instance, &first);
+    EXPECT_EQ(cpManager::instance(h.runtime()), &first);
     EXPECT_EQ(server.hits("/status.txt"), 1);
 }
 

@@ -22,7 +22,7 @@ struct ScriptedReviews {
     int launches = 0;
 
     void install() {
-        setReviewManagerFactory([this]() -> std::unique_ptr<ReviewManager> {
+        setReviewManagerFactory([this](const engine::Runtime&) -> std::unique_ptr<ReviewManager> {
             ++managers;
             return std::make_unique<Manager>(*this);
         });
@@ -63,10 +63,10 @@ protected:
 
 TEST_F(ReviewPromptTest, ASecondPromptRemovesItselfAndTheFirstKeepsServingAcrossLoads) {
     auto* first = freshScene("First").createRoot("Review")->addComponent<Reveiwrequest>();
-    EXPECT_EQ(Reveiwrequest::instance, first);
+    EXPECT_EQ(Reveiwrequest::instance(h.runtime()), first);
 
     engine::Scene& second = freshScene("Second");
-    EXPECT_EQ(Reveiwrequest::instance, first) << "kept across the load";
+    EXPECT_EQ(Reveiwrequest::instance(h.runtime()), first) << "kept across the load";
     engine::Node* copy = second.createRoot("Review");
     copy->addComponent<Reveiwrequest>();
     h.step();
@@ -74,10 +74,10 @@ TEST_F(ReviewPromptTest, ASecondPromptRemovesItselfAndTheFirstKeepsServingAcross
     std::vector<Reveiwrequest*> prompts;
     h.runtime().findAll(prompts, true);
     EXPECT_EQ(prompts, std::vector<Reveiwrequest*>{first}) << "the copy is gone";
-    EXPECT_EQ(Reveiwrequest::instance, first);
+    EXPECT_EQ(Reveiwrequest::instance(h.runtime()), first);
 
-    ASSERT_TRUE(ShellServices::requestReview);
-    ShellServices::requestReview();
+    ASSERT_TRUE(ShellServices::reviewProvider().installed());
+    ShellServices::review().RequestReview();
     EXPECT_EQ(reviews.managers, 1) << "one manager per request";
     EXPECT_EQ(reviews.launches, 1);
 }
