@@ -202,7 +202,7 @@ glm::vec3 HelicopterController::keepStoppingDistance(const glm::vec3& position, 
 glm::vec3 HelicopterController::slide(glm::vec3 position, glm::vec3 move) {
     // The step's move swept with the hull: what it would touch it slides along instead, and the
     // velocity into the surface is dropped. Two passes settle a corner.
-    engine::PhysicsService* physics = engine::PhysicsService::current();
+    engine::PhysicsService* physics = runtime()->service<engine::PhysicsService>();
     if (!physics) return position + move;
     engine::QueryOptions options;
     options.triggers = engine::QueryTriggerInteraction::Ignore;
@@ -225,7 +225,7 @@ glm::vec3 HelicopterController::slide(glm::vec3 position, glm::vec3 move) {
 
 bool HelicopterController::pathClear(const glm::vec3& from, const glm::vec3& direction, float distance,
                                      float& hitDistance) const {
-    engine::PhysicsService* physics = engine::PhysicsService::current();
+    engine::PhysicsService* physics = runtime()->service<engine::PhysicsService>();
     if (!physics) return true;
     engine::QueryOptions options;
     options.triggers = engine::QueryTriggerInteraction::Ignore;

@@ -49,11 +49,6 @@ constexpr float kShopFrontReach = 2.5f;
 constexpr float kSpawnEvery = 0.2f;  ///< s between people coming in
 constexpr float kPlayerSearchEvery = 1.0f;
 
-std::vector<PedestrianManager*>& liveManagers() {
-    static std::vector<PedestrianManager*> managers;
-    return managers;
-}
-
 glm::vec3 flat(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
 }
@@ -90,19 +85,9 @@ struct PedestrianManager::Person {
     float lastSpeed = -1.0f;  ///< the animator's "Speed" as last set
 };
 
-PedestrianManager::PedestrianManager() {
-    liveManagers().push_back(this);
-}
+PedestrianManager::PedestrianManager() = default;
 
-PedestrianManager::~PedestrianManager() {
-    std::erase(liveManagers(), this);
-}
-
-PedestrianManager* PedestrianManager::current() {
-    for (auto it = liveManagers().rbegin(); it != liveManagers().rend(); ++it)
-        if ((*it)->started()) return *it;
-    return nullptr;
-}
+PedestrianManager::~PedestrianManager() = default;
 
 void PedestrianManager::onStart() {
     random_.reseed(engine::Random::gameplay().next());
@@ -112,7 +97,8 @@ void PedestrianManager::onStart() {
 
 void PedestrianManager::onDisable() {
     // A level switched off takes its people with it: the crowd is shared with the next level.
-    if (!crowd_ || (crowd_ != ownCrowd_.get() && engine::NavigationService::current() != nav_)) return;
+    if (!crowd_ || (crowd_ != ownCrowd_.get() && runtime()->service<engine::NavigationService>() != nav_))
+        return;
     for (int i = 0; i < static_cast<int>(persons_.size()); ++i)
         despawn(i);
     filled_ = false;
@@ -120,7 +106,8 @@ void PedestrianManager::onDisable() {
 
 void PedestrianManager::onDestroy() {
     // The service's crowd outlives the scene in play; when the service itself is gone, so is its crowd.
-    if (!crowd_ || (crowd_ != ownCrowd_.get() && engine::NavigationService::current() != nav_)) return;
+    if (!crowd_ || (crowd_ != ownCrowd_.get() && runtime()->service<engine::NavigationService>() != nav_))
+        return;
     for (Person& p : persons_) {
         if (p.agent >= 0) crowd_->remove(p.agent);
         p.agent = -1;
@@ -128,7 +115,7 @@ void PedestrianManager::onDestroy() {
 }
 
 void PedestrianManager::loadRoads() {
-    engine::ContentLibrary* library = engine::ContentLibrary::current();
+    const engine::ContentLibrary* library = runtime()->ambient<engine::ContentLibrary>();
     if (roads.empty() || !library) return;
     RoadGraphRead read = loadRoadGraph((library->root() / roads).string());
     if (!read.graph) {
@@ -156,7 +143,7 @@ bool PedestrianManager::crossingInUse(int crossing) const {
 
 void PedestrianManager::ensureCrowd() {
     if (crowd_) return;
-    if (engine::NavigationService* nav = engine::NavigationService::current()) {
+    if (engine::NavigationService* nav = runtime()->service<engine::NavigationService>()) {
         nav_ = nav;
         crowd_ = &nav->pedestrianCrowd();
     } else {
@@ -368,7 +355,7 @@ void PedestrianManager::walk(Person& p, int slot, double time) {
             // A shop front: an edge of the mesh within reach of where the walk ended.
             engine::nav::NavRayHit hit;
             const glm::vec3 dir = turned({1.0f, 0.0f, 0.0f}, random_.range(0.0f, 360.0f));
-            engine::NavigationService* nav = engine::NavigationService::current();
+            engine::NavigationService* nav = runtime()->service<engine::NavigationService>();
             if (nav && nav->raycast(AgentKind::Pedestrian, at, at + dir * kShopFrontReach, hit)) {
                 p.mood = Mood::Idling;
                 p.timer = random_.range(3.0f, 8.0f);
@@ -425,7 +412,7 @@ void PedestrianManager::flee(Person& p, int slot) {
     const float length = glm::length(away);
     // Standing on the danger itself: any way out, different per person.
     away = length > 1e-3f ? away / length : turned({1.0f, 0.0f, 0.0f}, 47.0f * static_cast<float>(slot));
-    engine::NavigationService* nav = engine::NavigationService::current();
+    engine::NavigationService* nav = runtime()->service<engine::NavigationService>();
     glm::vec3 best = at + away * kFleeDistance;
     float bestRun = -1.0f;
     // Straight away if the mesh allows, else the freest way within 80 degrees of it.

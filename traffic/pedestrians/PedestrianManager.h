@@ -76,9 +76,6 @@ public:
     PedestrianManager();
     ~PedestrianManager() override;
 
-    /// The manager of the running scene started last, or null.
-    static PedestrianManager* current();
-
     void onStart() override;
     void update() override;
     void onDisable() override;
