@@ -2,6 +2,7 @@
 
 #include "engine/content/Schema.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
 #include "engine/store/Store.h"
@@ -10,7 +11,7 @@ namespace Halden::Skirmish {
 
 void ControlHints::onStart() {
     remaining_ = 0.0f;
-    engine::Store* store = engine::Store::current();
+    engine::Store* store = runtime()->ambient<engine::Store>();
     const bool shownBefore = store && store->getInt(kControlHintsShownKey, 0) == 1;
     if (!shownBefore && !engine::input::TouchControls::onScreenControlsShown()) {
         if (store) store->setInt(kControlHintsShownKey, 1);

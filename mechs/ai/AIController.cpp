@@ -12,6 +12,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavigationService.h"
 #include "mechs/RigidbodyCharacterController.h"
@@ -214,7 +215,7 @@ void AIController::evadeByAir() {
 bool AIController::takeCover() {
     const float t = now();
     if (t < coverUntil_) return true;
-    engine::NavigationService* nav = engine::NavigationService::current();
+    engine::NavigationService* nav = runtime()->service<engine::NavigationService>();
     if (!nav || t < coverReadyAt_ || HealthFraction() >= coverHealthFraction) return false;
     const glm::vec3 self = characterController->node()->position();
     const std::optional<glm::vec3> cover = findCoverPoint(*nav, self, TargetAimPoint());
