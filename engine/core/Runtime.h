@@ -201,26 +201,16 @@ public:
     /// several the first enabled is handed back, with none nullptr. No allocation.
     template <class T>
     T* single() const {
-        T* first = nullptr;
         std::size_t count = 0;
-        for (T* item : LiveList<T>::items()) {
-            if (item->runtime() != this) continue;
-            ++count;
-            if (!first || enabledBefore(*item, *first)) first = item;
-        }
+        T* first = firstLive<T>(count);
         if (count != 1) reportSingle(serviceTypeIndex<T>(), typeid(T).name(), count);
         return first;
     }
     /// Like single(), for callers to whom none is an expected answer: only several is warned about.
     template <class T>
     T* singleIfAny() const {
-        T* first = nullptr;
         std::size_t count = 0;
-        for (T* item : LiveList<T>::items()) {
-            if (item->runtime() != this) continue;
-            ++count;
-            if (!first || enabledBefore(*item, *first)) first = item;
-        }
+        T* first = firstLive<T>(count);
         if (count > 1) reportSingle(serviceTypeIndex<T>(), typeid(T).name(), count);
         return first;
     }
@@ -272,6 +262,18 @@ private:
     void deliverToActive(const char* what, Hook hook);
     void busyEnded();
 
+    /// The first enabled live T of this runtime (nullptr when none); `count` is how many there are.
+    template <class T>
+    T* firstLive(std::size_t& count) const {
+        T* first = nullptr;
+        count = 0;
+        for (T* item : LiveList<T>::items()) {
+            if (item->runtime() != this) continue;
+            ++count;
+            if (!first || enabledBefore(*item, *first)) first = item;
+        }
+        return first;
+    }
     static std::size_t nextServiceTypeIndex();
     template <class T>
     static std::size_t serviceTypeIndex() {
