@@ -21,6 +21,7 @@
 #include "engine/physics/scene/PrimitiveColliders.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "traffic/RoadGraphFile.h"
+#include "traffic/TrafficManager.h"
 #include "traffic/pedestrians/PedestrianController.h"
 
 namespace traffic::pedestrians {
@@ -114,9 +115,26 @@ void PedestrianManager::onDestroy() {
     }
 }
 
+const TrafficFlow* PedestrianManager::levelTraffic() const {
+    const engine::Node* level = node()->parent();
+    if (!level) return nullptr;
+    for (std::size_t i = 0; i < level->childCount(); ++i) {
+        const auto* traffic = level->child(i)->getComponent<TrafficManager>();
+        if (traffic && traffic->roads == roads && traffic->flow()) return traffic->flow();
+    }
+    return nullptr;
+}
+
 void PedestrianManager::loadRoads() {
+    if (roads.empty()) return;
+    // The level's traffic has read the same road file: walk by its lights.
+    if (const TrafficFlow* traffic = levelTraffic()) {
+        roadsSignals_ = std::make_unique<FlowWalkSignals>(*traffic);
+        setCrossings(crossingStrips(traffic->graph()), roadsSignals_.get());
+        return;
+    }
     const engine::ContentLibrary* library = runtime()->ambient<engine::ContentLibrary>();
-    if (roads.empty() || !library) return;
+    if (!library) return;
     RoadGraphRead read = loadRoadGraph((library->root() / roads).string());
     if (!read.graph) {
         engine::log::warn("PedestrianManager on '{}': no crossings from '{}': people keep to the pavements",

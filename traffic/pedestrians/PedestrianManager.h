@@ -132,6 +132,8 @@ private:
     glm::vec3 dangerPoint(const glm::vec3& from) const;
     void findPlayer();
     void loadRoads();
+    /// The flow of the level's traffic manager on the same road file, once it has started.
+    const TrafficFlow* levelTraffic() const;
 
     std::vector<Person> persons_;
     engine::nav::Crowd* crowd_ = nullptr;
@@ -140,7 +142,8 @@ private:
     std::vector<CrossingStrip> crossings_;
     std::vector<char> crossingUsed_;
     const WalkSignals* signals_ = nullptr;
-    std::unique_ptr<TrafficFlow> roadsFlow_;  ///< the lights of `roads`, when loaded here
+    std::unique_ptr<TrafficFlow>
+        roadsFlow_;  ///< the lights of `roads`, when no traffic of the level has them
     std::unique_ptr<FlowWalkSignals> roadsSignals_;
     std::vector<engine::Collider*> bumps_;
     engine::RandomStream random_;
